@@ -1,0 +1,5 @@
+#include "CCaller.h"
+
+void normalizeWithFormNumber(CFMutableStringRef string, int form) {
+  CFStringNormalize(string, (CFStringNormalizationForm)form);
+}
