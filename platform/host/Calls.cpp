@@ -1,0 +1,369 @@
+// Values, variables, and calls by declaration: the host picks the overload by
+// the arguments' types and calls the function with the C signature implied.
+#include <cstring>
+
+#include "Dispatch.h"
+#include "HostState.h"
+
+namespace host {
+namespace {
+
+uint32_t word(const void *p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
+void *pointer(uint32_t w) { return reinterpret_cast<void *>(static_cast<uintptr_t>(w)); }
+
+bool isInstanceOf(const Value &v, const std::string &cls) {
+  return v.kind() == Kind::Object && (v.isNil() || sameName(v.className(), cls));
+}
+
+// Whether an argument can be passed where a parameter of this declaration stands.
+bool fits(const Param &p, const Arg &a) {
+  if (p.byRef) {
+    if (!a.var()) return false;
+    const Type &t = a.var()->type();
+    return t.kind == p.type.kind && (t.kind != Kind::Object || sameName(t.className, p.type.className));
+  }
+  if (a.var()) return false;
+  const Value &v = a.value();
+  switch (p.type.kind) {
+    case Kind::Integer: return v.kind() == Kind::Integer;
+    case Kind::Boolean: return v.kind() == Kind::Boolean;
+    case Kind::Double: return v.kind() == Kind::Double || v.kind() == Kind::Integer;
+    case Kind::String: return v.kind() == Kind::String || v.kind() == Kind::Nil;
+    case Kind::Object: return v.kind() == Kind::Nil || isInstanceOf(v, p.type.className);
+    case Kind::Nil: return false;
+  }
+  return false;
+}
+
+Slot slotFor(const Param &p, const Arg &a) {
+  if (p.byRef) return Slot::ofWord(word(a.var()->address()));
+  const Value &v = a.value();
+  switch (p.type.kind) {
+    case Kind::Integer: return Slot::ofWord(static_cast<uint32_t>(v.toInt()));
+    case Kind::Boolean: return Slot::ofWord(v.toBool() ? 1 : 0);
+    case Kind::Double: return Slot::ofDouble(v.toDouble());
+    default: return Slot::ofWord(word(v.ref()));
+  }
+}
+
+Returns returnsFor(const Type &t) {
+  switch (t.kind) {
+    case Kind::Nil: return Returns::Nothing;
+    case Kind::Boolean: return Returns::Byte;
+    case Kind::Double: return Returns::Double;
+    default: return Returns::Word;
+  }
+}
+
+// A plugin's result: strings and objects come with the one reference that passes to the host.
+Value valueFrom(const Type &t, const Result &r) {
+  switch (t.kind) {
+    case Kind::Nil: return Value();
+    case Kind::Integer: return Value::integer(static_cast<int32_t>(r.word));
+    case Kind::Boolean: return Value::boolean(r.byte != 0);
+    case Kind::Double: return Value::number(r.number);
+    case Kind::String: return Value::adoptString(pointer(r.word));
+    case Kind::Object: return Value::adoptObject(pointer(r.word));
+  }
+  return Value();
+}
+
+std::string describeArgs(const std::vector<Arg> &args) {
+  std::string s;
+  for (const Arg &a : args) {
+    if (!s.empty()) s += ", ";
+    s += a.var() ? "byref " + a.var()->type().name() : a.value().describe();
+  }
+  return "(" + s + ")";
+}
+
+const Property *findProperty(const ClassInfo *c, const std::string &name) {
+  if (!c) return nullptr;
+  for (const Property &p : c->properties)
+    if (sameName(p.name, name)) return &p;
+  return nullptr;
+}
+
+ClassInfo &classOrThrow(const Value &self, const std::string &member) {
+  if (self.kind() != Kind::Object) throw Error("'" + member + "' of a " + self.describe() + ", not an object");
+  if (self.isNil()) throw Error("'" + member + "' of a nil object");
+  return *state().classOf(self.ref());
+}
+
+}  // namespace
+
+const Method *pickOverload(const std::vector<Method> &methods, const std::string &name, const std::vector<Arg> &args) {
+  for (const Method &m : methods) {
+    if (!sameName(m.decl.name, name) || m.decl.params.size() != args.size()) continue;
+    bool ok = true;
+    for (size_t i = 0; ok && i < args.size(); ++i) ok = fits(m.decl.params[i], args[i]);
+    if (ok) return &m;
+  }
+  return nullptr;
+}
+
+Value callMethod(const Value *self, ClassInfo *cls, std::vector<Method> &methods, const std::string &name,
+                 std::vector<Arg> &args) {
+  const Method *m = pickOverload(methods, name, args);
+  if (!m) {
+    std::string known;
+    for (const Method &c : methods)
+      if (sameName(c.decl.name, name)) known += "\n  " + c.decl.text;
+    throw Error("no " + (cls ? cls->name + "." : std::string()) + name + describeArgs(args) +
+                (known.empty() ? "" : "; declared:" + known));
+  }
+  if (m->native) {
+    std::vector<Value> values;
+    for (const Arg &a : args) values.push_back(a.value());
+    return m->native(*self, values);
+  }
+  std::vector<Slot> slots;
+  if (self) slots.push_back(Slot::ofWord(word(self->ref())));
+  for (size_t i = 0; i < args.size(); ++i) slots.push_back(slotFor(m->decl.params[i], args[i]));
+  return valueFrom(m->decl.result, invoke(m->fn, slots, returnsFor(m->decl.result)));
+}
+
+// ---- Value
+
+Value Value::integer(int32_t v) {
+  Value r;
+  r.kind_ = Kind::Integer;
+  r.i_ = v;
+  return r;
+}
+Value Value::boolean(bool v) {
+  Value r;
+  r.kind_ = Kind::Boolean;
+  r.b_ = v;
+  return r;
+}
+Value Value::number(double v) {
+  Value r;
+  r.kind_ = Kind::Double;
+  r.d_ = v;
+  return r;
+}
+Value Value::adoptString(void *ref) {
+  Value r;
+  r.kind_ = Kind::String;
+  r.ref_ = ref;
+  if (ref && !state().isString(ref)) {
+    state().error("a plugin answered a string the host does not know");
+    r.ref_ = nullptr;
+  }
+  return r;
+}
+Value Value::adoptObject(void *ref) {
+  Value r;
+  r.kind_ = Kind::Object;
+  r.ref_ = ref;
+  if (ref && !state().isObject(ref)) {
+    state().error("a plugin answered an object the host does not know");
+    r.ref_ = nullptr;
+  }
+  return r;
+}
+Value Value::retainString(void *ref) {
+  if (ref && state().isString(ref)) state().lockString(ref);
+  return adoptString(ref);
+}
+Value Value::retainObject(void *ref) {
+  if (ref && state().isObject(ref)) state().lockObject(ref);
+  return adoptObject(ref);
+}
+
+Value::Value(const Value &o) : kind_(o.kind_) {
+  std::memcpy(static_cast<void *>(&d_), &o.d_, sizeof d_);
+  if (kind_ == Kind::String && ref_) state().lockString(ref_);
+  if (kind_ == Kind::Object && ref_) state().lockObject(ref_);
+}
+Value::Value(Value &&o) noexcept : kind_(o.kind_) {
+  std::memcpy(static_cast<void *>(&d_), &o.d_, sizeof d_);
+  o.kind_ = Kind::Nil;
+  o.ref_ = nullptr;
+}
+Value &Value::operator=(Value o) noexcept {
+  std::swap(kind_, o.kind_);
+  char tmp[sizeof d_];
+  std::memcpy(tmp, &d_, sizeof d_);
+  std::memcpy(static_cast<void *>(&d_), &o.d_, sizeof d_);
+  std::memcpy(static_cast<void *>(&o.d_), tmp, sizeof d_);
+  return *this;
+}
+Value::~Value() {
+  if (kind_ == Kind::String && ref_) state().unlockString(ref_);
+  if (kind_ == Kind::Object && ref_) state().unlockObject(ref_);
+}
+
+bool Value::isNil() const { return kind_ == Kind::Nil || ((kind_ == Kind::String || kind_ == Kind::Object) && !ref_); }
+
+int32_t Value::toInt() const {
+  switch (kind_) {
+    case Kind::Integer: return i_;
+    case Kind::Boolean: return b_ ? 1 : 0;
+    case Kind::Double: return static_cast<int32_t>(d_);
+    default: throw Error("an Integer wanted, " + describe() + " found");
+  }
+}
+bool Value::toBool() const {
+  if (kind_ != Kind::Boolean) throw Error("a Boolean wanted, " + describe() + " found");
+  return b_;
+}
+double Value::toDouble() const {
+  if (kind_ == Kind::Double) return d_;
+  if (kind_ == Kind::Integer) return i_;
+  throw Error("a Double wanted, " + describe() + " found");
+}
+std::string Value::bytes() const {
+  if (kind_ == Kind::Nil) return "";
+  if (kind_ != Kind::String) throw Error("a String wanted, " + describe() + " found");
+  if (!ref_) return "";
+  auto *s = static_cast<const StringRecord *>(ref_);
+  return std::string(s->buffer + 1, static_cast<size_t>(s->length));
+}
+uint32_t Value::encoding() const {
+  if (kind_ != Kind::String || !ref_) throw Error("the encoding of " + describe());
+  return static_cast<const StringRecord *>(ref_)->encoding;
+}
+std::string Value::className() const {
+  if (kind_ != Kind::Object || !ref_) return "";
+  return state().classOf(ref_)->name;
+}
+void *Value::ref() const { return (kind_ == Kind::String || kind_ == Kind::Object) ? ref_ : nullptr; }
+int32_t Value::refCount() const {
+  if (kind_ == Kind::Object && ref_) return HostState::header(ref_)->refs;
+  if (kind_ == Kind::String && ref_) return static_cast<const StringRecord *>(ref_)->refs;
+  return 0;
+}
+std::string Value::describe() const {
+  switch (kind_) {
+    case Kind::Nil: return "Nil";
+    case Kind::Integer: return "Integer " + std::to_string(i_);
+    case Kind::Boolean: return b_ ? "Boolean True" : "Boolean False";
+    case Kind::Double: return "Double " + std::to_string(d_);
+    case Kind::String: return ref_ ? "String \"" + bytes() + "\"" : "String Nil";
+    case Kind::Object: return ref_ ? className() + " object" : "Nil object";
+  }
+  return "?";
+}
+
+Value Value::call(const std::string &method, std::vector<Arg> args) const {
+  ClassInfo &c = classOrThrow(*this, method);
+  if (args.empty() && findProperty(&c, method)) return get(method);
+  return callMethod(this, &c, c.methods, method, args);
+}
+
+Value Value::get(const std::string &property) const {
+  ClassInfo &c = classOrThrow(*this, property);
+  const Property *p = findProperty(&c, property);
+  if (!p) {
+    std::vector<Arg> none;
+    return callMethod(this, &c, c.methods, property, none);
+  }
+  if (p->getter == kStandardAccessor) {
+    const uint8_t *at = static_cast<const uint8_t *>(ref_) + c.dataOffset + p->param;
+    int32_t w;
+    std::memcpy(&w, at, sizeof w);
+    switch (p->type.kind) {
+      case Kind::Integer: return Value::integer(w);
+      case Kind::Boolean: return Value::boolean(*at != 0);
+      case Kind::Double: {
+        double d;
+        std::memcpy(&d, at, sizeof d);
+        return Value::number(d);
+      }
+      case Kind::String: return Value::retainString(pointer(static_cast<uint32_t>(w)));
+      case Kind::Object: return Value::retainObject(pointer(static_cast<uint32_t>(w)));
+      case Kind::Nil: break;
+    }
+    throw Error("property " + p->name + " has no type");
+  }
+  if (!p->getter) throw Error(c.name + "." + p->name + " cannot be read");
+  return valueFrom(p->type, invoke(pointer(p->getter), {Slot::ofWord(word(ref_))}, returnsFor(p->type)));
+}
+
+void Value::set(const std::string &property, const Arg &arg) const {
+  ClassInfo &c = classOrThrow(*this, property);
+  const Property *p = findProperty(&c, property);
+  if (!p) throw Error(c.name + " has no property " + property);
+  Param asParam{p->name, p->type, false};
+  if (!fits(asParam, arg)) throw Error(c.name + "." + p->name + " takes " + p->type.name() + ", not " +
+                                       arg.value().describe());
+  const Value &v = arg.value();
+  if (p->setter == kStandardAccessor) {
+    uint8_t *at = static_cast<uint8_t *>(ref_) + c.dataOffset + p->param;
+    switch (p->type.kind) {
+      case Kind::Integer: {
+        const int32_t i = v.toInt();
+        std::memcpy(at, &i, sizeof i);
+        return;
+      }
+      case Kind::Boolean: *at = v.toBool() ? 1 : 0; return;
+      case Kind::Double: {
+        const double d = v.toDouble();
+        std::memcpy(at, &d, sizeof d);
+        return;
+      }
+      default: {
+        uint32_t old;
+        std::memcpy(&old, at, sizeof old);
+        const uint32_t now = word(v.ref());
+        if (now) (p->type.kind == Kind::String) ? state().lockString(v.ref()) : state().lockObject(v.ref());
+        std::memcpy(at, &now, sizeof now);
+        if (old) (p->type.kind == Kind::String) ? state().unlockString(pointer(old)) : state().unlockObject(pointer(old));
+        return;
+      }
+    }
+  }
+  if (!p->setter) throw Error(c.name + "." + p->name + " is read-only");
+  invoke(pointer(p->setter), {Slot::ofWord(word(ref_)), slotFor(asParam, arg)}, Returns::Nothing);
+}
+
+// ---- Var and Arg
+
+Var::Var(const std::string &typeName) : type_(typeNamed(typeName)) {}
+Var::Var(const std::string &typeName, const Value &initial) : Var(typeName) { set(initial); }
+Var::~Var() { release(); }
+
+void Var::release() {
+  if (type_.kind == Kind::String && storage_.ref) state().unlockString(storage_.ref);
+  if (type_.kind == Kind::Object && storage_.ref) state().unlockObject(storage_.ref);
+  storage_.ref = nullptr;
+}
+
+Value Var::value() const {
+  switch (type_.kind) {
+    case Kind::Integer: return Value::integer(storage_.i);
+    case Kind::Boolean: return Value::boolean(storage_.b != 0);
+    case Kind::Double: return Value::number(storage_.d);
+    case Kind::String: return Value::retainString(storage_.ref);
+    case Kind::Object: return Value::retainObject(storage_.ref);
+    case Kind::Nil: break;
+  }
+  return Value();
+}
+
+void Var::set(const Value &v) {
+  Param asParam{"", type_, false};
+  if (!fits(asParam, Arg(v))) throw Error("a " + type_.name() + " variable cannot hold " + v.describe());
+  switch (type_.kind) {
+    case Kind::Integer: storage_.i = v.toInt(); return;
+    case Kind::Boolean: storage_.b = v.toBool() ? 1 : 0; return;
+    case Kind::Double: storage_.d = v.toDouble(); return;
+    default: {
+      Value keep = v;  // one reference for the variable
+      release();
+      storage_.ref = keep.ref();
+      if (type_.kind == Kind::String) {
+        if (storage_.ref) state().lockString(storage_.ref);
+      } else if (storage_.ref) {
+        state().lockObject(storage_.ref);
+      }
+    }
+  }
+}
+
+Arg::Arg(const char *text) : Arg(std::string(text)) {}
+Arg::Arg(const std::string &text) : value_(Host::current().string(text)) {}
+
+}  // namespace host

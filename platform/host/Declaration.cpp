@@ -1,0 +1,152 @@
+#include "Declaration.h"
+
+#include <cctype>
+#include <cstdlib>
+
+namespace host {
+
+std::string lower(std::string s) {
+  for (char &c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool sameName(const std::string &a, const std::string &b) { return lower(a) == lower(b); }
+
+std::string Type::name() const {
+  switch (kind) {
+    case Kind::Nil: return "nothing";
+    case Kind::Integer: return "Integer";
+    case Kind::Boolean: return "Boolean";
+    case Kind::Double: return "Double";
+    case Kind::String: return "String";
+    case Kind::Object: return className;
+  }
+  return "?";
+}
+
+Type typeNamed(const std::string &name) {
+  const std::string l = lower(name);
+  if (l == "integer") return {Kind::Integer, {}};
+  if (l == "boolean") return {Kind::Boolean, {}};
+  if (l == "double") return {Kind::Double, {}};
+  if (l == "string") return {Kind::String, {}};
+  return {Kind::Object, name};
+}
+
+namespace {
+
+class Parser {
+ public:
+  explicit Parser(const std::string &text) : text_(text) {}
+
+  Declaration declaration() {
+    Declaration d;
+    d.text = text_;
+    d.name = identifier("a method name");
+    skipSpace();
+    if (peek() == '(') {
+      ++pos_;
+      skipSpace();
+      if (peek() != ')') {
+        for (;;) {
+          d.params.push_back(param());
+          skipSpace();
+          if (peek() == ',') {
+            ++pos_;
+            continue;
+          }
+          break;
+        }
+      }
+      expect(')');
+    }
+    skipSpace();
+    if (!atEnd()) {
+      keyword("as");
+      d.result = typeNamed(identifier("a type name"));
+    }
+    end();
+    return d;
+  }
+
+  Constant constant() {
+    Constant c;
+    c.name = identifier("a constant name");
+    skipSpace();
+    expect('=');
+    skipSpace();
+    const size_t start = pos_;
+    if (peek() == '-' || peek() == '+') ++pos_;
+    while (std::isdigit(static_cast<unsigned char>(peek()))) ++pos_;
+    if (pos_ == start || !std::isdigit(static_cast<unsigned char>(text_[pos_ - 1]))) fail("an integer value");
+    c.value = static_cast<int32_t>(std::strtol(text_.substr(start, pos_ - start).c_str(), nullptr, 10));
+    end();
+    return c;
+  }
+
+ private:
+  Param param() {
+    Param p;
+    std::string word = identifier("a parameter name");
+    if (sameName(word, "byref")) {
+      p.byRef = true;
+      word = identifier("a parameter name");
+    } else if (sameName(word, "byval")) {
+      word = identifier("a parameter name");
+    }
+    p.name = word;
+    keyword("as");
+    p.type = typeNamed(identifier("a type name"));
+    return p;
+  }
+
+  void keyword(const char *kw) {
+    skipSpace();
+    const size_t at = pos_;
+    const std::string word = identifier(std::string("'") + kw + "'");
+    if (!sameName(word, kw)) {
+      pos_ = at;
+      fail(std::string("'") + kw + "'");
+    }
+  }
+
+  std::string identifier(const std::string &what) {
+    skipSpace();
+    const size_t start = pos_;
+    while (!atEnd() && (std::isalnum(static_cast<unsigned char>(peek())) || peek() == '_')) ++pos_;
+    if (pos_ == start || std::isdigit(static_cast<unsigned char>(text_[start]))) {
+      pos_ = start;
+      fail(what);
+    }
+    return text_.substr(start, pos_ - start);
+  }
+
+  void expect(char c) {
+    skipSpace();
+    if (peek() != c) fail(std::string("'") + c + "'");
+    ++pos_;
+  }
+  void end() {
+    skipSpace();
+    if (!atEnd()) fail("the end of the declaration");
+  }
+  void skipSpace() {
+    while (!atEnd() && (peek() == ' ' || peek() == '\t')) ++pos_;
+  }
+  bool atEnd() const { return pos_ >= text_.size(); }
+  char peek() const { return atEnd() ? '\0' : text_[pos_]; }
+  [[noreturn]] void fail(const std::string &expected) const {
+    throw Error("cannot parse declaration \"" + text_ + "\": expected " + expected + " at column " +
+                std::to_string(pos_ + 1));
+  }
+
+  const std::string &text_;
+  size_t pos_ = 0;
+};
+
+}  // namespace
+
+Declaration parseDeclaration(const std::string &text) { return Parser(text).declaration(); }
+Constant parseConstant(const std::string &text) { return Parser(text).constant(); }
+
+}  // namespace host

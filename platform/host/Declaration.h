@@ -1,0 +1,39 @@
+// Declarations in the host language, as plugins hand them to the host:
+//   Name[(  [ByRef|ByVal] param As Type, ... )] [As Type]
+// and constants "name=value". Keywords and names are case-insensitive.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Host.h"
+
+namespace host {
+
+struct Param {
+  std::string name;
+  Type type;
+  bool byRef = false;
+};
+
+struct Declaration {
+  std::string text;
+  std::string name;
+  std::vector<Param> params;
+  Type result;  // Kind::Nil for none
+};
+
+struct Constant {
+  std::string name;
+  int32_t value = 0;
+};
+
+// Throw Error naming the text, the column and what was expected.
+Declaration parseDeclaration(const std::string &text);
+Constant parseConstant(const std::string &text);
+Type typeNamed(const std::string &name);
+
+bool sameName(const std::string &a, const std::string &b);  // case-insensitive
+std::string lower(std::string s);
+
+}  // namespace host

@@ -1,0 +1,35 @@
+#include "Dispatch.h"
+
+#include "Host.h"
+
+namespace host {
+namespace {
+
+// Each step is its own function: inlining the whole tree of signatures makes
+// the optimiser's work grow without bound.
+template <class R, class... A>
+__attribute__((noinline)) R callWith(void *fn, const Slot *slot, size_t left, A... args) {
+  if constexpr (sizeof...(A) < kMaxArgs) {
+    if (left > 0) {
+      if (slot->isDouble) return callWith<R, A..., double>(fn, slot + 1, left - 1, args..., slot->number);
+      return callWith<R, A..., uint32_t>(fn, slot + 1, left - 1, args..., slot->word);
+    }
+  }
+  return reinterpret_cast<R (*)(A...)>(fn)(args...);
+}
+
+}  // namespace
+
+Result invoke(void *fn, const std::vector<Slot> &slots, Returns returns) {
+  if (slots.size() > kMaxArgs) throw Error("a call with more than " + std::to_string(kMaxArgs) + " arguments");
+  Result r;
+  switch (returns) {
+    case Returns::Nothing: callWith<void>(fn, slots.data(), slots.size()); break;
+    case Returns::Word: r.word = callWith<uint32_t>(fn, slots.data(), slots.size()); break;
+    case Returns::Byte: r.byte = callWith<uint8_t>(fn, slots.data(), slots.size()); break;
+    case Returns::Double: r.number = callWith<double>(fn, slots.data(), slots.size()); break;
+  }
+  return r;
+}
+
+}  // namespace host

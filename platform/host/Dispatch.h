@@ -1,0 +1,34 @@
+// Calling a plugin function with the C signature its declaration implies.
+// Without libffi: every argument is either a 32-bit word (integers, booleans,
+// references, addresses) or a double, so the signature is a short sequence of
+// the two, and a template expands every sequence up to kMaxArgs.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace host {
+
+constexpr size_t kMaxArgs = 6;
+
+struct Slot {
+  bool isDouble = false;
+  uint32_t word = 0;
+  double number = 0;
+  static Slot ofWord(uint32_t w) { return {false, w, 0}; }
+  static Slot ofDouble(double d) { return {true, 0, d}; }
+};
+
+enum class Returns { Nothing, Word, Byte, Double };
+
+struct Result {
+  uint32_t word = 0;
+  uint8_t byte = 0;
+  double number = 0;
+};
+
+// fn must have exactly the signature the slots and the result describe.
+Result invoke(void *fn, const std::vector<Slot> &slots, Returns returns);
+
+}  // namespace host

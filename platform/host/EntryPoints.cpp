@@ -1,0 +1,278 @@
+// The resolver and every entry point it answers. Plugins call these as plain C
+// functions; each works on the current host's state.
+#include <cstdio>
+#include <cstring>
+
+#include "Carbon.h"
+#include "HostState.h"
+#include "NativeClasses.h"
+#include "QuickDraw.h"
+
+namespace host {
+namespace {
+
+template <class T>
+T *at(uint32_t word) {
+  return reinterpret_cast<T *>(static_cast<uintptr_t>(word));
+}
+const char *text(uint32_t word) { return at<const char>(word); }
+std::string textOr(uint32_t word, const char *fallback) { return word ? text(word) : fallback; }
+
+std::string hex(uint32_t v) {
+  char b[16];
+  std::snprintf(b, sizeof b, "0x%x", static_cast<unsigned>(v));
+  return b;
+}
+
+std::string objectName(const void *ref) {
+  ClassInfo *c = state().classOf(ref);
+  return ref ? (c ? c->name : "unknown") : "nil";
+}
+
+// Reads a MethodDefinition (4 words: function, second function, declaration, flags).
+bool readMethod(HostState &s, const uint32_t *w, Method &m) {
+  try {
+    m.decl = parseDeclaration(textOr(w[2], ""));
+  } catch (const Error &e) {
+    s.error(e.what());
+    return false;
+  }
+  m.fn = at<void>(w[0]);
+  m.flags = w[3];
+  if (!m.fn) s.error("method \"" + m.decl.text + "\" names no function");
+  return m.fn != nullptr;
+}
+
+void readMethods(HostState &s, uint32_t table, uint32_t count, std::vector<Method> &into) {
+  for (uint32_t i = 0; i < count; ++i) {
+    Method m;
+    if (readMethod(s, at<uint32_t>(table) + 4 * i, m)) into.push_back(std::move(m));
+  }
+}
+
+// ClassDefinition words: 0 version, 1 name, 2 superclass, 3 data size, 4 data
+// offset (written here), 5 constructor, 6 destructor, 7/8 properties, 9/10
+// methods, 18/19 constants, 20 flags.
+int32_t PluginRegisterClass(uint32_t *def) {
+  HostState &s = state();
+  s.note(std::string("PluginRegisterClass(") + (def ? textOr(def[1], "?") : "null") + ")");
+  if (s.failing("PluginRegisterClass")) return -1;
+  if (!def || !def[1]) {
+    s.error("class registration without a name");
+    return -1;
+  }
+  if (s.findClass(text(def[1]))) {
+    s.error(std::string("class ") + text(def[1]) + " registered twice");
+    return -1;
+  }
+  ClassInfo &c = s.addClass(text(def[1]));
+  c.record = def;
+  c.dataSize = def[3];
+  def[4] = kInstanceDataOffset;
+  c.dataOffset = def[4];
+  c.destructor = at<void>(def[6]);
+  for (uint32_t i = 0; i < def[8]; ++i) {
+    const uint32_t *p = at<uint32_t>(def[7]) + 10 * i;
+    Property prop;
+    prop.name = textOr(p[1], "");
+    prop.type = typeNamed(textOr(p[2], ""));
+    prop.flags = p[3];
+    prop.getter = p[4];
+    prop.setter = p[5];
+    prop.param = p[6];
+    if (prop.name.empty() || !p[2]) s.error("property without a name or type in " + c.name);
+    if (prop.getter == kStandardAccessor && prop.param + 4 > c.dataSize && prop.type.kind != Kind::Double)
+      s.error("property " + prop.name + " of " + c.name + " lies outside the instance data");
+    c.properties.push_back(prop);
+  }
+  readMethods(s, def[9], def[10], c.methods);
+  for (uint32_t i = 0; i < def[19]; ++i) {
+    const uint32_t *k = at<uint32_t>(def[18]) + 3 * i;
+    try {
+      c.constants.push_back(parseConstant(textOr(k[0], "")));
+    } catch (const Error &e) {
+      s.error(e.what());
+    }
+  }
+  return 0;
+}
+
+int32_t PluginRegisterClassExtension(uint32_t *def) {
+  HostState &s = state();
+  s.note(std::string("PluginRegisterClassExtension(") + (def ? textOr(def[1], "?") : "null") + ")");
+  if (s.failing("PluginRegisterClassExtension")) return -1;
+  ClassInfo *c = def && def[1] ? s.findClass(text(def[1])) : nullptr;
+  if (!c || c->record) {
+    s.error(std::string("extension of a class the host does not have: ") + (def ? textOr(def[1], "?") : "null"));
+    return -1;
+  }
+  readMethods(s, def[9], def[10], c->methods);
+  return 0;
+}
+
+int32_t PluginRegisterMethod(uint32_t *def) {
+  HostState &s = state();
+  s.note(std::string("PluginRegisterMethod(") + (def ? textOr(def[2], "?") : "null") + ")");
+  if (s.failing("PluginRegisterMethod")) return -1;
+  Method m;
+  if (def && readMethod(s, def, m)) s.globals.push_back(std::move(m));
+  return 0;
+}
+
+void RegisterPluginVersion(int32_t version) {
+  HostState &s = state();
+  s.note("RegisterPluginVersion(" + std::to_string(version) + ")");
+  s.pluginVersion = version;
+}
+
+void *PluginNewInstance(const char *className) {
+  HostState &s = state();
+  s.note(std::string("PluginNewInstance(") + (className ? className : "null") + ")");
+  if (!className || s.failing("PluginNewInstance") || s.nilClasses.count(lower(className))) return nullptr;
+  ClassInfo *c = s.findClass(className);
+  return c ? s.newInstance(*c) : nullptr;
+}
+
+void REALLockObject(void *obj) {
+  HostState &s = state();
+  s.note("REALLockObject(" + objectName(obj) + ")");
+  if (!obj) return;
+  ++s.counts.objectLocks;
+  s.lockObject(obj);
+}
+
+void REALUnlockObject(void *obj) {
+  HostState &s = state();
+  s.note("REALUnlockObject(" + objectName(obj) + ")");
+  if (!obj) return;
+  ++s.counts.objectUnlocks;
+  s.unlockObject(obj);
+}
+
+void REALLockString(void *str) {
+  HostState &s = state();
+  s.note("REALLockString");
+  if (!str) return;
+  ++s.counts.stringLocks;
+  s.lockString(str);
+}
+
+void REALUnlockString(void *str) {
+  HostState &s = state();
+  s.note("REALUnlockString");
+  if (!str) return;
+  ++s.counts.stringUnlocks;
+  s.unlockString(str);
+}
+
+void *REALBuildString(const char *bytes, int32_t length) {
+  HostState &s = state();
+  s.note("REALBuildString(" + std::to_string(length) + ")");
+  if (s.failing("REALBuildString") || length < 0 || (length > 0 && !bytes)) return nullptr;
+  return s.newString(bytes, length, kEncodingUnknown);
+}
+
+void REALSetStringEncoding(void *str, uint32_t encoding) {
+  HostState &s = state();
+  s.note("REALSetStringEncoding(" + hex(encoding) + ")");
+  if (s.failing("REALSetStringEncoding")) return;
+  if (!s.isString(str)) {
+    if (str) s.error("encoding set on a string the host does not know");
+    return;
+  }
+  static_cast<StringRecord *>(str)->encoding = encoding;
+}
+
+uint8_t REALFSRefFromFolderItem(void *item, FSRef *ref, HFSUniStr255 *name) {
+  HostState &s = state();
+  s.note(std::string("REALFSRefFromFolderItem(") + (name ? "name" : "null") + ")");
+  const FolderItemData *f = s.native<FolderItemData>(item, "FolderItem");
+  if (s.failing("REALFSRefFromFolderItem") || !f || !ref) return 0;
+  if (!name) return FSPathMakeRef(reinterpret_cast<const uint8_t *>(f->path.c_str()), ref, nullptr) == noErr;
+  const std::string parent = parentPath(f->path);
+  std::u16string units;
+  if (parent.empty() || !utf8ToUtf16(leafName(f->path), units) || units.size() > 255) return 0;
+  if (FSPathMakeRef(reinterpret_cast<const uint8_t *>(parent.c_str()), ref, nullptr) != noErr) return 0;
+  if (s.emptyNames) units.clear();
+  name->length = static_cast<uint16_t>(units.size());
+  std::memcpy(name->unicode, units.data(), units.size() * sizeof(UniChar));
+  return 1;
+}
+
+uint8_t REALFSSpecFromFolderItem(FSSpec *spec, void *item) {
+  HostState &s = state();
+  s.note("REALFSSpecFromFolderItem");
+  const FolderItemData *f = s.native<FolderItemData>(item, "FolderItem");
+  if (s.failing("REALFSSpecFromFolderItem") || !f || !spec) return 0;
+  return XQVFSpecFromPath(f->path.c_str(), spec) == noErr;
+}
+
+void SelectGraphics(void *graphics) {
+  HostState &s = state();
+  s.note("SelectGraphics(" + objectName(graphics) + ")");
+  const GraphicsData *g = s.native<GraphicsData>(graphics, "Graphics");
+  if (s.failing("SelectGraphics") || !g) return;
+  SetPort(g->surface->port);
+}
+
+void *newMemoryBlock(int32_t size) {
+  HostState &s = state();
+  s.note("newMemoryBlock(" + std::to_string(size) + ")");
+  if (s.failing("newMemoryBlock") || size < 0) return nullptr;
+  return newMemoryBlockObject(s, std::string(static_cast<size_t>(size), '\0'));
+}
+
+void *memoryBlockGetPtr(void *block) {
+  HostState &s = state();
+  s.note("memoryBlockGetPtr");
+  MemoryBlockData *m = s.native<MemoryBlockData>(block, "MemoryBlock");
+  if (s.failing("memoryBlockGetPtr") || !m) return nullptr;
+  return m->bytes.data();
+}
+
+void *Resolve(const char *name);
+
+struct Entry {
+  const char *name;
+  void *address;
+};
+
+const Entry kEntries[] = {
+    {"ResolverPPC", reinterpret_cast<void *>(&Resolve)},
+    {"RegisterPluginVersion", reinterpret_cast<void *>(&RegisterPluginVersion)},
+    {"PluginRegisterClass", reinterpret_cast<void *>(&PluginRegisterClass)},
+    {"PluginRegisterClassExtension", reinterpret_cast<void *>(&PluginRegisterClassExtension)},
+    {"PluginRegisterMethod", reinterpret_cast<void *>(&PluginRegisterMethod)},
+    {"PluginNewInstance", reinterpret_cast<void *>(&PluginNewInstance)},
+    {"REALLockObject", reinterpret_cast<void *>(&REALLockObject)},
+    {"REALUnlockObject", reinterpret_cast<void *>(&REALUnlockObject)},
+    {"REALLockString", reinterpret_cast<void *>(&REALLockString)},
+    {"REALUnlockString", reinterpret_cast<void *>(&REALUnlockString)},
+    {"REALBuildString", reinterpret_cast<void *>(&REALBuildString)},
+    {"REALSetStringEncoding", reinterpret_cast<void *>(&REALSetStringEncoding)},
+    {"REALFSRefFromFolderItem", reinterpret_cast<void *>(&REALFSRefFromFolderItem)},
+    {"REALFSSpecFromFolderItem", reinterpret_cast<void *>(&REALFSSpecFromFolderItem)},
+    {"SelectGraphics", reinterpret_cast<void *>(&SelectGraphics)},
+    {"newMemoryBlock", reinterpret_cast<void *>(&newMemoryBlock)},
+    {"memoryBlockGetPtr", reinterpret_cast<void *>(&memoryBlockGetPtr)},
+};
+
+void *Resolve(const char *name) { return name ? state().resolve(name) : nullptr; }
+
+}  // namespace
+
+void *entryPoint(const std::string &name) {
+  for (const Entry &e : kEntries)
+    if (name == e.name) return e.address;
+  return nullptr;
+}
+
+void *HostState::resolve(const char *name) {
+  note(std::string("resolve ") + name);
+  if (missingEntries.count(name)) return nullptr;
+  return entryPoint(name);
+}
+
+EntryResolver hostResolver() { return &Resolve; }
+
+}  // namespace host

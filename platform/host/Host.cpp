@@ -1,0 +1,97 @@
+#include <dlfcn.h>
+
+#include "HostState.h"
+#include "NativeClasses.h"
+
+namespace host {
+namespace {
+Host *g_current = nullptr;
+}  // namespace
+
+HostState &state() {
+  if (!g_current) throw Error("no host is current");
+  return g_current->state();
+}
+
+Host::Host() : state_(std::make_unique<HostState>()) {
+  if (g_current) throw Error("a host is already current");
+  g_current = this;
+  registerHostClasses(*state_);
+}
+
+Host::~Host() { g_current = nullptr; }
+
+Host &Host::current() {
+  if (!g_current) throw Error("no host is current");
+  return *g_current;
+}
+
+void Host::load(PluginMain main) { main(hostResolver()); }
+
+void Host::loadLibrary(const std::string &path) {
+  void *lib = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!lib) throw Error("cannot load plugin " + path + ": " + dlerror());
+  auto main = reinterpret_cast<PluginMain>(dlsym(lib, "REALPluginMain"));
+  if (!main) throw Error("plugin " + path + " exports no REALPluginMain");
+  state_->libraries.push_back(lib);
+  load(main);
+}
+
+Value Host::call(const std::string &function, std::vector<Arg> args) {
+  return callMethod(nullptr, nullptr, state_->globals, function, args);
+}
+
+Value Host::newObject(const std::string &className, std::vector<Arg> args) {
+  ClassInfo *c = state_->findClass(className);
+  if (!c || !c->record) throw Error("no class " + className + " to create an instance of");
+  Value self = Value::adoptObject(state_->newInstance(*c));
+  if (self.isNil()) throw Error("out of memory for a " + className);
+  bool hasConstructor = false;
+  for (const Method &m : c->methods) hasConstructor |= sameName(m.decl.name, "Constructor");
+  if (hasConstructor || !args.empty()) callMethod(&self, c, c->methods, "Constructor", args);
+  return self;
+}
+
+Value Host::string(const std::string &bytes, uint32_t encoding) {
+  StringRecord *s = state_->newString(bytes.data(), static_cast<int32_t>(bytes.size()), encoding);
+  if (!s) throw Error("out of memory for a string");
+  return Value::adoptString(s);
+}
+
+int32_t Host::constant(const std::string &className, const std::string &name) const {
+  ClassInfo *c = state_->findClass(className);
+  if (c)
+    for (const Constant &k : c->constants)
+      if (sameName(k.name, name)) return k.value;
+  throw Error("no constant " + className + "." + name);
+}
+
+bool Host::hasClass(const std::string &name) const { return state_->findClass(name) != nullptr; }
+
+const std::vector<std::string> &Host::errors() const { return state_->errors; }
+
+Accounting Host::accounting() const {
+  Accounting a = state_->counts;
+  for (auto &c : state_->classes)
+    if (c->live) a.liveByClass[c->name] = c->live;
+  return a;
+}
+int64_t Host::liveObjects() const { return state_->counts.liveObjects; }
+int64_t Host::liveStrings() const { return state_->counts.liveStrings; }
+
+void Host::record(bool on) { state_->recording = on; }
+const std::vector<std::string> &Host::log() const { return state_->log; }
+void Host::clearLog() { state_->log.clear(); }
+
+void Host::makeMissing(const std::string &entry) { state_->missingEntries.insert(entry); }
+void Host::makeFailing(const std::string &entry) { state_->failingEntries.insert(entry); }
+void Host::failNewInstance(const std::string &className) { state_->nilClasses.insert(lower(className)); }
+void Host::clearFaults() {
+  state_->missingEntries.clear();
+  state_->failingEntries.clear();
+  state_->nilClasses.clear();
+  state_->emptyNames = false;
+}
+void Host::giveEmptyNames(bool on) { state_->emptyNames = on; }
+
+}  // namespace host

@@ -1,0 +1,133 @@
+// What the host keeps behind its entry points: classes, live instances and
+// strings, global methods, accounting, the log and the faults.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "Declaration.h"
+#include "Host.h"
+
+namespace host {
+
+constexpr uint32_t kStandardAccessor = 0xFFFFFFFFu;
+constexpr uint32_t kInstanceDataOffset = 24;
+
+// The 24 bytes before every instance's plugin data.
+struct ObjectHeader {
+  uint32_t magic;
+  struct ClassInfo *cls;
+  int32_t refs;
+  void *native;  // host-side data of host classes (FolderItem, Picture, ...)
+  uint32_t serial;
+  uint32_t reserved;
+};
+static_assert(sizeof(ObjectHeader) == kInstanceDataOffset, "plugin data begins at instance byte 24");
+
+// A string as plugins read it: buffer address at byte 4, length at 12, encoding at 16.
+struct StringRecord {
+  int32_t refs;
+  char *buffer;  // buffer[0] unused, text from buffer[1], then a NUL
+  int32_t capacity;
+  int32_t length;
+  uint32_t encoding;
+  uint32_t magic;
+};
+static_assert(offsetof(StringRecord, buffer) == 4 && offsetof(StringRecord, length) == 12 &&
+                  offsetof(StringRecord, encoding) == 16,
+              "string record layout");
+
+// Host code's implementation of a host class's method.
+using NativeFunction = std::function<Value(const Value &self, const std::vector<Value> &args)>;
+
+struct Method {
+  Declaration decl;
+  void *fn = nullptr;  // a plugin function, or
+  NativeFunction native;
+  uint32_t flags = 0;
+};
+
+struct Property {
+  std::string name;
+  Type type;
+  uint32_t flags = 0;
+  uint32_t getter = 0, setter = 0, param = 0;
+};
+
+struct ClassInfo {
+  std::string name;
+  uint32_t *record = nullptr;  // the plugin's ClassDefinition, or null for host classes
+  uint32_t dataSize = 0;
+  uint32_t dataOffset = kInstanceDataOffset;
+  void *destructor = nullptr;
+  std::vector<Property> properties;
+  std::vector<Method> methods;
+  std::vector<Constant> constants;
+  std::function<void(void *native)> freeNative;
+  int64_t live = 0;
+};
+
+class HostState {
+ public:
+  // Classes
+  ClassInfo *findClass(const std::string &name);
+  ClassInfo &addClass(const std::string &name);
+  std::vector<std::unique_ptr<ClassInfo>> classes;
+  std::vector<Method> globals;
+
+  // Instances and strings
+  void *newInstance(ClassInfo &cls, void *native = nullptr);
+  bool isObject(const void *ref) const { return objects.count(ref) != 0; }
+  bool isString(const void *ref) const { return strings.count(ref) != 0; }
+  void lockObject(void *ref);
+  void unlockObject(void *ref);
+  StringRecord *newString(const char *bytes, int32_t length, uint32_t encoding);
+  void lockString(void *ref);
+  void unlockString(void *ref);
+  static ObjectHeader *header(const void *ref) { return static_cast<ObjectHeader *>(const_cast<void *>(ref)); }
+  ClassInfo *classOf(const void *ref) const { return isObject(ref) ? header(ref)->cls : nullptr; }
+  template <class T>
+  T *native(const void *ref, const char *className) {
+    ClassInfo *c = classOf(ref);
+    return c && sameName(c->name, className) ? static_cast<T *>(header(ref)->native) : nullptr;
+  }
+
+  // Entry points
+  void *resolve(const char *name);
+  bool failing(const char *entry) const { return failingEntries.count(entry) != 0; }
+  void note(const std::string &event) {
+    if (recording) log.push_back(event);
+  }
+  void error(const std::string &what) { errors.push_back(what); }
+
+  std::unordered_set<const void *> objects;
+  std::unordered_set<const void *> strings;
+  int64_t liveStrings = 0;
+  Accounting counts;
+  uint32_t serial = 0;
+  int32_t pluginVersion = 0;
+
+  bool recording = false;
+  std::vector<std::string> log;
+  std::vector<std::string> errors;
+  std::set<std::string> missingEntries, failingEntries, nilClasses;
+  bool emptyNames = false;
+  std::vector<void *> libraries;  // dlopen handles; plugins are never unloaded
+};
+
+HostState &state();  // the current host's
+void registerHostClasses(HostState &s);
+void *entryPoint(const std::string &name);  // null for an unknown name
+EntryResolver hostResolver();
+
+// Calls
+Value callMethod(const Value *self, ClassInfo *cls, std::vector<Method> &methods, const std::string &name,
+                 std::vector<Arg> &args);
+const Method *pickOverload(const std::vector<Method> &methods, const std::string &name, const std::vector<Arg> &args);
+
+}  // namespace host

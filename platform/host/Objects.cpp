@@ -1,0 +1,115 @@
+// Instances and strings: creation, reference counts, destruction, accounting.
+#include <cstdlib>
+#include <cstring>
+
+#include "Dispatch.h"
+#include "HostState.h"
+
+namespace host {
+
+namespace {
+constexpr uint32_t kObjectMagic = 0x4F424A58;  // "OBJX"
+constexpr uint32_t kStringMagic = 0x53545258;  // "STRX"
+}  // namespace
+
+ClassInfo *HostState::findClass(const std::string &name) {
+  for (auto &c : classes)
+    if (sameName(c->name, name)) return c.get();
+  return nullptr;
+}
+
+ClassInfo &HostState::addClass(const std::string &name) {
+  classes.push_back(std::make_unique<ClassInfo>());
+  classes.back()->name = name;
+  return *classes.back();
+}
+
+void *HostState::newInstance(ClassInfo &cls, void *native) {
+  void *mem = std::calloc(1, kInstanceDataOffset + cls.dataSize);
+  if (!mem) return nullptr;
+  ObjectHeader *h = header(mem);
+  h->magic = kObjectMagic;
+  h->cls = &cls;
+  h->refs = 1;
+  h->native = native;
+  h->serial = ++serial;
+  objects.insert(mem);
+  ++cls.live;
+  ++counts.liveObjects;
+  return mem;
+}
+
+void HostState::lockObject(void *ref) {
+  if (!isObject(ref)) {
+    error("lock of an object the host does not know");
+    return;
+  }
+  ++header(ref)->refs;
+}
+
+void HostState::unlockObject(void *ref) {
+  if (!isObject(ref)) {
+    error("unlock of an object the host does not know");
+    return;
+  }
+  ObjectHeader *h = header(ref);
+  if (--h->refs > 0) return;
+  ClassInfo *cls = h->cls;
+  if (cls->destructor) {
+    note("destroy " + cls->name);
+    invoke(cls->destructor, {Slot::ofWord(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(ref)))},
+           Returns::Nothing);
+  }
+  if (h->refs != 0) error(cls->name + " destructor left its own instance locked");
+  if (cls->freeNative && h->native) cls->freeNative(h->native);
+  objects.erase(ref);
+  --cls->live;
+  --counts.liveObjects;
+  h->magic = 0;
+  std::free(ref);
+}
+
+StringRecord *HostState::newString(const char *bytes, int32_t length, uint32_t encoding) {
+  if (length < 0) return nullptr;
+  auto *s = static_cast<StringRecord *>(std::calloc(1, sizeof(StringRecord)));
+  char *buffer = static_cast<char *>(std::calloc(1, static_cast<size_t>(length) + 2));
+  if (!s || !buffer) {
+    std::free(s);
+    std::free(buffer);
+    return nullptr;
+  }
+  if (length > 0) std::memcpy(buffer + 1, bytes, static_cast<size_t>(length));
+  s->refs = 1;
+  s->buffer = buffer;
+  s->capacity = length + 2;
+  s->length = length;
+  s->encoding = encoding;
+  s->magic = kStringMagic;
+  strings.insert(s);
+  ++counts.liveStrings;
+  return s;
+}
+
+void HostState::lockString(void *ref) {
+  if (!isString(ref)) {
+    error("lock of a string the host does not know");
+    return;
+  }
+  ++static_cast<StringRecord *>(ref)->refs;
+}
+
+void HostState::unlockString(void *ref) {
+  if (!isString(ref)) {
+    error("unlock of a string the host does not know");
+    return;
+  }
+  auto *s = static_cast<StringRecord *>(ref);
+  if (--s->refs > 0) return;
+  strings.erase(ref);
+  --counts.liveStrings;
+  s->magic = 0;
+  std::free(s->buffer);
+  std::free(s);
+}
+
+}  // namespace host

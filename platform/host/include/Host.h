@@ -1,0 +1,208 @@
+// The plugin host as host code sees it: load plugins, create objects, call
+// methods and properties by their declarations, and account for every object
+// and string that lives. One Host is current at a time; plugins reach it only
+// through the entry points its resolver answers.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace host {
+
+using EntryResolver = void *(*)(const char *name);
+using PluginMain = void (*)(EntryResolver resolver);
+
+// Host code's misuse (an unknown method, arguments of the wrong types) and
+// failures of the host itself; never thrown across a plugin's C boundary.
+struct Error : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+enum class Kind { Nil, Integer, Boolean, Double, String, Object };
+
+// A declared type: a scalar, String, or an object of a named class.
+struct Type {
+  Kind kind = Kind::Nil;  // Nil: no type (a method without a result)
+  std::string className;  // for Kind::Object, as declared
+  std::string name() const;
+};
+
+// Encodings the host marks strings with.
+constexpr uint32_t kEncodingUTF8 = 0x08000100;
+constexpr uint32_t kEncodingUTF16 = 0x0100;
+constexpr uint32_t kEncodingASCII = 0x0600;
+constexpr uint32_t kEncodingMacRoman = 0;
+constexpr uint32_t kEncodingUnknown = 0xFFFF;  // raw bytes; new strings start with it
+
+class Arg;
+
+// A value as host code holds it: a scalar, or one counted reference to a host
+// string or object that the Value gives back when it goes.
+class Value {
+ public:
+  Value() = default;
+  static Value integer(int32_t v);
+  static Value boolean(bool v);
+  static Value number(double v);
+  // Take over one reference the caller owns / add one of our own.
+  static Value adoptString(void *ref);
+  static Value adoptObject(void *ref);
+  static Value retainString(void *ref);
+  static Value retainObject(void *ref);
+
+  Value(const Value &other);
+  Value(Value &&other) noexcept;
+  Value &operator=(Value other) noexcept;
+  ~Value();
+
+  Kind kind() const { return kind_; }
+  bool isNil() const;  // Nil, or a nil string or object
+  int32_t toInt() const;
+  bool toBool() const;
+  double toDouble() const;
+  std::string bytes() const;  // a string's bytes; "" for nil
+  uint32_t encoding() const;  // a string's encoding mark
+  std::string className() const;
+  void *ref() const;          // the raw host reference, borrowed
+  int32_t refCount() const;   // the host's count on the referenced string or object
+  std::string describe() const;
+
+  Value call(const std::string &method, std::vector<Arg> args = {}) const;
+  Value get(const std::string &property) const;
+  void set(const std::string &property, const Arg &value) const;
+
+ private:
+  Kind kind_ = Kind::Nil;
+  union {
+    int32_t i_;
+    bool b_;
+    double d_;
+    void *ref_ = nullptr;
+  };
+};
+
+// A host variable that a byref parameter writes into. It owns the string or
+// object reference it holds at the end.
+class Var {
+ public:
+  explicit Var(const std::string &typeName);
+  Var(const std::string &typeName, const Value &initial);
+  Var(const Var &) = delete;
+  Var &operator=(const Var &) = delete;
+  ~Var();
+
+  const Type &type() const { return type_; }
+  Value value() const;
+  void set(const Value &v);
+  void *address() { return &storage_; }
+  uint8_t byte() const { return storage_.b; }  // a Boolean variable's byte as written
+
+ private:
+  void release();
+  Type type_;
+  union Storage {
+    uint8_t b;
+    int32_t i;
+    double d;
+    void *ref;
+  } storage_{};
+};
+
+// An argument of a call: a value, or a variable passed by reference.
+class Arg {
+ public:
+  Arg(const Value &v) : value_(v) {}
+  Arg(Value &&v) : value_(std::move(v)) {}
+  Arg(int v) : value_(Value::integer(v)) {}
+  Arg(bool v) : value_(Value::boolean(v)) {}
+  Arg(double v) : value_(Value::number(v)) {}
+  Arg(const char *text);         // a host string marked UTF-8
+  Arg(const std::string &text);  // a host string marked UTF-8
+  Arg(std::nullptr_t) {}
+  Arg(Var &var) : var_(&var) {}
+
+  const Value &value() const { return value_; }
+  Var *var() const { return var_; }
+
+ private:
+  Value value_;
+  Var *var_ = nullptr;
+};
+
+struct Accounting {
+  int64_t liveObjects = 0;
+  int64_t liveStrings = 0;
+  std::map<std::string, int64_t> liveByClass;  // classes with live instances only
+  int64_t objectLocks = 0, objectUnlocks = 0;   // REALLockObject / REALUnlockObject calls
+  int64_t stringLocks = 0, stringUnlocks = 0;
+};
+
+struct Picture {
+  int width = 0, height = 0;
+  const uint32_t *pixels = nullptr;  // premultiplied ARGB words, top row first
+  uint32_t pixel(int x, int y) const { return pixels[y * width + x]; }
+};
+
+class HostState;
+
+class Host {
+ public:
+  Host();
+  ~Host();
+  Host(const Host &) = delete;
+  Host &operator=(const Host &) = delete;
+  static Host &current();
+
+  // Calls a plugin's entry point with the host's resolver.
+  void load(PluginMain main);
+  // dlopen's a plugin library and calls its exported REALPluginMain.
+  void loadLibrary(const std::string &path);
+
+  Value call(const std::string &function, std::vector<Arg> args = {});
+  Value newObject(const std::string &className, std::vector<Arg> args = {});
+  Value string(const std::string &bytes, uint32_t encoding = kEncodingUTF8);
+  Value folderItem(const std::string &path);
+  Value picture(int width, int height);
+  Value memoryBlock(const std::string &bytes);
+  int32_t constant(const std::string &className, const std::string &name) const;
+  bool hasClass(const std::string &name) const;
+
+  // Problems the host saw: declarations it could not parse, references it did
+  // not hand out, counts going below zero. Tests expect none.
+  const std::vector<std::string> &errors() const;
+  Accounting accounting() const;
+  int64_t liveObjects() const;
+  int64_t liveStrings() const;
+
+  // Recording: "resolve NAME" for every look-up, "NAME(args)" for every entry-point call.
+  void record(bool on);
+  const std::vector<std::string> &log() const;
+  void clearLog();
+
+  // Faults: an entry point the resolver does not know; one that answers its
+  // failure (nil, 0, false) without effect; PluginNewInstance nil for a class.
+  void makeMissing(const std::string &entry);
+  void makeFailing(const std::string &entry);
+  void failNewInstance(const std::string &className);
+  void clearFaults();
+  // The name record of REALFSRefFromFolderItem comes back empty.
+  void giveEmptyNames(bool on);
+
+  // Host-side views of native objects.
+  static std::string path(const Value &folderItem);
+  static std::string blockBytes(const Value &memoryBlock);
+  static Picture pixels(const Value &picture);
+  static void *port(const Value &graphics);  // the QuickDraw port a Graphics names
+
+  HostState &state() { return *state_; }
+
+ private:
+  std::unique_ptr<HostState> state_;
+};
+
+}  // namespace host

@@ -1,0 +1,4 @@
+#include "FakePlatform.h"
+#include "HostTest.h"
+
+int64_t platformLiveObjects() { return static_cast<int64_t>(fake::liveObjects()); }
