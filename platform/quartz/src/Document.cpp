@@ -1,0 +1,197 @@
+#include "Document.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include <qpdf/QPDFExc.hh>
+
+#include "Node.h"
+#include "Page.h"
+#include "PageRenderer.h"
+
+namespace quartz {
+
+namespace {
+
+// Where readers look for the header: within the first kilobyte.
+constexpr std::size_t kHeaderWindow = 1024;
+
+bool parseVersion(const char *text, const char *end, std::pair<int, int> &version) {
+  auto number = [&](int &value) {
+    if (text == end || !std::isdigit(static_cast<unsigned char>(*text))) return false;
+    value = 0;
+    while (text != end && std::isdigit(static_cast<unsigned char>(*text)) && value < 1000)
+      value = value * 10 + (*text++ - '0');
+    return true;
+  };
+  int major, minor;
+  if (!number(major) || text == end || *text++ != '.' || !number(minor)) return false;
+  version = {major, minor};
+  return true;
+}
+
+}  // namespace
+
+Document *Document::open(Bytes bytes) {
+  std::unique_ptr<Document> document(new Document(std::move(bytes)));
+  switch (document->load("")) {
+    case Outcome::Opened:
+      break;
+    case Outcome::Locked:
+      document->encrypted_ = true;
+      break;
+    case Outcome::Damaged:
+      return nullptr;
+  }
+  Registry::instance().add(document.get(), kKind, document.get());
+  return document.release();
+}
+
+Document::Document(Bytes bytes) : bytes_(std::move(bytes)) {}
+
+Document::~Document() {
+  Registry::instance().remove(this);
+  // Pages and nodes leave the registry as they go; then poppler and qpdf,
+  // before the bytes they read.
+  pages_.clear();
+  nodes_.clear();
+  renderer_.reset();
+  pageObjects_.clear();
+  qpdf_.reset();
+}
+
+void Document::release() {
+  if (--references_ == 0) delete this;
+}
+
+Document::Outcome Document::parse(const std::string &password, Session &session) const {
+  session.qpdf = std::make_unique<QPDF>();
+  session.qpdf->setSuppressWarnings(true);
+  try {
+    session.qpdf->processMemoryFile("document", reinterpret_cast<const char *>(bytes_.data()), bytes_.size(),
+                                    password.c_str());
+    // A file qpdf "repaired" into something without a catalog or a readable
+    // page tree is damaged beyond repair all the same.
+    if (!session.qpdf->getRoot().isDictionary()) return Outcome::Damaged;
+    session.pages = session.qpdf->getAllPages();
+  } catch (const QPDFExc &error) {
+    return error.getErrorCode() == qpdf_e_password ? Outcome::Locked : Outcome::Damaged;
+  } catch (const std::exception &) {
+    return Outcome::Damaged;
+  }
+  return Outcome::Opened;
+}
+
+Document::Outcome Document::load(const std::string &password) {
+  Session session;
+  Outcome outcome = parse(password, session);
+  if (outcome != Outcome::Opened) return outcome;
+  QPDF &qpdf = *session.qpdf;
+  encrypted_ = qpdf.isEncrypted();
+  if (encrypted_) {
+    int revision = 0;
+    qpdf.isEncrypted(revision, permissions_);
+    ownerUnlocked_ = qpdf.ownerPasswordMatched();
+  }
+  password_ = password;
+  pageObjects_ = std::move(session.pages);
+  pages_.resize(pageObjects_.size());
+  qpdf_ = std::move(session.qpdf);
+  return Outcome::Opened;
+}
+
+bool Document::unlock(const std::string &password) {
+  if (!isUnlocked()) return load(password) == Outcome::Opened;
+  // Open with the (empty) user password, the owner's still lifts the
+  // restrictions. The session and every reference taken stay as they are:
+  // the owner password decrypts with the same key.
+  if (encrypted_ && !ownerUnlocked_ && !password.empty()) {
+    Session trial;
+    if (parse(password, trial) == Outcome::Opened && trial.qpdf->ownerPasswordMatched()) ownerUnlocked_ = true;
+  }
+  return true;
+}
+
+bool Document::allowsPrinting() {
+  if (!isUnlocked()) return false;
+  if (!encrypted_ || ownerUnlocked_) return true;
+  return (permissions_ & (1 << 2)) != 0;  // bit 3: print
+}
+
+bool Document::allowsCopying() {
+  if (!isUnlocked()) return false;
+  if (!encrypted_ || ownerUnlocked_) return true;
+  return (permissions_ & (1 << 4)) != 0;  // bit 5: copy or extract text and graphics
+}
+
+std::pair<int, int> Document::version() const {
+  const char *start = reinterpret_cast<const char *>(bytes_.data());
+  const char *end = start + std::min(bytes_.size(), kHeaderWindow);
+  static const char kMark[] = "%PDF-";
+  const char *found = std::search(start, end, kMark, kMark + std::strlen(kMark));
+  std::pair<int, int> version{0, 0};
+  if (found != end && parseVersion(found + std::strlen(kMark), start + bytes_.size(), version)) return version;
+  // No header: qpdf read the file all the same and settled on a version.
+  if (qpdf_) {
+    std::string text = qpdf_->getPDFVersion();
+    parseVersion(text.data(), text.data() + text.size(), version);
+  }
+  return version;
+}
+
+Page *Document::page(std::size_t number) {
+  if (number < 1 || number > pageObjects_.size()) return nullptr;
+  std::unique_ptr<Page> &page = pages_[number - 1];
+  if (!page) page = std::make_unique<Page>(*this, number, pageObjects_[number - 1]);
+  return page.get();
+}
+
+Node *Document::nodeOf(QPDFObjectHandle object) {
+  QPDFObjGen id;
+  if (object.isIndirect()) {
+    id = object.getObjGen();
+    auto found = indirect_.find(id);
+    if (found != indirect_.end()) return found->second;
+  }
+  nodes_.push_back(std::make_unique<Node>(*this, object));
+  Node *node = nodes_.back().get();
+  if (object.isIndirect()) indirect_.emplace(id, node);
+  return node;
+}
+
+Node *Document::dictionaryOrNull(QPDFObjectHandle object) {
+  return object.isDictionary() ? nodeOf(object) : nullptr;
+}
+
+Node *Document::catalog() {
+  if (!qpdf_) return nullptr;
+  if (!catalog_) catalog_ = dictionaryOrNull(qpdf_->getRoot());
+  return catalog_;
+}
+
+Node *Document::info() {
+  if (!qpdf_) return nullptr;
+  if (!info_) info_ = dictionaryOrNull(qpdf_->getTrailer().getKey("/Info"));
+  return info_;
+}
+
+Node *Document::identifier() {
+  if (!qpdf_) return nullptr;
+  if (!identifier_) {
+    QPDFObjectHandle id = qpdf_->getTrailer().getKey("/ID");
+    if (id.isArray()) identifier_ = nodeOf(id);
+  }
+  return identifier_;
+}
+
+PageRenderer *Document::renderer() {
+  if (!qpdf_) return nullptr;
+  if (!rendererTried_) {
+    rendererTried_ = true;
+    renderer_ = PageRenderer::open(bytes_, password_);
+  }
+  return renderer_.get();
+}
+
+}  // namespace quartz

@@ -1,0 +1,113 @@
+// A PDF document read from bytes held in memory. qpdf parses it; pages and
+// the nodes of the object tree are made on first use and owned here, so every
+// reference taken from the document lives exactly as long as the document.
+//
+// An encrypted document whose user password is not empty stays locked (no
+// qpdf session at all) until a password opens it.
+#ifndef XQV_QUARTZ_DOCUMENT_H
+#define XQV_QUARTZ_DOCUMENT_H
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <qpdf/QPDF.hh>
+
+#include "CoreGraphics.h"
+#include "FileBytes.h"
+#include "Registry.h"
+
+namespace quartz {
+
+class Node;
+class Page;
+class PageRenderer;
+
+class Document {
+ public:
+  static constexpr Kind kKind = Kind::Document;
+
+  // A registered document holding one reference, or null when the bytes are
+  // no PDF or one damaged beyond qpdf's repair.
+  static Document *open(Bytes bytes);
+
+  // Frees every page and node taken from the document: all their handles die.
+  ~Document();
+  Document(const Document &) = delete;
+  Document &operator=(const Document &) = delete;
+
+  void retain() { ++references_; }
+  // Frees the document with its last reference.
+  void release();
+
+  bool isEncrypted() const { return encrypted_; }
+  bool isUnlocked() const { return qpdf_ != nullptr; }
+  // True when the document is (now) unlocked: the password is its user or
+  // owner password, or it was unlocked before. The owner password lifts the
+  // restrictions of a document that opened with an empty user password.
+  bool unlock(const std::string &password);
+  bool allowsPrinting();
+  bool allowsCopying();
+
+  // The version in the file's header.
+  std::pair<int, int> version() const;
+
+  std::size_t pageCount() const { return pageObjects_.size(); }
+  // 1-based; null outside 1..pageCount(). Borrowed: owned by the document.
+  Page *page(std::size_t number);
+
+  // Borrowed from the document; null when locked or absent.
+  Node *catalog();
+  Node *info();
+  Node *identifier();
+
+  // The node of an indirect object (one per object) or a new node for a
+  // direct one (its container caches it). Owned by the document.
+  Node *nodeOf(QPDFObjectHandle object);
+
+  // Poppler's reading of the same bytes, opened with the password that
+  // unlocked this document; null when poppler cannot read them. Owned here.
+  PageRenderer *renderer();
+
+  CGPDFDocumentRef handle() { return reinterpret_cast<CGPDFDocumentRef>(this); }
+
+ private:
+  enum class Outcome { Opened, Locked, Damaged };
+  struct Session {
+    std::unique_ptr<QPDF> qpdf;
+    std::vector<QPDFObjectHandle> pages;
+  };
+
+  explicit Document(Bytes bytes);
+  // Reads the bytes with password into session, leaving the document as it is.
+  Outcome parse(const std::string &password, Session &session) const;
+  // Reads the bytes with password and, when they open, makes them the document's.
+  Outcome load(const std::string &password);
+  Node *dictionaryOrNull(QPDFObjectHandle object);
+
+  // Declared first, destroyed last: qpdf and poppler read these bytes.
+  Bytes bytes_;
+  std::unique_ptr<QPDF> qpdf_;
+  std::string password_;
+  bool encrypted_ = false;
+  bool ownerUnlocked_ = false;
+  int permissions_ = 0;
+  std::size_t references_ = 1;
+
+  std::vector<QPDFObjectHandle> pageObjects_;
+  std::unique_ptr<PageRenderer> renderer_;
+  bool rendererTried_ = false;
+
+  std::vector<std::unique_ptr<Node>> nodes_;
+  std::map<QPDFObjGen, Node *> indirect_;
+  Node *catalog_ = nullptr;
+  Node *info_ = nullptr;
+  Node *identifier_ = nullptr;
+  std::vector<std::unique_ptr<Page>> pages_;
+};
+
+}  // namespace quartz
+
+#endif

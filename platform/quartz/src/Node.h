@@ -1,0 +1,110 @@
+// One PDF object as the object tree hands it out: an indirect object, or a
+// direct object at one position inside another. A node is made the first
+// time its object is reached and lives as long as its document, so the same
+// object always answers with the same references. Children are made lazily.
+//
+// A node has two handles: its object reference (CGPDFObjectRef) and, for a
+// dictionary, array, stream or string, the reference of that type. Both are
+// addresses inside the node, registered under their kinds.
+#ifndef XQV_QUARTZ_NODE_H
+#define XQV_QUARTZ_NODE_H
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <qpdf/QPDFObjectHandle.hh>
+
+#include "CoreGraphics.h"
+#include "Registry.h"
+
+namespace quartz {
+
+class Document;
+
+class Node {
+ public:
+  // Registers the node's handles; the document owns the node.
+  Node(Document &document, QPDFObjectHandle object);
+  ~Node();
+  Node(const Node &) = delete;
+  Node &operator=(const Node &) = delete;
+
+  Document &document() { return document_; }
+  CGPDFObjectType type() const { return type_; }
+
+  // Handles, borrowed from the document. The typed ones are null unless the
+  // node is of that type.
+  CGPDFObjectRef objectHandle() { return reinterpret_cast<CGPDFObjectRef>(&objectFacet_); }
+  CGPDFDictionaryRef dictionaryHandle() { return typedHandle<CGPDFDictionaryRef>(kCGPDFObjectTypeDictionary); }
+  CGPDFArrayRef arrayHandle() { return typedHandle<CGPDFArrayRef>(kCGPDFObjectTypeArray); }
+  CGPDFStreamRef streamHandle() { return typedHandle<CGPDFStreamRef>(kCGPDFObjectTypeStream); }
+  CGPDFStringRef stringHandle() { return typedHandle<CGPDFStringRef>(kCGPDFObjectTypeString); }
+
+  // The value as type asks for it, written to value (the layouts of
+  // CGPDFObjectGetValue); false, with value untouched, when the node is not
+  // of that type or an integer does not fit 32 bits.
+  bool value(CGPDFObjectType type, void *value);
+
+  // Dictionary: the keys whose values are not null, sorted by their bytes,
+  // without the slash; the text is owned by the node. entry() is null for a
+  // key that is absent or has a null value. Keys holding a NUL byte, which
+  // C text cannot name, are neither listed nor found.
+  const std::vector<std::string> &keys();
+  Node *entry(const std::string &key);
+
+  // Array.
+  std::size_t count();
+  Node *item(std::size_t index);
+
+  // Stream: its dictionary, a node of its own.
+  Node *streamDictionary();
+  QPDFObjectHandle object() const { return object_; }
+
+  // String: the bytes, after decryption. Name: the decoded name without its
+  // slash. Both owned by the node, with a stable address.
+  const std::string &text() const { return text_; }
+
+ private:
+  template <class Ref>
+  Ref typedHandle(CGPDFObjectType wanted) {
+    return type_ == wanted ? reinterpret_cast<Ref>(&valueFacet_) : nullptr;
+  }
+  Node *child(QPDFObjectHandle value);
+
+  Document &document_;
+  QPDFObjectHandle object_;
+  CGPDFObjectType type_;
+  std::string text_;
+  // Only their addresses matter: they are the handles.
+  unsigned char objectFacet_ = 0;
+  unsigned char valueFacet_ = 0;
+
+  std::optional<std::vector<std::string>> keys_;
+  std::map<std::string, Node *> entries_;
+  std::vector<Node *> items_;
+  Node *streamDictionary_ = nullptr;
+};
+
+// The live node behind a handle of each kind, or null. Borrowed from its document.
+inline Node *nodeBehind(CGPDFObjectRef handle) {
+  return static_cast<Node *>(Registry::instance().find(handle, Kind::Object));
+}
+inline Node *nodeBehind(CGPDFDictionaryRef handle) {
+  return static_cast<Node *>(Registry::instance().find(handle, Kind::Dictionary));
+}
+inline Node *nodeBehind(CGPDFArrayRef handle) {
+  return static_cast<Node *>(Registry::instance().find(handle, Kind::Array));
+}
+inline Node *nodeBehind(CGPDFStreamRef handle) {
+  return static_cast<Node *>(Registry::instance().find(handle, Kind::Stream));
+}
+inline Node *nodeBehind(CGPDFStringRef handle) {
+  return static_cast<Node *>(Registry::instance().find(handle, Kind::String));
+}
+
+}  // namespace quartz
+
+#endif

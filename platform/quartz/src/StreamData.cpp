@@ -1,0 +1,121 @@
+#include "StreamData.h"
+
+#include <vector>
+
+#include <qpdf/Pl_String.hh>
+#include <qpdf/QPDF.hh>
+
+namespace quartz {
+
+namespace {
+
+// Decode parameters are a few levels deep at most; anything deeper is not a
+// parameter set worth copying.
+constexpr int kMaxCopyDepth = 8;
+
+std::optional<std::vector<QPDFObjectHandle>> listOf(QPDFObjectHandle value) {
+  std::vector<QPDFObjectHandle> list;
+  if (value.isNull()) return list;
+  if (!value.isArray()) {
+    list.push_back(value);
+    return list;
+  }
+  for (int i = 0; i < value.getArrayNItems(); ++i) list.push_back(value.getArrayItem(i));
+  return list;
+}
+
+std::optional<CGPDFDataFormat> imageFormatOf(QPDFObjectHandle filter) {
+  if (!filter.isName()) return std::nullopt;
+  std::string name = filter.getName();
+  if (name == "/DCTDecode" || name == "/DCT") return CGPDFDataFormatJPEGEncoded;
+  if (name == "/JPXDecode") return CGPDFDataFormatJPEG2000;
+  return std::nullopt;
+}
+
+// A copy made only of direct objects, so it can live in another qpdf session
+// whatever references the original held.
+QPDFObjectHandle detached(QPDFObjectHandle value, int depth = 0) {
+  if (depth > kMaxCopyDepth) return QPDFObjectHandle::newNull();
+  switch (value.getTypeCode()) {
+    case ot_boolean: return QPDFObjectHandle::newBool(value.getBoolValue());
+    case ot_integer: return QPDFObjectHandle::newInteger(value.getIntValue());
+    case ot_real: return QPDFObjectHandle::newReal(value.getRealValue());
+    case ot_name: return QPDFObjectHandle::newName(value.getName());
+    case ot_string: return QPDFObjectHandle::newString(value.getStringValue());
+    case ot_array: {
+      QPDFObjectHandle copy = QPDFObjectHandle::newArray();
+      for (int i = 0; i < value.getArrayNItems(); ++i) copy.appendItem(detached(value.getArrayItem(i), depth + 1));
+      return copy;
+    }
+    case ot_dictionary: {
+      QPDFObjectHandle copy = QPDFObjectHandle::newDictionary();
+      for (const std::string &key : value.getKeys()) copy.replaceKey(key, detached(value.getKey(key), depth + 1));
+      return copy;
+    }
+    default: return QPDFObjectHandle::newNull();
+  }
+}
+
+// Every filter of the stream decoded, or nothing. qpdf reports some damage
+// only as a warning (a truncated flate stream still "succeeds"), so a warning
+// during the decoding fails it too.
+std::optional<std::string> decodeAll(QPDFObjectHandle stream) {
+  QPDF *owner = stream.getOwningQPDF();
+  if (owner) owner->getWarnings();  // start from none, and keep the list from growing
+  std::string bytes;
+  Pl_String sink("stream data", nullptr, bytes);
+  bool attempted = false;
+  bool ok = false;
+  try {
+    ok = stream.pipeStreamData(&sink, &attempted, 0, qpdf_dl_all, false, false);
+  } catch (const std::exception &) {
+    return std::nullopt;  // corrupt data: qpdf's decoders throw
+  }
+  // Not attempted: qpdf does not know one of the filters, and piped the raw bytes.
+  if (!ok || !attempted || (owner && owner->anyWarnings())) return std::nullopt;
+  return bytes;
+}
+
+}  // namespace
+
+std::optional<StreamData> decodeStreamData(QPDFObjectHandle stream) {
+  if (!stream.isStream()) return std::nullopt;
+  QPDFObjectHandle dictionary = stream.getDict();
+  auto filters = listOf(dictionary.getKey("/Filter"));
+  if (!filters) return std::nullopt;
+
+  auto format = filters->empty() ? std::nullopt : imageFormatOf(filters->back());
+  if (!format) {
+    auto bytes = decodeAll(stream);
+    if (!bytes) return std::nullopt;
+    return StreamData{std::move(*bytes), CGPDFDataFormatRaw};
+  }
+
+  // The bytes as stored (decrypted, not decoded), then the filters before the
+  // image filter, applied by qpdf to a copy of the stream in a scratch session.
+  std::shared_ptr<Buffer> raw = stream.getRawStreamData();
+  std::string rawBytes(reinterpret_cast<const char *>(raw->getBuffer()), raw->getSize());
+  filters->pop_back();
+  if (filters->empty()) return StreamData{std::move(rawBytes), *format};
+
+  QPDFObjectHandle parameters = dictionary.getKey("/DecodeParms");
+  QPDFObjectHandle leadingFilters = QPDFObjectHandle::newArray();
+  QPDFObjectHandle leadingParameters = QPDFObjectHandle::newArray();
+  for (std::size_t i = 0; i < filters->size(); ++i) {
+    leadingFilters.appendItem(detached((*filters)[i]));
+    leadingParameters.appendItem(parameters.isArray() && static_cast<int>(i) < parameters.getArrayNItems()
+                                     ? detached(parameters.getArrayItem(static_cast<int>(i)))
+                                     : QPDFObjectHandle::newNull());
+  }
+  QPDF scratch;
+  scratch.setSuppressWarnings(true);
+  scratch.emptyPDF();
+  QPDFObjectHandle copy = QPDFObjectHandle::newStream(&scratch, rawBytes);
+  copy.getDict().replaceKey("/Filter", leadingFilters);
+  copy.getDict().replaceKey("/DecodeParms", leadingParameters);
+  auto bytes = decodeAll(copy);
+  if (!bytes) return std::nullopt;
+  return StreamData{std::move(*bytes), *format};
+}
+
+}  // namespace quartz
