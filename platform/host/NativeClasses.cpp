@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 
@@ -168,6 +169,14 @@ void registerHostClasses(HostState &s) {
     return newGraphics(data<PictureData>(self, "Picture").surface);
   });
 
+#ifdef XQV_HOST_PNG
+  addNative(picture, "Save(f as FolderItem)", [](const Value &self, const std::vector<Value> &a) {
+    if (a[0].isNil()) throw Error("Picture.Save to a nil FolderItem");
+    writePNG(*data<PictureData>(self, "Picture").surface, data<FolderItemData>(a[0], "FolderItem").path);
+    return Value();
+  });
+#endif
+
   ClassInfo &graphics = s.addClass("Graphics");
   ownsNative<GraphicsData>(graphics);
   addNative(graphics, "Width as Integer", [](const Value &self, const std::vector<Value> &) {
@@ -195,6 +204,19 @@ std::string Host::path(const Value &folderItem) { return data<FolderItemData>(fo
 
 std::string Host::blockBytes(const Value &memoryBlock) {
   return data<MemoryBlockData>(memoryBlock, "MemoryBlock").bytes;
+}
+
+void Host::savePNG(const Value &picture, const std::string &path) {
+#ifdef XQV_HOST_PNG
+  writePNG(*data<PictureData>(picture, "Picture").surface, path);
+#else
+  throw Error("this build of the host writes no PNG files (" + path + ")");
+#endif
+}
+
+void Host::fill(const Value &picture, uint32_t argb) {
+  std::vector<uint32_t> &px = data<PictureData>(picture, "Picture").surface->pixels;
+  std::fill(px.begin(), px.end(), argb);
 }
 
 Picture Host::pixels(const Value &picture) {

@@ -1,4 +1,5 @@
 // Core Foundation strings (UTF-16 inside) and the test's reading of them.
+#include <cstring>
 #include <stdexcept>
 #include <string_view>
 
@@ -14,7 +15,13 @@ namespace {
 std::u16string fromUniChars(const UniChar* chars, CFIndex count) {
   std::u16string text;
   text.reserve(static_cast<size_t>(count));
-  for (CFIndex i = 0; i < count; ++i) text += static_cast<char16_t>(chars[i]);
+  // Callers may hand units at an odd address (a host string's text starts at
+  // its buffer's second byte), so they are copied, not loaded in place.
+  for (CFIndex i = 0; i < count; ++i) {
+    UniChar unit;
+    std::memcpy(&unit, reinterpret_cast<const unsigned char*>(chars) + 2 * i, sizeof unit);
+    text += static_cast<char16_t>(unit);
+  }
   return text;
 }
 

@@ -39,7 +39,11 @@ CFStringRef CFStringCreateWithCString(CFAllocatorRef alloc, const char *cStr, CF
 CFStringRef CFStringCreateWithCharacters(CFAllocatorRef alloc, const UniChar *chars, CFIndex numChars) {
   return xqv::guarded<CFStringRef>(nullptr, [&]() -> CFStringRef {
     if (numChars < 0 || (!chars && numChars > 0)) return nullptr;
-    return newString(std::u16string(chars, chars + numChars));
+    // The units may stand at an odd address (a host string's text begins at its
+    // buffer's second byte), so they are copied bytewise.
+    std::u16string units(static_cast<size_t>(numChars), u'\0');
+    if (numChars > 0) std::memcpy(&units[0], chars, static_cast<size_t>(numChars) * sizeof(UniChar));
+    return newString(std::move(units));
   });
 }
 

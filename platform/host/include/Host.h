@@ -197,6 +197,8 @@ class Host {
   static std::string path(const Value &folderItem);
   static std::string blockBytes(const Value &memoryBlock);
   static Picture pixels(const Value &picture);
+  static void savePNG(const Value &picture, const std::string &path);  // throws Error
+  static void fill(const Value &picture, uint32_t argb);  // every pixel, premultiplied ARGB
   static void *port(const Value &graphics);  // the QuickDraw port a Graphics names
 
   HostState &state() { return *state_; }
