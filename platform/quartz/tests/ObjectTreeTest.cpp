@@ -285,7 +285,7 @@ TEST_F(ObjectTreeTest, ApplierSurvivesTheDocumentReleasedDuringTheWalk) {
         EXPECT_NE(CGPDFObjectGetType(value), 0) << key;
       },
       &walk);
-  EXPECT_EQ(walk.visited, static_cast<int>(std::size(fixtures::kXQVTestKeys)) - 1);
+  EXPECT_EQ(walk.visited, static_cast<int>(std::size(fixtures::kXQVTestKeys)));
   EXPECT_EQ(XQVQuartzLiveObjectCount(), 0u);
 }
 

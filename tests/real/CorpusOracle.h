@@ -1,0 +1,21 @@
+// The shared corpus's oracle.tsv: what qpdf's own tools said of each file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace real {
+
+struct OracleRow {
+  std::string file;       // relative to the corpus folder, e.g. "good/x.pdf"
+  std::string qpdfCheck;  // ok, warnings, error, timeout or crash(signal N)
+  int qpdfPages = -1;     // qpdf --show-npages (the page tree's /Count); -1 when it gave no number
+  int pdfinfoPages = -1;  // pdfinfo's Pages:; -1 when it gave no number
+  // Files that hung or crashed qpdf's tool are never run here.
+  bool runnable() const { return qpdfCheck != "timeout" && qpdfCheck.rfind("crash", 0) != 0; }
+};
+
+// Every row of the file; empty when it cannot be read.
+std::vector<OracleRow> readOracle(const std::string &path);
+
+}  // namespace real

@@ -1,0 +1,101 @@
+// The plugin and its sibling as the host really meets them: shared libraries
+// in the Plugins folder, loaded with dlopen and started through the one
+// function they export.
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "../support/HostTest.h"
+#include "FixtureDocuments.h"
+
+namespace {
+
+using host::Value;
+using host::Var;
+
+const std::string kPdfPlugin = XQV_BINARY_DIR "/Plugins/XQVPDF.so";
+const std::string kSiblingsPlugin = XQV_BINARY_DIR "/Plugins/XQVSiblings.so";
+
+// The names of the functions a library exports, as nm lists its dynamic
+// symbol table; ok false when nm could not be run.
+struct ExportedFunctions {
+  bool ok = false;
+  std::set<std::string> names;
+};
+
+ExportedFunctions exportedFunctions(const std::string &library) {
+  ExportedFunctions result;
+  const std::string command = "nm -D --defined-only '" + library + "' 2>/dev/null";
+  std::unique_ptr<FILE, int (*)(FILE *)> pipe(popen(command.c_str(), "r"), pclose);
+  if (!pipe) return result;
+  char line[512];
+  while (std::fgets(line, sizeof line, pipe.get())) {
+    std::istringstream fields(line);
+    std::string address, kind, name;
+    if (!(fields >> address >> kind >> name)) continue;
+    result.ok = true;
+    if (kind == "T" || kind == "W" || kind == "i") result.names.insert(name);
+  }
+  return result;
+}
+
+class RealLibraryExports : public HostTest {};
+
+TEST_F(RealLibraryExports, EachPluginExportsItsEntryPointAlone) {
+  // What the toolchain may add to any shared object.
+  const std::set<std::string> toolchain = {"_init", "_fini"};
+  for (const std::string &library : {kPdfPlugin, kSiblingsPlugin}) {
+    SCOPED_TRACE(library);
+    void *handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(handle, nullptr) << dlerror();
+    EXPECT_NE(dlsym(handle, "REALPluginMain"), nullptr);
+    // The entry point a linked host calls stays inside.
+    EXPECT_EQ(dlsym(handle, "XQVPluginMain"), nullptr);
+    EXPECT_EQ(dlsym(handle, "XQVSiblingsMain"), nullptr);
+    dlclose(handle);
+    const ExportedFunctions exported = exportedFunctions(library);
+    if (!exported.ok) continue;  // no nm here: the look-ups above must do
+    std::set<std::string> others;
+    for (const std::string &name : exported.names)
+      if (name != "REALPluginMain" && !toolchain.count(name)) others.insert(name);
+    EXPECT_TRUE(exported.names.count("REALPluginMain"));
+    EXPECT_TRUE(others.empty()) << "also exported: " << *others.begin();
+  }
+}
+
+// Loaded in either order, the two libraries give host code the whole plugin.
+class RealLibrary : public HostTest, public ::testing::WithParamInterface<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(Orders, RealLibrary, ::testing::Bool(),
+                         [](const auto &info) { return info.param ? "SiblingsFirst" : "PdfFirst"; });
+
+TEST_P(RealLibrary, OpensReadsAndDrawsAFixture) {
+  if (GetParam()) host.loadLibrary(kSiblingsPlugin);
+  host.loadLibrary(kPdfPlugin);
+  if (!GetParam()) host.loadLibrary(kSiblingsPlugin);
+  ASSERT_TRUE(host.hasClass("CGPDFDocumentXQV"));
+  ASSERT_TRUE(host.hasClass("CGRectXQV"));
+
+  const Value doc = real::openFixture(host, fixtures::kBasic);
+  ASSERT_FALSE(doc.isNil());
+  EXPECT_EQ(doc.get("PageCount").toInt(), 3);
+  real::expectRect(doc.call("MediaBox", {2}), {0, 0, 595, 842}, "MediaBox(2)");
+  Var title("CGPDFStringXQV");
+  ASSERT_TRUE(doc.call("GetInfo").call("StringValue", {"Author", title}).toBool());
+  EXPECT_EQ(title.value().call("Text").bytes(), "Zo\xc3\xab \xc3\x85ngstr\xc3\xb6m");
+
+  const Value colors = real::openFixture(host, fixtures::kColors);
+  ASSERT_FALSE(colors.isNil());
+  const Value picture = host.picture(20, 10);
+  picture.call("Graphics").call("DrawCGPDFDocumentXQV",
+                                {colors, host.newObject("CGRectXQV", {0.0, 0.0, 20.0, 10.0}), 1});
+  const host::Picture pixels = host::Host::pixels(picture);
+  EXPECT_EQ(pixels.pixel(2, 8), 0xFFFF0000u);  // bottom-left quadrant: red
+  EXPECT_EQ(pixels.pixel(17, 1), 0xFFFFFF00u);  // top-right quadrant: yellow
+}
+
+}  // namespace
