@@ -1,0 +1,88 @@
+// xqv: reads PDF documents through the XQVPDF plugin, as a host program does:
+// it loads the plugins into a host and uses only the classes they register.
+//
+// Every Value of a run is gone before main reads the host's accounting, so
+// --accounting shows what the run left alive: nothing, when ownership is right.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+#include "Commands.h"
+#include "ExitCode.h"
+#include "Host.h"
+#include "Plugins.h"
+
+namespace xqv_tool {
+
+namespace {
+
+void reportAccounting(const host::Host &host) {
+  const host::Accounting a = host.accounting();
+  std::cerr << "xqv: accounting: live objects " << a.liveObjects << ", live strings " << a.liveStrings
+            << ", object locks " << a.objectLocks << "/" << a.objectUnlocks << ", string locks " << a.stringLocks
+            << "/" << a.stringUnlocks << ", host errors " << host.errors().size() << '\n';
+  for (const auto &entry : a.liveByClass) std::cerr << "xqv: still alive: " << entry.first << " " << entry.second << '\n';
+  for (const std::string &e : host.errors()) std::cerr << "xqv: host error: " << e << '\n';
+}
+
+ExitCode run(host::Host &host, const Options &options) {
+  loadPlugins(host, options.pluginsDir);
+  switch (options.command) {
+    case Command::Info: runInfo(host, options); break;
+    case Command::Tree: runTree(host, options); break;
+    case Command::Draw: runDraw(host, options); break;
+    case Command::None: break;
+  }
+  return ExitCode::Ok;
+}
+
+// Runs the command; every exception ends here, after the values it passed
+// through are gone.
+ExitCode runReporting(host::Host &host, const std::vector<std::string> &args, bool &accounting) {
+  try {
+    const Options options = parseCommandLine(args);
+    accounting |= options.accounting;
+    if (options.help) {
+      std::cout << usageText(options.command);
+      return ExitCode::Ok;
+    }
+    return run(host, options);
+  } catch (const Failure &f) {
+    std::cerr << "xqv: " << f.what() << '\n';
+    return f.code;
+  } catch (const host::Error &e) {
+    std::cerr << "xqv: host: " << e.what() << '\n';
+  } catch (const std::exception &e) {
+    std::cerr << "xqv: " << e.what() << '\n';
+  } catch (...) {
+    std::cerr << "xqv: unexpected failure\n";
+  }
+  return ExitCode::Failed;
+}
+
+}  // namespace
+
+}  // namespace xqv_tool
+
+int main(int argc, char **argv) {
+  using namespace xqv_tool;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  // A usage error is found before --accounting is read; look for it by hand.
+  bool accounting = false;
+  for (const std::string &a : args) accounting |= a == "--accounting";
+  try {
+    host::Host host;
+    const ExitCode code = runReporting(host, args, accounting);
+    std::cout.flush();
+    if (accounting) reportAccounting(host);
+    if (!std::cout) {
+      std::cerr << "xqv: cannot write the output\n";
+      return static_cast<int>(ExitCode::Failed);
+    }
+    return static_cast<int>(code);
+  } catch (const std::exception &e) {
+    std::cerr << "xqv: " << e.what() << '\n';
+  }
+  return static_cast<int>(ExitCode::Failed);
+}

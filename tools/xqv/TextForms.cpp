@@ -1,0 +1,175 @@
+#include "TextForms.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace xqv_tool {
+
+namespace {
+
+// The length of the valid UTF-8 sequence at bytes[i], or 0 when none starts there.
+size_t utf8SequenceAt(const std::string &bytes, size_t i) {
+  const unsigned char c = static_cast<unsigned char>(bytes[i]);
+  if (c < 0x80) return 1;
+  size_t length;
+  uint32_t cp;
+  if ((c >> 5) == 0x6) {
+    length = 2;
+    cp = c & 0x1F;
+  } else if ((c >> 4) == 0xE) {
+    length = 3;
+    cp = c & 0x0F;
+  } else if ((c >> 3) == 0x1E) {
+    length = 4;
+    cp = c & 0x07;
+  } else {
+    return 0;
+  }
+  if (i + length > bytes.size()) return 0;
+  for (size_t k = 1; k < length; ++k) {
+    const unsigned char t = static_cast<unsigned char>(bytes[i + k]);
+    if ((t >> 6) != 0x2) return 0;
+    cp = (cp << 6) | (t & 0x3F);
+  }
+  static const uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kSmallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return length;
+}
+
+void appendCodePoint(std::string &out, uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else {  // only Latin-1 reaches here
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+std::string printed(const char *format, int precision, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, precision, value);
+  return text;
+}
+
+}  // namespace
+
+std::string formatNumber(double value) {
+  if (!std::isfinite(value)) return value != value ? "nan" : value > 0 ? "inf" : "-inf";
+  if (value == 0) return "0";  // and never "-0"
+  if (value == std::floor(value) && std::fabs(value) < 1e17) return printed("%.*f", 0, value);
+  // Quartz numbers are floats: their shortest form is at most 9 digits. A value
+  // that is no float gets the double's shortest form instead.
+  const bool isFloat = static_cast<double>(static_cast<float>(value)) == value;
+  const int most = isFloat ? 9 : 17;
+  for (int digits = 1; digits < most; ++digits) {
+    const std::string text = printed("%.*g", digits, value);
+    const double back = std::strtod(text.c_str(), nullptr);
+    if (isFloat ? static_cast<float>(back) == static_cast<float>(value) : back == value) return text;
+  }
+  return printed("%.*g", most, value);
+}
+
+std::string displayUtf8(const std::string &bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (size_t i = 0; i < bytes.size();) {
+    const size_t length = utf8SequenceAt(bytes, i);
+    if (length) {
+      out.append(bytes, i, length);
+      i += length;
+    } else {
+      appendCodePoint(out, static_cast<unsigned char>(bytes[i]));
+      ++i;
+    }
+  }
+  return out;
+}
+
+std::string escapeForLine(const std::string &utf8, bool quoted) {
+  std::string out;
+  if (quoted) out += '"';
+  for (const char ch : utf8) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      case '"':
+        out += quoted ? "\\\"" : "\"";
+        break;
+      default:
+        if (c < 0x20 || c == 0x7F) {
+          char text[8];
+          std::snprintf(text, sizeof text, "\\x%02x", c);
+          out += text;
+        } else {
+          out += ch;
+        }
+    }
+  }
+  if (quoted) out += '"';
+  return out;
+}
+
+std::string hexBytes(const std::string &bytes) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (const char ch : bytes) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    out += kDigits[c >> 4];
+    out += kDigits[c & 0xF];
+  }
+  return out;
+}
+
+std::string base64Bytes(const std::string &bytes) {
+  static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  size_t i = 0;
+  for (; i + 3 <= bytes.size(); i += 3) {
+    const uint32_t n = static_cast<unsigned char>(bytes[i]) << 16 | static_cast<unsigned char>(bytes[i + 1]) << 8 |
+                       static_cast<unsigned char>(bytes[i + 2]);
+    out += kAlphabet[n >> 18];
+    out += kAlphabet[(n >> 12) & 63];
+    out += kAlphabet[(n >> 6) & 63];
+    out += kAlphabet[n & 63];
+  }
+  const size_t rest = bytes.size() - i;
+  if (rest) {
+    uint32_t n = static_cast<unsigned char>(bytes[i]) << 16;
+    if (rest == 2) n |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+    out += kAlphabet[n >> 18];
+    out += kAlphabet[(n >> 12) & 63];
+    out += rest == 2 ? kAlphabet[(n >> 6) & 63] : '=';
+    out += '=';
+  }
+  return out;
+}
+
+bool parseInteger(const std::string &text, long long min, long long max, long long &out) {
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
+  errno = 0;
+  char *end = nullptr;
+  const long long v = std::strtoll(text.c_str(), &end, 10);
+  if (errno || *end || v < min || v > max) return false;
+  out = v;
+  return true;
+}
+
+bool parsePositiveNumber(const std::string &text, double &out) {
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
+  errno = 0;
+  char *end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  if (errno || *end || !std::isfinite(v) || v <= 0) return false;
+  out = v;
+  return true;
+}
+
+}  // namespace xqv_tool

@@ -1,0 +1,354 @@
+// xqv tree --json on the fixtures, parsed and held against what the files hold:
+// every kind of object in /XQVTest, the information dictionary, the ID, and
+// shared objects (the /Cycle pair, each page's /Parent) ending in refs.
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "FixtureValues.h"
+#include "Json.h"
+#include "XqvRun.h"
+
+namespace xqv_test {
+namespace {
+
+using fixtures::ObjectType;
+
+std::string hex(std::string_view bytes) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string out;
+  for (const char c : bytes) {
+    out += kDigits[static_cast<unsigned char>(c) >> 4];
+    out += kDigits[static_cast<unsigned char>(c) & 0xF];
+  }
+  return out;
+}
+
+std::string unbase64(const std::string &text) {
+  static const std::string kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  uint32_t bits = 0;
+  int count = 0;
+  for (const char c : text) {
+    if (c == '=') break;
+    const size_t v = kAlphabet.find(c);
+    if (v == std::string::npos) throw JsonError("not base64: " + text);
+    bits = bits << 6 | static_cast<uint32_t>(v);
+    count += 6;
+    if (count >= 8) {
+      count -= 8;
+      out += static_cast<char>((bits >> count) & 0xFF);
+    }
+  }
+  return out;
+}
+
+// A key as xqv writes it: bytes that are not UTF-8 stand for Latin-1
+// characters. (Every high byte in the fixtures' keys stands alone.)
+std::string jsonKey(std::string_view raw) {
+  std::string out;
+  for (const char c : raw) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    if (b < 0x80) {
+      out += c;
+    } else {
+      out += static_cast<char>(0xC0 | (b >> 6));
+      out += static_cast<char>(0x80 | (b & 0x3F));
+    }
+  }
+  return out;
+}
+
+const char *typeName(ObjectType t) {
+  static const char *const names[] = {"", "null", "boolean", "integer", "real", "name",
+                                      "string", "array", "dictionary", "stream"};
+  return names[static_cast<int>(t)];
+}
+
+// The node at a path as xqv writes them: the root's name, then keys (with "~1"
+// for '/' and "~0" for '~') and array indexes; null when there is none.
+const Json *nodeAt(const Json &document, const std::string &path) {
+  std::vector<std::string> parts;
+  for (size_t start = 1; start <= path.size();) {
+    size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    std::string part;
+    for (size_t i = start; i < end; ++i) {
+      if (path[i] == '~' && i + 1 < end) {
+        part += path[i + 1] == '1' ? '/' : '~';
+        ++i;
+      } else {
+        part += path[i];
+      }
+    }
+    parts.push_back(part);
+    start = end + 1;
+  }
+  if (parts.empty() || !document.has(parts[0])) return nullptr;
+  const Json *node = &document[parts[0]];
+  for (size_t i = 1; i < parts.size(); ++i) {
+    if (!node->has("value")) return nullptr;
+    const std::string type = (*node)["type"].string();
+    const Json &value = (*node)["value"];
+    if (type == "dictionary" && value.has(parts[i])) {
+      node = &value[parts[i]];
+    } else if (type == "stream" && value["dictionary"].has(parts[i])) {
+      node = &value["dictionary"][parts[i]];
+    } else if (type == "array" && std::to_string(std::stoul(parts[i])) == parts[i] &&
+               std::stoul(parts[i]) < value.items().size()) {
+      node = &value[std::stoul(parts[i])];
+    } else {
+      return nullptr;
+    }
+  }
+  return node;
+}
+
+// Calls visit for every node of the document, with its path.
+void eachNode(const Json &node, const std::string &path, const std::function<void(const Json &, const std::string &)> &visit) {
+  visit(node, path);
+  if (!node.has("value")) return;
+  const std::string type = node["type"].string();
+  const Json &value = node["value"];
+  auto component = [](const std::string &key) {
+    std::string out;
+    for (const char c : key) out += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
+    return out;
+  };
+  if (type == "dictionary" || type == "stream")
+    for (const auto &m : (type == "stream" ? value["dictionary"] : value).members())
+      eachNode(m.second, path + "/" + component(m.first), visit);
+  if (type == "array")
+    for (size_t i = 0; i < value.items().size(); ++i) eachNode(value[i], path + "/" + std::to_string(i), visit);
+}
+
+void eachNode(const Json &document, const std::function<void(const Json &, const std::string &)> &visit) {
+  for (const auto &root : document.members()) eachNode(root.second, "/" + root.first, visit);
+}
+
+class XqvTree : public XqvTest {
+ protected:
+  Json tree(const std::string &file, std::vector<std::string> extra = {}) {
+    std::vector<std::string> args{"tree", file, "--json"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const RunResult r = run(args);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    try {
+      return Json::parse(r.out);
+    } catch (const JsonError &e) {
+      ADD_FAILURE() << "xqv tree " << file << ": " << e.what();
+      return Json();
+    }
+  }
+  const Json &xqvTest() {
+    if (!basic_.has("Catalog")) basic_ = tree(fixture(std::string(fixtures::kBasic)), {"--data"});
+    return basic_["Catalog"]["value"][std::string(fixtures::kXQVTestKey)]["value"];
+  }
+
+  // Every ref names a path where a dictionary, array or stream is shown in full.
+  void expectRefsResolve(const Json &document, const std::string &what) {
+    eachNode(document, [&](const Json &node, const std::string &path) {
+      if (node["type"].string() != "ref") return;
+      const Json *target = nodeAt(document, node["path"].string());
+      ASSERT_NE(target, nullptr) << what << ": " << path << " names " << node["path"].string();
+      const std::string type = (*target)["type"].string();
+      EXPECT_TRUE(type == "dictionary" || type == "array" || type == "stream") << what << ": " << path;
+      EXPECT_TRUE(target->has("value")) << what << ": " << path << " names a truncated node";
+    });
+  }
+
+ private:
+  Json basic_;
+};
+
+TEST_F(XqvTree, EveryKindOfObjectHasItsType) {
+  const Json &t = xqvTest();
+  for (const auto &k : fixtures::kXQVTestKeys) {
+    const std::string key = jsonKey(k.key);
+    // A null-valued entry is, by the PDF rules, the same as no entry; the
+    // platform's list may leave it out.
+    if (k.type == ObjectType::Null && !t.has(key)) continue;
+    ASSERT_TRUE(t.has(key)) << key;
+    EXPECT_EQ(t[key]["type"].string(), typeName(k.type)) << key;
+  }
+}
+
+TEST_F(XqvTree, NumbersBooleansAndNames) {
+  const Json &t = xqvTest();
+  for (const auto &e : fixtures::kIntegerEntries) {
+    const std::string key = jsonKey(e.key);
+    EXPECT_EQ(t[key]["type"].string(), "integer") << key;
+    EXPECT_EQ(t[key]["value"].number(), static_cast<double>(e.value)) << key;
+  }
+  for (const auto &e : fixtures::kRealEntries) {
+    // Quartz reals are single precision; xqv writes the shortest form of the float.
+    EXPECT_EQ(t[std::string(e.key)]["value"].number(), e.value) << e.key;
+  }
+  for (const auto &e : fixtures::kBooleanEntries) EXPECT_EQ(t[std::string(e.key)]["value"].boolean(), e.value);
+  const struct {
+    std::string_view key;
+    const char *utf8;
+  } names[] = {{"Name", "Hello"}, {"EscName", "A B"}, {"HighName", "caf\xc3\xa9"}, {"EmptyName", ""}};
+  for (const auto &n : names) {
+    EXPECT_EQ(t[std::string(n.key)]["type"].string(), "name");
+    EXPECT_EQ(t[std::string(n.key)]["value"].string(), n.utf8) << n.key;
+  }
+}
+
+TEST_F(XqvTree, StringsAsTextAndHex) {
+  const Json &t = xqvTest();
+  for (const auto &e : fixtures::kStringEntries) {
+    SCOPED_TRACE(std::string(e.key));
+    const Json &value = t[std::string(e.key)]["value"];
+    EXPECT_EQ(value["hex"].string(), hex(e.raw));
+    // The plugin's text is a C string: it ends at the first U+0000, and a text
+    // that begins with one is none at all.
+    const std::string_view expected = e.text.substr(0, e.text.find('\0'));
+    if (expected.empty() && !e.raw.empty())
+      EXPECT_TRUE(value["text"].isNull());
+    else
+      EXPECT_EQ(value["text"].string(), expected);
+  }
+}
+
+TEST_F(XqvTree, StreamsWithLengthFormatAndData) {
+  const Json &t = xqvTest();
+  const std::string jpeg = unbase64(t["JPEG"]["value"]["data"].string());
+  for (const auto &e : fixtures::kStreamEntries) {
+    SCOPED_TRACE(std::string(e.key));
+    const Json &node = t[std::string(e.key)];
+    ASSERT_EQ(node["type"].string(), "stream");
+    const Json &s = node["value"];
+    const std::string data = unbase64(s["data"].string());
+    EXPECT_EQ(s["length"].number(), static_cast<double>(data.size()));
+    static const char *const kFormats[] = {"raw", "jpeg", "jpeg2000"};
+    EXPECT_EQ(s["format"].string(), kFormats[static_cast<int>(e.format)]);
+    switch (e.data) {
+      case fixtures::StreamData::Bytes: EXPECT_EQ(data, e.bytes); break;
+      case fixtures::StreamData::JPEG:
+        EXPECT_EQ(data, jpeg);
+        EXPECT_EQ(data.substr(0, 2), fixtures::kJpeg.start);
+        EXPECT_EQ(data.substr(data.size() - 2), fixtures::kJpeg.end);
+        break;
+      case fixtures::StreamData::Undecodable: EXPECT_EQ(data, ""); break;
+    }
+    // The stream's own dictionary is there, with its /Length.
+    EXPECT_EQ(s["dictionary"]["Length"]["type"].string(), "integer");
+  }
+}
+
+TEST_F(XqvTree, StreamDataOnlyWhenAsked) {
+  const Json doc = tree(fixture(std::string(fixtures::kBasic)));
+  const Json &flate = doc["Catalog"]["value"]["XQVTest"]["value"]["Flate"]["value"];
+  EXPECT_FALSE(flate.has("data"));
+  EXPECT_EQ(flate["length"].number(), 12);
+}
+
+TEST_F(XqvTree, ArraysAndDictionaries) {
+  const Json &t = xqvTest();
+  const Json &array = t[std::string(fixtures::kArrayKey)]["value"];
+  ASSERT_EQ(array.items().size(), std::size(fixtures::kArrayTypes));
+  for (size_t i = 0; i < array.items().size(); ++i)
+    EXPECT_EQ(array[i]["type"].string(), typeName(fixtures::kArrayTypes[i])) << i;
+  EXPECT_EQ(array[0]["value"].number(), fixtures::kArrayInteger);
+  EXPECT_EQ(array[1]["value"].number(), fixtures::kArrayReal);
+  EXPECT_EQ(array[2]["value"].string(), fixtures::kArrayName);
+  EXPECT_EQ(array[3]["value"]["text"].string(), fixtures::kArrayString);
+  EXPECT_TRUE(array[4]["value"].isNull());
+  EXPECT_TRUE(array[5]["value"][0]["value"].boolean());
+  EXPECT_EQ(array[6]["value"][std::string(fixtures::kArrayDictKey)]["value"].number(), fixtures::kArrayDictValue);
+
+  EXPECT_EQ(t[std::string(fixtures::kDictKey)]["value"][std::string(fixtures::kDictEntryKey)]["value"].string(),
+            fixtures::kDictEntryName);
+  EXPECT_TRUE(t[std::string(fixtures::kEmptyDictKey)]["value"].members().empty());
+}
+
+TEST_F(XqvTree, SharedObjectsEndInRefs) {
+  const Json doc = tree(fixture(std::string(fixtures::kBasic)));
+  const Json &catalog = doc["Catalog"]["value"];
+  // /Cycle: A's /Next is B, whose /Next is A again, shown at /Catalog/Cycle.
+  const Json &b = catalog[std::string(fixtures::kCycleKey)]["value"]["Next"];
+  EXPECT_EQ(b["type"].string(), "dictionary");
+  const Json &again = b["value"]["Next"];
+  EXPECT_EQ(again["type"].string(), "ref");
+  EXPECT_EQ(again["path"].string(), "/Catalog/Cycle");
+  EXPECT_EQ(again.members().size(), 2u);  // type and path, nothing else
+
+  const Json &kids = catalog["Pages"]["value"]["Kids"]["value"];
+  ASSERT_EQ(kids.items().size(), 3u);
+  for (const Json &kid : kids.items()) {
+    EXPECT_EQ(kid["value"]["Parent"]["type"].string(), "ref");
+    EXPECT_EQ(kid["value"]["Parent"]["path"].string(), "/Catalog/Pages");
+  }
+  expectRefsResolve(doc, "basic.pdf");
+}
+
+TEST_F(XqvTree, InformationDictionaryAndID) {
+  const Json doc = tree(fixture(std::string(fixtures::kBasic)));
+  const Json &info = doc["Info"]["value"];
+  EXPECT_EQ(info.members().size(), std::size(fixtures::kBasicInfo));
+  for (const auto &e : fixtures::kBasicInfo) {
+    SCOPED_TRACE(std::string(e.key));
+    const Json &s = info[std::string(e.key)];
+    EXPECT_EQ(s["type"].string(), "string");
+    EXPECT_EQ(s["value"]["hex"].string(), hex(e.raw));
+    EXPECT_EQ(s["value"]["text"].string(), e.text);
+  }
+  const Json &id = doc["ID"]["value"];
+  ASSERT_EQ(id.items().size(), 2u);
+  for (size_t i = 0; i < 2; ++i) EXPECT_EQ(id[i]["value"]["hex"].string(), hex(fixtures::kBasicID[i]));
+}
+
+// --depth N shows N levels of entries below the roots.
+TEST_F(XqvTree, DepthLimit) {
+  const struct {
+    int depth;
+    const char *path;
+    bool shown;  // false: {"type": ..., "truncated": true}
+  } cases[] = {
+      {0, "/Catalog", false},           {0, "/Info", false},
+      {0, "/ID", false},                {1, "/Catalog", true},
+      {1, "/Catalog/Pages", false},     {1, "/ID", true},
+      {2, "/Catalog/Pages", true},      {2, "/Catalog/Pages/Kids", false},
+      {3, "/Catalog/Pages/Kids", true}, {3, "/Catalog/Pages/Kids/0", false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " at --depth " + std::to_string(c.depth));
+    const Json doc = tree(fixture(std::string(fixtures::kBasic)), {"--depth", std::to_string(c.depth)});
+    const Json *node = nodeAt(doc, c.path);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->has("value"), c.shown);
+    EXPECT_EQ(node->has("truncated"), !c.shown);
+    if (!c.shown) {
+      EXPECT_TRUE((*node)["truncated"].boolean());
+    }
+  }
+}
+
+TEST_F(XqvTree, TextForm) {
+  const RunResult r = run({"tree", fixture(std::string(fixtures::kBasic))});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  for (const char *line : {"Catalog: dictionary (4 entries)\n", "  Type: name /Catalog\n",
+                           "      Next: ref to dictionary /Catalog/Cycle\n", "    Int: integer 42\n",
+                           "    Real: real 0.1\n", "    EscName: name /A B\n", "    Text: string \"plain text\"\n",
+                           "    ZeroByte: string <00410042>\n", "    Raw: stream (9 bytes, raw)\n",
+                           "  Title: string \"Basic fixture\"\n", "ID: array (2 items)\n"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line;
+}
+
+// The JSON of every fixture parses strictly, and its refs lead somewhere.
+TEST_F(XqvTree, EveryFixtureGivesValidJson) {
+  for (const auto &f : fixtures::kPdfFiles) {
+    SCOPED_TRACE(std::string(f.name));
+    std::vector<std::string> extra = {"--data"};
+    if (f.encrypted) extra = {"--data", "--password", std::string(fixtures::kOwnerPassword)};
+    const Json doc = tree(fixture(std::string(f.name)), extra);
+    ASSERT_TRUE(doc.has("Catalog"));
+    EXPECT_EQ(doc["Catalog"]["type"].string(), "dictionary");
+    expectRefsResolve(doc, std::string(f.name));
+  }
+}
+
+}  // namespace
+}  // namespace xqv_test

@@ -1,0 +1,54 @@
+// Running the built xqv program as a user does, and the base of every test
+// that does: each run adds --accounting, and the test ends by checking that
+// every run left the host with no live objects or strings and no host errors.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace xqv_test {
+
+struct RunResult {
+  int exitCode = -1;   // -1: no normal exit (a signal)
+  std::string out;     // standard output
+  std::string err;     // standard error, without the accounting lines
+  std::string accountingLine;
+  std::vector<std::string> errLines() const;  // err split at '\n', no empty last line
+};
+
+// A folder that exists for the life of the object and is removed with it.
+class ScratchFolder {
+ public:
+  ScratchFolder();
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder &) = delete;
+  ScratchFolder &operator=(const ScratchFolder &) = delete;
+  const std::string &path() const { return path_; }
+  std::string file(const std::string &name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+std::string fixture(const std::string &name);  // a path inside XQV_FIXTURE_DIR
+std::string xqvProgram();                      // XQV_BINARY_DIR "/xqv"
+
+class XqvTest : public ::testing::Test {
+ protected:
+  // Runs xqv --accounting with args, waiting for it to end.
+  RunResult run(std::vector<std::string> args);
+  void TearDown() override;
+
+  ScratchFolder scratch;
+
+ private:
+  struct Run {
+    std::string args;
+    std::string accountingLine;
+  };
+  std::vector<Run> runs_;
+};
+
+}  // namespace xqv_test
