@@ -29,6 +29,7 @@ Command commandNamed(const std::string &name) {
   if (name == "info") return Command::Info;
   if (name == "tree") return Command::Tree;
   if (name == "draw") return Command::Draw;
+  if (name == "run") return Command::Run;
   return Command::None;
 }
 
@@ -97,6 +98,17 @@ std::string usageText(Command command) {
                  "  --height H      the image height in pixels\n"
                  "  --dpi D         pixels per inch (72 points)\n") +
              kCommonOptions + "\n" + kExitCodes;
+    case Command::Run:
+      return std::string(
+                 "usage: xqv run PROGRAM.rbs [ARGS...]\n"
+                 "Runs a program in the host language against the plugins: every call goes\n"
+                 "through the host by the declarations the plugins registered. Its Args() are\n"
+                 "PROGRAM.rbs and ARGS. The exit code is 0, 1 after a runtime error, 2 when\n"
+                 "the program does not parse or cannot be read, or what the program gave Quit.\n\n"
+                 "Options (before PROGRAM.rbs):\n"
+                 "  --plugins DIR   load XQVPDF.so and XQVSiblings.so from DIR\n"
+                 "  --accounting    print the host's live object and string counts at exit\n"
+                 "  --help          print this text\n");
     case Command::None:
       break;
   }
@@ -105,7 +117,8 @@ std::string usageText(Command command) {
              "Reads PDF documents through the XQVPDF plugin.\n\nCommands:\n"
              "  info   version, encryption, permissions, pages, boxes and the information dictionary\n"
              "  tree   the object tree, as text or JSON\n"
-             "  draw   one page as a PNG image\n\n"
+             "  draw   one page as a PNG image\n"
+             "  run    a host-language program (xqv run PROGRAM.rbs [ARGS...])\n\n"
              "xqv COMMAND --help describes a command.\n\nOptions of every command:\n") +
          kCommonOptions + "\n" + kExitCodes;
 }
@@ -134,6 +147,9 @@ Options parseCommandLine(const std::vector<std::string> &args) {
     std::string arg = in.take();
     if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
       files.push_back(arg);
+      // A program's own arguments are its to read, options included.
+      if (o.command == Command::Run)
+        while (in.more()) o.programArgs.push_back(in.take());
       continue;
     }
     if (arg == "--") {
@@ -191,7 +207,8 @@ Options parseCommandLine(const std::vector<std::string> &args) {
     }
   }
   if (o.help) return o;
-  if (files.empty()) throw usageError("xqv " + first + " needs a PDF file");
+  if (files.empty())
+    throw usageError("xqv " + first + (o.command == Command::Run ? " needs a program file" : " needs a PDF file"));
   if (files.size() > 1) throw usageError("xqv " + first + " reads one file, not " + std::to_string(files.size()));
   o.file = files[0];
   if (o.command == Command::Draw && !outputGiven) throw usageError("xqv draw needs -o OUT.png");

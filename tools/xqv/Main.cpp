@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Basic.h"
 #include "CommandLine.h"
 #include "Commands.h"
 #include "ExitCode.h"
@@ -26,31 +27,32 @@ void reportAccounting(const host::Host &host) {
   for (const std::string &e : host.errors()) std::cerr << "xqv: host error: " << e << '\n';
 }
 
-ExitCode run(host::Host &host, const Options &options) {
+int run(host::Host &host, const Options &options) {
   loadPlugins(host, options.pluginsDir);
   switch (options.command) {
     case Command::Info: runInfo(host, options); break;
     case Command::Tree: runTree(host, options); break;
     case Command::Draw: runDraw(host, options); break;
+    case Command::Run: return basic::run(host, options.file, options.programArgs, std::cout, std::cerr);
     case Command::None: break;
   }
-  return ExitCode::Ok;
+  return static_cast<int>(ExitCode::Ok);
 }
 
 // Runs the command; every exception ends here, after the values it passed
 // through are gone.
-ExitCode runReporting(host::Host &host, const std::vector<std::string> &args, bool &accounting) {
+int runReporting(host::Host &host, const std::vector<std::string> &args, bool &accounting) {
   try {
     const Options options = parseCommandLine(args);
     accounting |= options.accounting;
     if (options.help) {
       std::cout << usageText(options.command);
-      return ExitCode::Ok;
+      return static_cast<int>(ExitCode::Ok);
     }
     return run(host, options);
   } catch (const Failure &f) {
     std::cerr << "xqv: " << f.what() << '\n';
-    return f.code;
+    return static_cast<int>(f.code);
   } catch (const host::Error &e) {
     std::cerr << "xqv: host: " << e.what() << '\n';
   } catch (const std::exception &e) {
@@ -58,7 +60,7 @@ ExitCode runReporting(host::Host &host, const std::vector<std::string> &args, bo
   } catch (...) {
     std::cerr << "xqv: unexpected failure\n";
   }
-  return ExitCode::Failed;
+  return static_cast<int>(ExitCode::Failed);
 }
 
 }  // namespace
@@ -73,14 +75,14 @@ int main(int argc, char **argv) {
   for (const std::string &a : args) accounting |= a == "--accounting";
   try {
     host::Host host;
-    const ExitCode code = runReporting(host, args, accounting);
+    const int code = runReporting(host, args, accounting);
     std::cout.flush();
     if (accounting) reportAccounting(host);
     if (!std::cout) {
       std::cerr << "xqv: cannot write the output\n";
       return static_cast<int>(ExitCode::Failed);
     }
-    return static_cast<int>(code);
+    return code;
   } catch (const std::exception &e) {
     std::cerr << "xqv: " << e.what() << '\n';
   }

@@ -1,0 +1,705 @@
+#include "Interpreter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "Operators.h"
+#include "RuntimeError.h"
+#include "Text.h"
+
+namespace basic {
+namespace {
+
+// Deeper than any PDF's tree, and shallow enough for the C++ stack under it.
+constexpr size_t kMaxCallDepth = 800;
+
+std::string key(const std::string &name) { return text::lowerASCII(name); }
+
+std::string quoted(const std::string &name) { return "'" + name + "'"; }
+
+std::string plural(int n) { return std::to_string(n) + (n == 1 ? " argument" : " arguments"); }
+
+bool startsFolded(const std::string &s, const std::string &prefix) {
+  return s.size() >= prefix.size() && text::equalFolded(s.substr(0, prefix.size()), prefix);
+}
+
+}  // namespace
+
+// A block's variables live from its start to its end.
+class Interpreter::ScopeGuard {
+ public:
+  explicit ScopeGuard(Interpreter &in) : in_(in) { in_.frames_.back().scopes.emplace_back(); }
+  ~ScopeGuard() { in_.frames_.back().scopes.pop_back(); }
+  ScopeGuard(const ScopeGuard &) = delete;
+  ScopeGuard &operator=(const ScopeGuard &) = delete;
+
+ private:
+  Interpreter &in_;
+};
+
+// A method's parameters and variables live while it runs, also when it stops with an error.
+class Interpreter::FrameGuard {
+ public:
+  FrameGuard(Interpreter &in, Frame frame) : in_(in) { in_.frames_.push_back(std::move(frame)); }
+  ~FrameGuard() { in_.frames_.pop_back(); }
+  FrameGuard(const FrameGuard &) = delete;
+  FrameGuard &operator=(const FrameGuard &) = delete;
+
+ private:
+  Interpreter &in_;
+};
+
+Interpreter::Interpreter(host::Host &host, const Program &program, const std::string &name,
+                         const std::vector<std::string> &args, std::ostream &out)
+    : host_(host), bridge_(host), program_(program), out_(out) {
+  for (const auto &m : program.methods) methods_[key(m->name)] = m.get();
+  frames_.emplace_back();
+  frames_.back().scopes.emplace_back();
+  auto list = std::make_shared<ArrayData>();
+  list->element = DataType::of(BaseType::String);
+  list->items.push_back(Value::ofString(name));
+  for (const std::string &a : args) list->items.push_back(Value::ofString(a));
+  declare("Args", DataType::of(BaseType::String).arrayOf(), Value::ofArray(list));
+}
+
+void Interpreter::run() {
+  const Flow f = runStatements(program_.main);
+  if (f == Flow::Continue) throw RuntimeError("Continue outside a loop");
+  if (f == Flow::Exit && jumpTarget_ != Target::Loop) throw RuntimeError("Exit outside the loop it names");
+}
+
+// ---- statements
+
+Interpreter::Flow Interpreter::runBlock(const Block &block) {
+  ScopeGuard scope(*this);
+  return runStatements(block);
+}
+
+Interpreter::Flow Interpreter::runStatements(const Block &block) {
+  for (const StmtPtr &s : block) {
+    const Flow f = exec(*s);
+    if (f != Flow::Normal) return f;
+  }
+  return Flow::Normal;
+}
+
+Interpreter::Flow Interpreter::exec(const Stmt &s) {
+  line_ = s.at.line;
+  switch (s.kind) {
+    case StmtKind::Dim: execDim(static_cast<const DimStmt &>(s)); return Flow::Normal;
+    case StmtKind::Redim: execRedim(static_cast<const RedimStmt &>(s)); return Flow::Normal;
+    case StmtKind::Assign: {
+      const auto &a = static_cast<const AssignStmt &>(s);
+      const Value v = eval(*a.value);
+      assign(*a.target, v);
+      return Flow::Normal;
+    }
+    case StmtKind::Call: {
+      const Expr &c = *static_cast<const CallStmt &>(s).call;
+      if (c.kind == ExprKind::Call) {
+        const auto &call = static_cast<const CallExpr &>(c);
+        invoke(*call.callee, call.args, false, true);
+      } else {
+        invoke(c, {}, false, false);
+      }
+      return Flow::Normal;
+    }
+    case StmtKind::If: return execIf(static_cast<const IfStmt &>(s));
+    case StmtKind::For: return execFor(static_cast<const ForStmt &>(s));
+    case StmtKind::ForEach: return execForEach(static_cast<const ForEachStmt &>(s));
+    case StmtKind::While: return execWhile(static_cast<const WhileStmt &>(s));
+    case StmtKind::Do: return execDo(static_cast<const DoStmt &>(s));
+    case StmtKind::Select: return execSelect(static_cast<const SelectStmt &>(s));
+    case StmtKind::Exit:
+    case StmtKind::Continue: return execJump(static_cast<const JumpStmt &>(s));
+    case StmtKind::Return: return execReturn(static_cast<const ValueStmt &>(s));
+    case StmtKind::Print: {
+      const auto &p = static_cast<const ValueStmt &>(s);
+      if (p.value) out_ << textOf(eval(*p.value), "Print");
+      out_ << '\n';
+      return Flow::Normal;
+    }
+    case StmtKind::Quit: {
+      const auto &q = static_cast<const ValueStmt &>(s);
+      int code = 0;
+      if (q.value) {
+        const Value v = eval(*q.value);
+        if (!v.isNumber()) throw RuntimeError("Quit takes an Integer, not " + v.describe());
+        code = v.kind == ValueKind::Integer ? v.integer : truncateToInteger(v.number);
+      }
+      throw QuitSignal{code};
+    }
+  }
+  return Flow::Normal;
+}
+
+void Interpreter::execDim(const DimStmt &s) {
+  for (const Declarator &d : s.names) {
+    line_ = d.at.line;
+    DataType type = resolve(d.type);
+    if (d.array) type = type.arrayOf();
+    Value v = defaultValue(type);
+    if (d.array && d.bound) {
+      const Value bound = eval(*d.bound);
+      if (!bound.isNumber()) throw RuntimeError("the bound of " + quoted(d.name) + " is " + bound.describe());
+      const int32_t n = bound.kind == ValueKind::Integer ? bound.integer : truncateToInteger(bound.number);
+      if (n < -1) throw RuntimeError("the bound of " + quoted(d.name) + " is " + std::to_string(n) + ", below -1");
+      v.array->items.assign(static_cast<size_t>(n + 1), defaultValue(type.element()));
+    }
+    if (d.init) v = convert(eval(*d.init), type, quoted(d.name));
+    declare(d.name, type, std::move(v));
+  }
+}
+
+void Interpreter::execRedim(const RedimStmt &s) {
+  VariableRef var = lookup(s.name);
+  if (!var) throw RuntimeError("undeclared identifier " + quoted(s.name));
+  if (!var->type.array) throw RuntimeError(quoted(s.name) + " is " + var->type.name() + ", not an array");
+  const Value bound = eval(*s.bound);
+  if (!bound.isNumber()) throw RuntimeError("the bound of " + quoted(s.name) + " is " + bound.describe());
+  const int32_t n = bound.kind == ValueKind::Integer ? bound.integer : truncateToInteger(bound.number);
+  if (n < -1) throw RuntimeError("the bound of " + quoted(s.name) + " is " + std::to_string(n) + ", below -1");
+  var->value.array->items.resize(static_cast<size_t>(n + 1), defaultValue(var->type.element()));
+}
+
+Interpreter::Flow Interpreter::execIf(const IfStmt &s) {
+  for (const IfStmt::Branch &b : s.branches)
+    if (condition(*b.condition, "If")) return runBlock(b.body);
+  return runBlock(s.otherwise);
+}
+
+bool Interpreter::leavesLoop(Flow &flow, Target kind) {
+  switch (flow) {
+    case Flow::Normal: return false;
+    case Flow::Continue:
+      if (jumpTarget_ == Target::Loop || jumpTarget_ == kind) {
+        flow = Flow::Normal;
+        return false;
+      }
+      return true;
+    case Flow::Exit:
+      if (jumpTarget_ == Target::Loop || jumpTarget_ == kind) flow = Flow::Normal;
+      return true;
+    case Flow::Return: return true;
+  }
+  return true;
+}
+
+Interpreter::Flow Interpreter::execFor(const ForStmt &s) {
+  ScopeGuard scope(*this);  // a variable declared by For ... As lives for the loop
+  if (!s.declared.name.empty()) {
+    const DataType t = resolve(s.declared);
+    declare(s.variable, t, defaultValue(t));
+  }
+  VariableRef var = lookup(s.variable);
+  if (!var) throw RuntimeError("undeclared identifier " + quoted(s.variable));
+  if (var->type.array || (var->type.base != BaseType::Integer && var->type.base != BaseType::Double))
+    throw RuntimeError("For counts with an Integer or a Double; " + quoted(s.variable) + " is " + var->type.name());
+  const Value from = eval(*s.from), to = eval(*s.to);
+  const Value step = s.step ? eval(*s.step) : Value::ofInteger(1);
+  for (const Value *v : {&from, &to, &step})
+    if (!v->isNumber()) throw RuntimeError("For takes numbers, not " + v->describe());
+  const bool integer = var->type.base == BaseType::Integer;
+  double by = step.toDouble();
+  if (integer) by = std::trunc(by);
+  if (s.down) by = -std::fabs(by);
+  if (by == 0) throw RuntimeError("For with a Step of 0 never ends");
+  const double limit = to.toDouble();
+  var->value = convert(from, var->type, quoted(s.variable));
+  for (;;) {
+    const double at = var->value.toDouble();
+    if (by > 0 ? at > limit : at < limit) break;
+    Flow f = runBlock(s.body);
+    if (leavesLoop(f, Target::For)) return f;
+    if (integer) {
+      const double next = static_cast<double>(var->value.integer) + by;
+      if (next > std::numeric_limits<int32_t>::max() || next < std::numeric_limits<int32_t>::min()) break;
+      var->value = Value::ofInteger(static_cast<int32_t>(next));
+    } else {
+      var->value = Value::ofDouble(var->value.number + by);
+    }
+  }
+  return Flow::Normal;
+}
+
+Interpreter::Flow Interpreter::execForEach(const ForEachStmt &s) {
+  ScopeGuard scope(*this);
+  if (!s.declared.name.empty()) {
+    const DataType t = resolve(s.declared);
+    declare(s.variable, t, defaultValue(t));
+  }
+  VariableRef var = lookup(s.variable);
+  if (!var) throw RuntimeError("undeclared identifier " + quoted(s.variable));
+  const Value collection = eval(*s.collection);
+  if (collection.kind != ValueKind::Array) throw RuntimeError("For Each takes an array, not " + collection.describe());
+  const std::shared_ptr<ArrayData> items = collection.array;
+  for (size_t i = 0; i < items->items.size(); ++i) {
+    var->value = convert(items->items[i], var->type, quoted(s.variable));
+    Flow f = runBlock(s.body);
+    if (leavesLoop(f, Target::For)) return f;
+  }
+  return Flow::Normal;
+}
+
+Interpreter::Flow Interpreter::execWhile(const WhileStmt &s) {
+  while (condition(*s.condition, "While")) {
+    Flow f = runBlock(s.body);
+    if (leavesLoop(f, Target::While)) return f;
+  }
+  return Flow::Normal;
+}
+
+Interpreter::Flow Interpreter::execDo(const DoStmt &s) {
+  for (;;) {
+    if (s.before && condition(*s.before, "Do") == s.beforeUntil) break;
+    Flow f = runBlock(s.body);
+    if (leavesLoop(f, Target::Do)) return f;
+    if (s.after && condition(*s.after, "Loop") == s.afterUntil) break;
+  }
+  return Flow::Normal;
+}
+
+Interpreter::Flow Interpreter::execSelect(const SelectStmt &s) {
+  const Value subject = eval(*s.subject);
+  for (const SelectStmt::Case &c : s.cases) {
+    line_ = c.at.line;
+    for (const CaseClause &clause : c.clauses) {
+      bool match = false;
+      switch (clause.kind) {
+        case CaseClause::Kind::Value: match = compare(Op::Eq, subject, eval(*clause.value)); break;
+        case CaseClause::Kind::Compare: match = compare(clause.op, subject, eval(*clause.value)); break;
+        case CaseClause::Kind::Range:
+          match = compare(Op::Ge, subject, eval(*clause.value)) && compare(Op::Le, subject, eval(*clause.upper));
+          break;
+      }
+      if (match) return runBlock(c.body);
+    }
+  }
+  return runBlock(s.otherwise);
+}
+
+Interpreter::Flow Interpreter::execJump(const JumpStmt &s) {
+  jumpTarget_ = s.target;
+  if (s.kind == StmtKind::Exit && s.target == Target::Method) return Flow::Return;
+  return s.kind == StmtKind::Exit ? Flow::Exit : Flow::Continue;
+}
+
+Interpreter::Flow Interpreter::execReturn(const ValueStmt &s) {
+  // Evaluating the value may call methods, which move the frames: keep no reference.
+  const Method *method = frames_.back().method;
+  if (s.value) {
+    if (!method || !method->isFunction)
+      throw RuntimeError(method ? "Sub " + quoted(method->name) + " returns no value" : "the main code returns no value");
+    const DataType result = resolve(method->result);
+    const Value v = eval(*s.value);
+    frames_.back().result = convert(v, result, "the result of " + quoted(method->name));
+  }
+  return Flow::Return;
+}
+
+// ---- expressions
+
+Value Interpreter::eval(const Expr &e) {
+  line_ = e.at.line;
+  switch (e.kind) {
+    case ExprKind::Literal: {
+      const auto &l = static_cast<const LiteralExpr &>(e);
+      switch (l.literal) {
+        case LiteralKind::Integer: return Value::ofInteger(l.integer);
+        case LiteralKind::Double: return Value::ofDouble(l.number);
+        case LiteralKind::String: return Value::ofString(l.text);
+        case LiteralKind::Boolean: return Value::ofBoolean(l.boolean);
+        case LiteralKind::Nil: return Value();
+      }
+      return Value();
+    }
+    case ExprKind::Name:
+    case ExprKind::Member: return invoke(e, {}, true, false);
+    case ExprKind::Call: {
+      const auto &c = static_cast<const CallExpr &>(e);
+      return invoke(*c.callee, c.args, true, true);
+    }
+    case ExprKind::Unary: {
+      const auto &u = static_cast<const UnaryExpr &>(e);
+      return unary(u.op, eval(*u.operand));
+    }
+    case ExprKind::Binary: return evalBinary(static_cast<const BinaryExpr &>(e));
+    case ExprKind::New: return evalNew(static_cast<const NewExpr &>(e));
+    case ExprKind::IsA: return evalIsA(static_cast<const IsAExpr &>(e));
+  }
+  return Value();
+}
+
+Value Interpreter::evalBinary(const BinaryExpr &e) {
+  switch (e.op) {
+    case Op::And:
+    case Op::Or: {
+      const Value left = eval(*e.left);
+      if (left.kind == ValueKind::Boolean) {
+        // Booleans stop at the first operand that decides.
+        if (left.boolean == (e.op == Op::Or)) return left;
+        const Value right = eval(*e.right);
+        if (right.kind != ValueKind::Boolean) throw RuntimeError(std::string("cannot apply '") + opText(e.op) + "' to " +
+                                                               left.describe() + " and " + right.describe());
+        return right;
+      }
+      const Value right = eval(*e.right);
+      line_ = e.at.line;
+      return logical(e.op, left, right);
+    }
+    case Op::Xor: {
+      const Value left = eval(*e.left), right = eval(*e.right);
+      line_ = e.at.line;
+      return logical(e.op, left, right);
+    }
+    case Op::Eq:
+    case Op::Ne:
+    case Op::Lt:
+    case Op::Gt:
+    case Op::Le:
+    case Op::Ge:
+    case Op::Is: {
+      const Value left = eval(*e.left), right = eval(*e.right);
+      line_ = e.at.line;
+      return Value::ofBoolean(compare(e.op, left, right));
+    }
+    default: {
+      const Value left = eval(*e.left), right = eval(*e.right);
+      line_ = e.at.line;
+      return arithmetic(e.op, left, right);
+    }
+  }
+}
+
+Value Interpreter::evalIsA(const IsAExpr &e) {
+  const Value v = eval(*e.operand);
+  line_ = e.at.line;
+  BaseType base;
+  const bool any = builtinType(e.className, base) && base == BaseType::AnyObject;
+  if (!any && !host_.hasClass(e.className)) throw RuntimeError("unknown class " + quoted(e.className));
+  if (v.isNilObject()) return Value::ofBoolean(false);
+  if (v.kind != ValueKind::Object) throw RuntimeError("IsA takes an object, not " + v.describe());
+  return Value::ofBoolean(any || text::equalFolded(v.object.className(), e.className));
+}
+
+Value Interpreter::evalNew(const NewExpr &e) {
+  // The host's own classes have no constructors; their makers stand in.
+  static const struct {
+    const char *className, *maker;
+  } kHostClasses[] = {{"Picture", "NewPicture"}, {"MemoryBlock", "NewMemoryBlock"}, {"FolderItem", "GetFolderItem"}};
+  for (const auto &h : kHostClasses) {
+    if (!text::equalFolded(e.className, h.className)) continue;
+    std::vector<Value> args;
+    for (const ExprPtr &a : e.args) args.push_back(eval(*a));
+    line_ = e.at.line;
+    return callBuiltin(*findBuiltin(h.maker), std::move(args));
+  }
+  if (!host_.hasClass(e.className)) throw RuntimeError("unknown class " + quoted(e.className));
+  std::vector<Argument> args = arguments(e.args);
+  line_ = e.at.line;
+  return bridge_.newObject(e.className, args);
+}
+
+bool Interpreter::condition(const Expr &e, const char *user) {
+  const Value v = eval(e);
+  if (v.kind != ValueKind::Boolean) throw RuntimeError(std::string(user) + " takes a Boolean, not " + v.describe());
+  return v.boolean;
+}
+
+// ---- calls
+
+Value Interpreter::invoke(const Expr &callee, const ExprList &args, bool wantValue, bool parens) {
+  line_ = callee.at.line;
+  if (callee.kind == ExprKind::Name) {
+    const std::string &name = static_cast<const NameExpr &>(callee).name;
+    // A variable that is no array leaves name(...) to the methods: Dim format
+    // As Integer does not hide Format(...).
+    const VariableRef var = lookup(name);
+    if (var && (!parens || var->value.kind == ValueKind::Array)) {
+      if (!parens) return var->value;
+      if (args.size() != 1) throw RuntimeError("an element of " + quoted(name) + " takes one index");
+      const std::shared_ptr<ArrayData> array = var->value.array;
+      return array->items[index(*array, eval(*args[0]), name)];
+    }
+    if (const Method *m = findMethod(name)) return callMethod(*m, args, wantValue);
+    if (const Builtin *b = findBuiltin(name)) {
+      std::vector<Value> values;
+      for (const ExprPtr &a : args) values.push_back(eval(*a));
+      line_ = callee.at.line;
+      return callBuiltin(*b, std::move(values));
+    }
+    if (var) throw RuntimeError(quoted(name) + " is " + var->type.name() + ", not an array or a method");
+    if (host_.hasClass(name)) throw RuntimeError(quoted(name) + " is a class; New " + name + "(...) makes one");
+    std::vector<Argument> values = arguments(args);
+    line_ = callee.at.line;
+    try {
+      return bridge_.callGlobal(name, values);
+    } catch (const RuntimeError &e) {
+      // The host knows no global method of that name at all.
+      const std::string what = e.what();
+      if (startsFolded(what, "no " + name + "(") && what.find("declared:") == std::string::npos)
+        throw RuntimeError((parens ? "unknown method or array " : "undeclared identifier ") + quoted(name));
+      throw;
+    }
+  }
+  if (callee.kind != ExprKind::Member) throw RuntimeError("this expression cannot be called");
+
+  const auto &member = static_cast<const MemberExpr &>(callee);
+  if (isClassName(*member.target)) {
+    const std::string &cls = static_cast<const NameExpr &>(*member.target).name;
+    if (parens) throw RuntimeError("a class has no methods of its own: " + cls + "." + member.name);
+    return bridge_.constant(cls, member.name);
+  }
+  const Value self = eval(*member.target);
+  line_ = callee.at.line;
+  if (self.kind == ValueKind::Array) return callArrayMethod(self, member.name, args);
+  if (self.kind == ValueKind::String) {
+    const Builtin *b = findBuiltin(member.name);
+    if (!b || !b->stringMethod) throw RuntimeError("a String has no method " + quoted(member.name));
+    std::vector<Value> values{self};
+    for (const ExprPtr &a : args) values.push_back(eval(*a));
+    line_ = callee.at.line;
+    return callBuiltin(*b, std::move(values));
+  }
+  std::vector<Argument> values = arguments(args);
+  line_ = callee.at.line;
+  return bridge_.callMethod(self, member.name, values);
+}
+
+Value Interpreter::callMethod(const Method &m, const ExprList &args, bool wantValue) {
+  if (wantValue && !m.isFunction) throw RuntimeError("Sub " + quoted(m.name) + " gives no value");
+  if (args.size() != m.params.size())
+    throw RuntimeError(quoted(m.name) + " takes " + plural(static_cast<int>(m.params.size())) + ", not " +
+                       std::to_string(args.size()));
+  if (frames_.size() > kMaxCallDepth)
+    throw RuntimeError("stack overflow: more than " + std::to_string(kMaxCallDepth) + " nested method calls");
+
+  Frame frame;
+  frame.method = &m;
+  frame.scopes.emplace_back();
+  // ByRef array elements run through a variable of their own and are written back.
+  std::vector<std::pair<Place, VariableRef>> elements;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const Parameter &p = m.params[i];
+    DataType type = resolve(p.type);
+    const std::string what = "parameter " + quoted(p.name) + " of " + quoted(m.name);
+    VariableRef var;
+    if (p.byRef) {
+      Argument a = argument(*args[i]);
+      if (!a.place.valid()) throw RuntimeError("ByRef " + what + " takes a variable, not an expression");
+      if (!a.place.type().sameAs(type))
+        throw RuntimeError("ByRef " + what + " is " + type.name() + "; the variable is " + a.place.type().name());
+      if (a.place.variable) {
+        var = a.place.variable;
+      } else {
+        var = std::make_shared<Variable>(Variable{type, a.value});
+        elements.emplace_back(a.place, var);
+      }
+    } else {
+      var = std::make_shared<Variable>(Variable{type, convert(eval(*args[i]), type, what)});
+    }
+    const std::string k = key(p.name);
+    if (frame.scopes[0].count(k)) throw RuntimeError(what + " has the name of another parameter");
+    frame.scopes[0][k] = std::move(var);
+  }
+
+  Value result;
+  {
+    FrameGuard guard(*this, std::move(frame));
+    const Flow f = runStatements(m.body);
+    if (f == Flow::Continue) throw RuntimeError("Continue outside a loop");
+    if (f == Flow::Exit && jumpTarget_ != Target::Loop) throw RuntimeError("Exit outside the loop it names");
+    result = std::move(frames_.back().result);
+  }
+  for (const auto &e : elements) e.first.set(e.second->value);
+  if (m.isFunction && result.kind == ValueKind::Nil) {
+    const DataType type = resolve(m.result);
+    if (!type.isObject()) result = defaultValue(type);
+  }
+  return result;
+}
+
+Value Interpreter::callBuiltin(const Builtin &b, std::vector<Value> args) {
+  const int n = static_cast<int>(args.size());
+  if (n < b.minArgs || n > b.maxArgs) {
+    const std::string wanted = b.minArgs == b.maxArgs ? plural(b.minArgs)
+                                                      : std::to_string(b.minArgs) + " to " + plural(b.maxArgs);
+    throw RuntimeError(std::string(b.name) + " takes " + wanted + ", not " + std::to_string(n));
+  }
+  return b.function(host_, args);
+}
+
+Value Interpreter::callArrayMethod(const Value &arrayValue, const std::string &name, const ExprList &args) {
+  const std::shared_ptr<ArrayData> array = arrayValue.array;
+  std::vector<Value> a;
+  for (const ExprPtr &e : args) a.push_back(eval(*e));
+  auto want = [&](size_t n) {
+    if (a.size() != n) throw RuntimeError("the array method " + name + " takes " + plural(static_cast<int>(n)) +
+                                          ", not " + std::to_string(a.size()));
+  };
+  const DataType element = array->element;
+  const std::string what = "an element of a " + element.arrayOf().name() + " array";
+  if (text::equalFolded(name, "Ubound")) {
+    want(0);
+    return Value::ofInteger(static_cast<int32_t>(array->items.size()) - 1);
+  }
+  if (text::equalFolded(name, "Append")) {
+    want(1);
+    array->items.push_back(convert(a[0], element, what));
+    return Value();
+  }
+  if (text::equalFolded(name, "Insert")) {
+    want(2);
+    if (!a[0].isNumber()) throw RuntimeError("Insert takes an Integer index, not " + a[0].describe());
+    const int32_t at = a[0].kind == ValueKind::Integer ? a[0].integer : truncateToInteger(a[0].number);
+    if (at < 0 || static_cast<size_t>(at) > array->items.size())
+      throw RuntimeError("OutOfBoundsException: Insert at " + std::to_string(at) + " of an array of " +
+                         std::to_string(array->items.size()));
+    array->items.insert(array->items.begin() + at, convert(a[1], element, what));
+    return Value();
+  }
+  if (text::equalFolded(name, "Remove")) {
+    want(1);
+    const size_t at = index(*array, a[0], "the array");
+    array->items.erase(array->items.begin() + static_cast<std::ptrdiff_t>(at));
+    return Value();
+  }
+  if (text::equalFolded(name, "Pop")) {
+    want(0);
+    if (array->items.empty()) throw RuntimeError("OutOfBoundsException: Pop of an empty array");
+    Value last = std::move(array->items.back());
+    array->items.pop_back();
+    return last;
+  }
+  if (text::equalFolded(name, "IndexOf")) {
+    want(1);
+    for (size_t i = 0; i < array->items.size(); ++i)
+      if (compare(Op::Eq, array->items[i], a[0])) return Value::ofInteger(static_cast<int32_t>(i));
+    return Value::ofInteger(-1);
+  }
+  if (text::equalFolded(name, "Sort")) {
+    want(0);
+    if (element.base != BaseType::Integer && element.base != BaseType::Double && element.base != BaseType::String)
+      throw RuntimeError("Sort orders numbers and strings, not a " + element.arrayOf().name() + " array");
+    std::stable_sort(array->items.begin(), array->items.end(),
+                     [](const Value &x, const Value &y) { return compare(Op::Lt, x, y); });
+    return Value();
+  }
+  throw RuntimeError("an array has no method " + quoted(name));
+}
+
+std::vector<Argument> Interpreter::arguments(const ExprList &args) {
+  std::vector<Argument> out;
+  out.reserve(args.size());
+  for (const ExprPtr &a : args) out.push_back(argument(*a));
+  return out;
+}
+
+Argument Interpreter::argument(const Expr &e) {
+  if (e.kind == ExprKind::Name) {
+    if (VariableRef var = lookup(static_cast<const NameExpr &>(e).name)) return Argument{var->value, Place{var, nullptr, 0}};
+  } else if (e.kind == ExprKind::Call) {
+    const auto &c = static_cast<const CallExpr &>(e);
+    if (c.callee->kind == ExprKind::Name && c.args.size() == 1) {
+      const std::string &name = static_cast<const NameExpr &>(*c.callee).name;
+      VariableRef var = lookup(name);
+      if (var && var->value.kind == ValueKind::Array) {
+        const std::shared_ptr<ArrayData> array = var->value.array;
+        const size_t i = index(*array, eval(*c.args[0]), name);
+        return Argument{array->items[i], Place{nullptr, array, i}};
+      }
+    }
+  }
+  return Argument{eval(e), Place{}};
+}
+
+// ---- variables, places, types
+
+VariableRef Interpreter::lookup(const std::string &name) const {
+  const std::string k = key(name);
+  const Frame &frame = frames_.back();
+  for (auto s = frame.scopes.rbegin(); s != frame.scopes.rend(); ++s) {
+    auto it = s->find(k);
+    if (it != s->end()) return it->second;
+  }
+  if (frames_.size() > 1) {
+    const Scope &globals = frames_.front().scopes.front();
+    auto it = globals.find(k);
+    if (it != globals.end()) return it->second;
+  }
+  return nullptr;
+}
+
+void Interpreter::declare(const std::string &name, const DataType &type, Value value) {
+  Scope &scope = frames_.back().scopes.back();
+  const std::string k = key(name);
+  if (scope.count(k)) throw RuntimeError(quoted(name) + " is declared already in this block");
+  scope[k] = std::make_shared<Variable>(Variable{type, std::move(value)});
+}
+
+const Method *Interpreter::findMethod(const std::string &name) const {
+  auto it = methods_.find(key(name));
+  return it == methods_.end() ? nullptr : it->second;
+}
+
+bool Interpreter::isClassName(const Expr &e) const {
+  if (e.kind != ExprKind::Name) return false;
+  const std::string &name = static_cast<const NameExpr &>(e).name;
+  return !lookup(name) && !findMethod(name) && host_.hasClass(name);
+}
+
+DataType Interpreter::resolve(const TypeName &t) const {
+  DataType type;
+  BaseType base;
+  if (builtinType(t.name, base)) {
+    type = DataType::of(base);
+  } else if (host_.hasClass(t.name)) {
+    type = DataType::ofClass(t.name);
+  } else {
+    throw RuntimeError("unknown type " + quoted(t.name));
+  }
+  return t.array ? type.arrayOf() : type;
+}
+
+size_t Interpreter::index(const ArrayData &array, const Value &i, const std::string &name) const {
+  if (!i.isNumber()) throw RuntimeError("the index of " + quoted(name) + " is " + i.describe() + ", not an Integer");
+  const int32_t n = i.kind == ValueKind::Integer ? i.integer : truncateToInteger(i.number);
+  if (n < 0 || static_cast<size_t>(n) >= array.items.size())
+    throw RuntimeError("OutOfBoundsException: index " + std::to_string(n) + " of " + quoted(name) +
+                       (array.items.empty() ? ", which is empty"
+                                            : ", which has 0 to " + std::to_string(array.items.size() - 1)));
+  return static_cast<size_t>(n);
+}
+
+void Interpreter::assign(const Expr &target, const Value &v) {
+  line_ = target.at.line;
+  if (target.kind == ExprKind::Name) {
+    const std::string &name = static_cast<const NameExpr &>(target).name;
+    VariableRef var = lookup(name);
+    if (!var) throw RuntimeError("undeclared identifier " + quoted(name));
+    var->value = convert(v, var->type, quoted(name));
+    return;
+  }
+  if (target.kind == ExprKind::Call) {
+    const auto &c = static_cast<const CallExpr &>(target);
+    const std::string &name = static_cast<const NameExpr &>(*c.callee).name;
+    VariableRef var = lookup(name);
+    if (!var) throw RuntimeError("undeclared identifier " + quoted(name));
+    if (var->value.kind != ValueKind::Array) throw RuntimeError(quoted(name) + " is " + var->type.name() + ", not an array");
+    if (c.args.size() != 1) throw RuntimeError("an element of " + quoted(name) + " takes one index");
+    const std::shared_ptr<ArrayData> array = var->value.array;
+    const size_t i = index(*array, eval(*c.args[0]), name);
+    array->items[i] = convert(v, array->element, quoted(name) + "(" + std::to_string(i) + ")");
+    return;
+  }
+  const auto &m = static_cast<const MemberExpr &>(target);
+  if (isClassName(*m.target)) throw RuntimeError("a class's constants cannot be assigned: " + m.name);
+  const Value self = eval(*m.target);
+  line_ = target.at.line;
+  if (self.kind == ValueKind::String || self.kind == ValueKind::Array)
+    throw RuntimeError(quoted(m.name) + " of " + self.describe() + " cannot be assigned");
+  bridge_.set(self, m.name, v);
+}
+
+}  // namespace basic

@@ -1,0 +1,105 @@
+// Runs a parsed program. Names are looked up when they are used: a variable
+// of the innermost block outwards, then the method's own, then the main
+// code's outermost ones (the globals); then the program's methods, the
+// built-ins, and last the plugins' global methods.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "Builtins.h"
+#include "HostBridge.h"
+#include "Syntax.h"
+
+namespace basic {
+
+// Quit(code): thrown through every method to the runner.
+struct QuitSignal {
+  int code;
+};
+
+class Interpreter {
+ public:
+  // program: borrowed, and must outlive the interpreter. Args() holds name, then args.
+  Interpreter(host::Host &host, const Program &program, const std::string &name,
+              const std::vector<std::string> &args, std::ostream &out);
+
+  // Runs the main code. Throws RuntimeError (and host::Error, std::exception)
+  // when the program stops, QuitSignal when it quits.
+  void run();
+
+  // The line of the statement or expression being run, for messages.
+  int line() const { return line_; }
+
+ private:
+  // How a statement ended: normally, or by a jump that passes its blocks.
+  enum class Flow { Normal, Exit, Continue, Return };
+
+  using Scope = std::unordered_map<std::string, VariableRef>;
+  struct Frame {
+    const Method *method = nullptr;  // null for the main code
+    std::vector<Scope> scopes;
+    Value result;
+  };
+  class ScopeGuard;
+  class FrameGuard;
+
+  // ---- statements
+  Flow runBlock(const Block &block);  // in a scope of its own
+  Flow runStatements(const Block &block);
+  Flow exec(const Stmt &s);
+  void execDim(const DimStmt &s);
+  void execRedim(const RedimStmt &s);
+  Flow execIf(const IfStmt &s);
+  Flow execFor(const ForStmt &s);
+  Flow execForEach(const ForEachStmt &s);
+  Flow execWhile(const WhileStmt &s);
+  Flow execDo(const DoStmt &s);
+  Flow execSelect(const SelectStmt &s);
+  Flow execJump(const JumpStmt &s);
+  Flow execReturn(const ValueStmt &s);
+  // A loop body's flow: true when the loop stops; flow then holds what goes on outwards.
+  bool leavesLoop(Flow &flow, Target kind);
+
+  // ---- expressions
+  Value eval(const Expr &e);
+  // A name or a member, with arguments in parentheses (parens) or without:
+  // a variable, an array's element, a method, a built-in, a constant, a
+  // member of a value, or a global method of the plugins.
+  Value invoke(const Expr &callee, const ExprList &args, bool wantValue, bool parens);
+  Value evalNew(const NewExpr &e);
+  Value evalBinary(const BinaryExpr &e);
+  Value evalIsA(const IsAExpr &e);
+  bool condition(const Expr &e, const char *user);
+
+  // ---- calls
+  Value callMethod(const Method &m, const ExprList &args, bool wantValue);
+  Value callBuiltin(const Builtin &b, std::vector<Value> args);
+  Value callArrayMethod(const Value &array, const std::string &name, const ExprList &args);
+  std::vector<Argument> arguments(const ExprList &args);
+  Argument argument(const Expr &e);
+
+  // ---- variables, places, types
+  // The variable itself, shared with its block (null when none has the name).
+  VariableRef lookup(const std::string &name) const;
+  void declare(const std::string &name, const DataType &type, Value value);
+  // Borrowed from the program; null when it has no method of the name.
+  const Method *findMethod(const std::string &name) const;
+  bool isClassName(const Expr &e) const;  // a name that is no variable but a class the host has
+  DataType resolve(const TypeName &t) const;
+  size_t index(const ArrayData &array, const Value &i, const std::string &name) const;
+  void assign(const Expr &target, const Value &v);
+
+  host::Host &host_;
+  HostBridge bridge_;
+  const Program &program_;
+  std::ostream &out_;
+  std::unordered_map<std::string, const Method *> methods_;
+  std::vector<Frame> frames_;  // frames_[0] runs the main code; its first scope holds the globals
+  Target jumpTarget_ = Target::Loop;  // what a pending Exit or Continue leaves
+  int line_ = 0;
+};
+
+}  // namespace basic

@@ -1,0 +1,126 @@
+#include "Value.h"
+
+#include <cmath>
+
+#include "Format.h"
+#include "RuntimeError.h"
+#include "Text.h"
+
+namespace basic {
+
+Value Value::ofInteger(int32_t v) {
+  Value r;
+  r.kind = ValueKind::Integer;
+  r.integer = v;
+  return r;
+}
+
+Value Value::ofDouble(double v) {
+  Value r;
+  r.kind = ValueKind::Double;
+  r.number = v;
+  return r;
+}
+
+Value Value::ofBoolean(bool v) {
+  Value r;
+  r.kind = ValueKind::Boolean;
+  r.boolean = v;
+  return r;
+}
+
+Value Value::ofString(std::string bytes, uint32_t encoding) {
+  Value r;
+  r.kind = ValueKind::String;
+  r.text = std::move(bytes);
+  r.encoding = encoding;
+  return r;
+}
+
+Value Value::ofObject(host::Value object) {
+  Value r;
+  r.kind = ValueKind::Object;
+  r.object = std::move(object);
+  return r;
+}
+
+Value Value::ofArray(std::shared_ptr<ArrayData> a) {
+  Value r;
+  r.kind = ValueKind::Array;
+  r.array = std::move(a);
+  return r;
+}
+
+std::string Value::describe() const {
+  switch (kind) {
+    case ValueKind::Nil: return "Nil";
+    case ValueKind::Integer: return "Integer " + std::to_string(integer);
+    case ValueKind::Double: return "Double " + formatDouble(number);
+    case ValueKind::Boolean: return boolean ? "Boolean True" : "Boolean False";
+    case ValueKind::String: return "String \"" + text + "\"";
+    case ValueKind::Object: return object.isNil() ? "Nil" : object.className() + " object";
+    case ValueKind::Array: return array->element.arrayOf().name() + " array";
+  }
+  return "?";
+}
+
+int32_t truncateToInteger(double d) {
+  if (std::isnan(d)) return 0;
+  const double t = std::trunc(d);
+  if (t >= 9.2e18 || t <= -9.2e18) return 0;
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(t)));
+}
+
+Value defaultValue(const DataType &type) {
+  if (type.array) {
+    auto a = std::make_shared<ArrayData>();
+    a->element = type.element();
+    return Value::ofArray(a);
+  }
+  switch (type.base) {
+    case BaseType::Integer: return Value::ofInteger(0);
+    case BaseType::Double: return Value::ofDouble(0);
+    case BaseType::Boolean: return Value::ofBoolean(false);
+    case BaseType::String: return Value::ofString("");
+    case BaseType::AnyObject:
+    case BaseType::Class: return Value::ofObject(host::Value());
+  }
+  return Value();
+}
+
+Value convert(const Value &v, const DataType &type, const std::string &what) {
+  auto mismatch = [&]() -> RuntimeError {
+    return RuntimeError(what + " is " + type.name() + " and cannot hold " + v.describe());
+  };
+  if (type.array) {
+    if (v.kind != ValueKind::Array || !v.array->element.sameAs(type.element())) throw mismatch();
+    return v;
+  }
+  switch (type.base) {
+    case BaseType::Integer:
+      if (v.kind == ValueKind::Integer) return v;
+      if (v.kind == ValueKind::Double) return Value::ofInteger(truncateToInteger(v.number));
+      break;
+    case BaseType::Double:
+      if (v.isNumber()) return Value::ofDouble(v.toDouble());
+      break;
+    case BaseType::Boolean:
+      if (v.kind == ValueKind::Boolean) return v;
+      break;
+    case BaseType::String:
+      if (v.kind == ValueKind::String) return v;
+      break;
+    case BaseType::AnyObject:
+      if (v.kind == ValueKind::Nil) return Value::ofObject(host::Value());
+      if (v.kind == ValueKind::Object) return v;
+      break;
+    case BaseType::Class:
+      if (v.kind == ValueKind::Nil) return Value::ofObject(host::Value());
+      if (v.kind == ValueKind::Object && (v.object.isNil() || text::equalFolded(v.object.className(), type.className)))
+        return v;
+      break;
+  }
+  throw mismatch();
+}
+
+}  // namespace basic

@@ -1,0 +1,470 @@
+// The language on its own: programs that use no plugin, each with everything
+// it must print and report. The host (with the fake platform under it) is
+// there for strings, FolderItem, MemoryBlock and Picture, and its accounting
+// must be back at zero after every program, the ones that stop included.
+#include <gtest/gtest.h>
+
+#include "FakePlatform.h"
+#include "ProgramRun.h"
+#include "tests/support/HostTest.h"
+
+namespace {
+
+class BasicProgram : public HostTest, public ::testing::WithParamInterface<ProgramCase> {
+ protected:
+  void SetUp() override { fake::reset(); }
+};
+
+TEST_P(BasicProgram, EndsAsExpected) {
+  const ProgramCase &c = GetParam();
+  const Outcome o = runProgram(host, c.text, c.args);
+  EXPECT_EQ(o.out, c.out);
+  EXPECT_EQ(o.err, c.err);
+  EXPECT_EQ(o.code, c.code);
+}
+
+// ---- programs that run to their end
+
+const ProgramCase kRunning[] = {
+    {"CommentsAndStrings", R"rbs(// a comment
+Print "Hello" ' a trailing comment
+REM a remark
+rem Print "not run"
+Print "a ""quoted"" word"
+Print
+)rbs",
+     "Hello\na \"quoted\" word\n\n", 0, ""},
+
+    {"NamesAndKeywordsIgnoreCase", R"rbs(DIM Count AS INTEGER = 2
+count = COUNT + 1
+pRiNt str(count)
+)rbs",
+     "3\n", 0, ""},
+
+    {"IntegerArithmetic", R"rbs(Dim i As Integer = 2147483647
+i = i + 1
+Print Str(i)
+Print Str(7 \ 2) + " " + Str(-7 \ 2) + " " + Str(7 Mod 3) + " " + Str(-7 Mod 3)
+Print Str(7 / 2) + " " + Str(2 ^ 10) + " " + Str(-2 ^ 2) + " " + Str(2 ^ -1)
+Print Str(2 * 3 + 4 * 5 - 6) + " " + Str((2 + 3) * 4)
+Print Str(&hFF) + " " + Str(&hFFFFFFFF) + " " + Str(&b101) + " " + Str(&o17) + " " + Str(4294967296)
+)rbs",
+     "-2147483648\n3 -3 1 -1\n3.5 1024 -4 0.5\n20 20\n255 -1 5 15 4.294967e+09\n", 0, ""},
+
+    {"DoublesAndConversions", R"rbs(Dim i As Integer = 3.9
+Dim j As Integer = -3.9
+Dim d As Double = 7
+Print Str(i) + " " + Str(j) + " " + Str(d / 2)
+Print Str(0.1) + " " + Str(1 / 3) + " " + Str(1e20) + " " + Str(612.0) + " " + Str(.5)
+Print Str(Round(2.5)) + " " + Str(Floor(-1.5)) + " " + Str(Ceil(1.2)) + " " + Str(Abs(-3)) + " " + Str(Sqrt(16)) + " " + Str(Max(1, 2)) + " " + Str(Min(1, 2))
+)rbs",
+     "3 -3 3.5\n0.1 0.3333333 1e+20 612 0.5\n3 -2 2 3 4 2 1\n", 0, ""},
+
+    {"BooleansBitsAndComparisons", R"rbs(Dim t As Boolean = True
+Print Str(t And Not False) + " " + Str(False Or t) + " " + Str(t Xor t)
+Print Str(6 And 3) + " " + Str(6 Or 3) + " " + Str(6 Xor 3) + " " + Str(Not 0)
+Print Str(1 < 2) + Str(2 <= 2) + Str(3 <> 3) + Str("abc" = "ABC") + Str("a" < "B") + Str(1 = 1.0) + Str(True = False)
+)rbs",
+     "True True False\n2 7 5 -1\nTrueTrueFalseTrueTrueTrueFalse\n", 0, ""},
+
+    {"AndOrStopAtTheDecidingOperand", R"rbs(Function Loud() As Boolean
+  Print "evaluated"
+  Return True
+End Function
+If False And Loud() Then Print "no"
+If True Or Loud() Then Print "yes"
+If True And Loud() Then Print "both"
+)rbs",
+     "yes\nevaluated\nboth\n", 0, ""},
+
+    {"IfElseIfElse", R"rbs(For i As Integer = 1 To 4
+  If i = 1 Then
+    Print "one"
+  ElseIf i = 2 Then
+    Print "two"
+  Else If i = 3 Then
+    Print "three"
+  Else
+    Print "many"
+  End If
+Next
+If 1 > 2 Then Print "x" Else Print "y"
+If 1 < 2 Then If 2 < 3 Then Print "nested"
+)rbs",
+     "one\ntwo\nthree\nmany\ny\nnested\n", 0, ""},
+
+    {"ForStepsAndBounds", R"rbs(Dim s As String
+For i As Integer = 10 To 1 Step -3
+  s = s + Str(i) + " "
+Next
+For i As Integer = 3 DownTo 1
+  s = s + Str(i)
+Next i
+Dim x As Double
+For x = 0 To 1 Step 0.25
+  s = s + " " + Str(x)
+Next
+For i As Integer = 1 To 0
+  s = s + "never"
+Next
+Dim n As Integer
+For i As Integer = 2147483646 To 2147483647
+  n = n + 1
+Next
+Print s + " " + Str(n)
+)rbs",
+     "10 7 4 1 321 0 0.25 0.5 0.75 1 2\n", 0, ""},
+
+    {"WhileAndDoLoops", R"rbs(Dim i As Integer
+While i < 3
+  i = i + 1
+Wend
+Print Str(i)
+Do
+  i = i - 1
+Loop Until i = 0
+Print Str(i)
+Do While i < 2
+  i = i + 1
+Loop
+Print Str(i)
+Do Until i = 5
+  i = i + 1
+Loop
+Print Str(i)
+Do
+  i = i * 2
+  If i > 50 Then Exit
+Loop
+Print Str(i)
+)rbs",
+     "3\n0\n2\n5\n80\n", 0, ""},
+
+    {"ExitAndContinueNameTheirLoop", R"rbs(Dim s As String
+For i As Integer = 1 To 3
+  For j As Integer = 1 To 3
+    If j = 2 Then Continue For
+    If i = 3 Then Exit For
+    s = s + Str(i) + Str(j) + " "
+  Next
+Next
+Dim k As Integer
+While True
+  k = k + 1
+  Do
+    If k < 3 Then Continue While
+    Exit While
+  Loop
+Wend
+Sub Early()
+  Print "in"
+  Exit Sub
+  Print "never"
+End Sub
+Early
+Print s + Str(k)
+)rbs",
+     "in\n11 13 21 23 3\n", 0, ""},
+
+    {"SelectCase", R"rbs(Sub Show(v As Integer)
+  Select Case v
+  Case 1, 2
+    Print "small"
+  Case 3 To 5
+    Print "middle"
+  Case Is >= 10
+    Print "big"
+  Case Else
+    Print "other"
+  End Select
+End Sub
+Show 1
+Show 4
+Show 12
+Show 7
+Select Case "Abc"
+Case "abc"
+  Print "folded"
+End Select
+)rbs",
+     "small\nmiddle\nbig\nother\nfolded\n", 0, ""},
+
+    {"Arrays", R"rbs(Dim a(2) As Integer
+a(0) = 5
+a(2) = 7
+Print Str(Ubound(a)) + " " + Str(a(0) + a(1) + a(2))
+Dim names() As String
+names.Append "b"
+names.Append("a")
+names.Insert 0, "c"
+Print Str(names.Ubound) + " " + Join(names, ",")
+names.Sort
+Print Join(names, ",") + " " + Str(names.IndexOf("B")) + " " + Str(names.IndexOf("z"))
+names.Remove 0
+For Each n As String In names
+  Print n
+Next
+Redim a(0)
+Print Str(UBound(a))
+Dim b() As Integer = a
+b(0) = 9
+Print Str(a(0))
+Dim parts() As String = Split("x,y,,z", ",")
+Print Str(parts.Ubound) + " [" + parts(2) + "] " + parts.Pop + Str(parts.Ubound)
+Dim empty(-1) As Double
+Print Str(Ubound(empty))
+)rbs",
+     "2 12\n2 c,b,a\na,b,c 1 -1\nb\nc\n0\n9\n3 [] z2\n-1\n", 0, ""},
+
+    {"MethodsWithByRefAndByVal", R"rbs(Sub Bump(ByRef n As Integer, m As Integer)
+  n = n + 1
+  m = m + 1
+End Sub
+Function Twice(s As String) As String
+  Return s + s
+End Function
+Function Fact(n As Integer) As Integer
+  If n <= 1 Then Return 1
+  Return n * Fact(n - 1)
+End Function
+Function Nothing() As Integer
+End Function
+Function Squares(n As Integer) As Integer()
+  Dim r() As Integer
+  For i As Integer = 1 To n
+    r.Append i * i
+  Next
+  Return r
+End Function
+Dim a As Integer = 1
+Dim b As Integer = 1
+Bump a, b
+Bump(a, b)
+Dim arr(1) As Integer
+Bump arr(1), 0
+Print Str(a) + " " + Str(b) + " " + Str(arr(1)) + " " + Twice("ab") + " " + Str(Fact(10)) + " " + Str(Nothing)
+Dim sq() As Integer = Squares(3)
+Print Str(sq(2))
+)rbs",
+     "3 1 1 abab 3628800 0\n9\n", 0, ""},
+
+    {"GlobalsAndBlockScopes", R"rbs(Dim total As Integer
+Sub Add(n As Integer)
+  total = total + n
+End Sub
+Add 2
+Add 3
+Print Str(total)
+For i As Integer = 1 To 2
+  Dim fresh As Integer
+  fresh = fresh + i
+  Print Str(fresh)
+Next
+)rbs",
+     "5\n1\n2\n", 0, ""},
+
+    {"TextFunctions", R"rbs(Dim s As String = "Hello, World"
+Print Str(Len(s)) + " " + Left(s, 5) + "|" + Right(s, 5) + "|" + Mid(s, 8) + "|" + Mid(s, 8, 3)
+Print Str(InStr(s, "world")) + " " + Str(InStr(9, s, "o")) + " " + Str(InStr(s, "xyz")) + " " + Str(InStrB(s, "world"))
+Print Uppercase("abc") + Lowercase("DEF") + "[" + Trim("  t  ") + "][" + LTrim(" l") + "][" + RTrim("r ") + "]"
+Print Replace("aXbXc", "x", "-") + " " + ReplaceAll("aXbXc", "x", "-")
+Print NthField("a;b;c", ";", 2) + " " + Str(CountFields("a;b;c", ";")) + " " + Str(StrComp("a", "A", 0)) + Str(StrComp("a", "A", 1))
+Print Hex(255) + " " + Hex(-1) + " " + Oct(8) + " " + Bin(5) + " " + Chr(65) + Str(Asc("A")) + " " + EncodeHex("AB") + " " + EncodeHex("AB", True) + " " + DecodeHex("4142")
+Print Str(Val("12.5abc") + Val("  &h10") + Val("x") + Val("-1e2")) + " " + CStr(True) + " " + Str(CDbl("2.5"))
+Dim format As String = "0.0"
+Print Format(1, format) + " " + s.Left(2) + Str(s.Len) + " " + Str(Len("äb")) + Str(LenB("äb")) + Mid("äbc", 2, 1) + Str(Asc(Chr(228))) + Right("xä", 1) + " " + s.Mid(8).Uppercase
+)rbs",
+     "12 Hello|World|World|Wor\n8 9 0 0\nABCdef[t][l][r]\na-bXc a-b-c\nb 3 10\nFF FFFFFFFF 10 101 A65 4142 41 42 AB\n"
+     "-71.5 True 2.5\n1.0 He12 23b228ä WORLD\n",
+     0, ""},
+
+    {"FormatPatterns", R"rbs(Print Format(1234.5, "#,##0.00") + " " + Format(1234567, "#,###")
+Print Format(3, "000") + " " + Format(0.5, "#.##") + " " + Format(0.256, "0%") + " " + Format(-5, "#") + " " + Format(5, "+0")
+Print Format(-2.5, "0.0;(0.0)") + " " + Format(0, "0;-0;zero") + " " + Format(2.5, "\$0.00") + " " + Format(-0.001, "0.00")
+)rbs",
+     "1,234.50 1,234,567\n003 .5 26% -5 +5\n(2.5) zero $2.50 0.00\n", 0, ""},
+
+    {"StringsKeepTheirEncoding", R"rbs(Dim b As String = ChrB(200)
+Print Hex(b.Encoding) + " " + Hex("a".Encoding) + " " + Hex((b + "a").Encoding) + " " + Hex(("é" + b).Encoding)
+Print Hex(DefineEncoding("x", &h600).Encoding) + " " + Hex(Left(b + b, 1).Encoding) + " " + Str(LenB(b + "é"))
+)rbs",
+     "FFFF 8000100 FFFF 8000100\n600 FFFF 3\n", 0, ""},
+
+    {"ArgsHoldTheProgramAndItsArguments", R"rbs(Print Str(Ubound(Args)) + " " + Args(0) + " " + Args(1) + " " + Args(2)
+)rbs",
+     "2 t.rbs one two\n", 0, "", {"one", "two"}},
+
+    {"QuitEndsWithItsCode", R"rbs(Sub Leave()
+  Dim m As MemoryBlock = NewMemoryBlock(8)
+  Quit 3
+End Sub
+Print "before"
+Leave
+Print "after"
+)rbs",
+     "before\n", 3, ""},
+
+    {"WindowsLineEndsAndAByteOrderMark", "\xEF\xBB\xBFPrint 1\r\nPrint 2\r\n", "1\n2\n", 0, ""},
+
+    {"LinesContinue", "Dim s As String = \"a\" + _\n  \"b\"   ' a comment\nPrint s _  // another\n  + \"c\"\n",
+     "abc\n", 0, ""},
+
+    {"HostObjects", R"rbs(Dim f As FolderItem = GetFolderItem("/nonexistent-xqv/dir/file.txt")
+Print f.Name + " " + f.Parent.Path + " " + f.Child("x").Name + " " + Str(f.Exists)
+Dim m As MemoryBlock = New MemoryBlock(3)
+Print Str(m.Size) + " " + Str(m.Byte(0)) + " " + Str(LenB(m.StringValue(0, 2))) + " " + Hex(m.StringValue(0, 2).Encoding)
+Dim p As Picture = NewPicture(4, 3)
+Print Str(p.Width) + "x" + Str(p.Height) + " " + Str(p.Graphics.Width)
+Dim q As New Picture(2, 2, 32)
+Print Str(p Is q) + Str(p Is p) + Str(p = Nil) + Str(q IsA Picture) + Str(m IsA Picture) + Str(m IsA Object)
+Dim none As FolderItem
+Print Str(none Is Nil) + Str(none IsA FolderItem) + Str(none = Nil) + Str(none <> f)
+Dim any As Object = m
+Print Str(any Is m)
+)rbs",
+     "file.txt /nonexistent-xqv/dir x False\n3 0 2 FFFF\n4x3 4\nFalseTrueFalseTrueFalseTrue\nTrueFalseTrueTrue\nTrue\n",
+     0, ""},
+};
+INSTANTIATE_TEST_SUITE_P(Runs, BasicProgram, ::testing::ValuesIn(kRunning),
+                         [](const auto &info) { return caseName(info.param); });
+
+// ---- programs that do not parse: nothing runs, the place and the expectation are named
+
+const ProgramCase kUnparsed[] = {
+    {"ThenMissing", "If 1 = 1\n  Print \"x\"\nEnd If\n", "", 2,
+     "t.rbs:1:9: error: expected 'Then', found the end of the line\n"},
+    {"EndIfMissing", "Print \"first\"\nIf True Then\n  Print \"x\"\n", "", 2,
+     "t.rbs:4:1: error: expected 'End If', found the end of the file\n"},
+    {"OperandMissing", "Print 1 +\n", "", 2, "t.rbs:1:10: error: expected an expression, found the end of the line\n"},
+    {"AsMissing", "Dim x Integer\n", "", 2, "t.rbs:1:7: error: expected 'As', found 'Integer'\n"},
+    {"StringUnterminated", "Print \"abc", "", 2,
+     "t.rbs:1:11: error: expected '\"' to end the string, found the end of the file\n"},
+    {"StrayCharacter", "Dim x As Integer\nx = 1 @ 2\n", "", 2,
+     "t.rbs:2:7: error: expected a name, a number, a string or an operator, found '@'\n"},
+    {"NextWithoutFor", "Print 1\nNext\n", "", 2, "t.rbs:2:1: error: expected a statement, found 'Next'\n"},
+    {"ForEndsWithTheWrongWord", "Sub S()\n  For i As Integer = 1 To 2\n  End Sub\n", "", 2,
+     "t.rbs:3:3: error: expected 'Next', found 'End'\n"},
+    {"NextNamesAnotherVariable", "For i As Integer = 1 To 2\nNext j\n", "", 2,
+     "t.rbs:2:6: error: expected 'i' after 'Next', found 'j'\n"},
+    {"MethodDefinedTwice", "Sub A\nEnd Sub\nSub a\nEnd Sub\n", "", 2,
+     "t.rbs:3:5: error: expected a name no other method has, found 'a'\n"},
+    {"StatementStartsWithANumber", "1 = 2\n", "", 2, "t.rbs:1:1: error: expected a statement, found the number 1\n"},
+    {"SelectWithoutCase", "Select Case 1\nPrint 1\nEnd Select\n", "", 2,
+     "t.rbs:2:1: error: expected 'Case', found 'Print'\n"},
+    {"FunctionWithoutResultType", "Function F() Integer\nEnd Function\n", "", 2,
+     "t.rbs:1:14: error: expected 'As' and the result's type, found 'Integer'\n"},
+    {"KeywordAsName", "Dim next As Integer\n", "", 2, "t.rbs:1:5: error: expected a variable name, found 'next'\n"},
+    {"AssignmentToACall", "Dim s As String\ns.Left(1) = \"x\"\n", "", 2,
+     "t.rbs:2:1: error: expected a variable, a property or an array element before '=', found a method call\n"},
+    {"ColumnsCountCharacters", "Print \"äöü\" +\n", "", 2,
+     "t.rbs:1:14: error: expected an expression, found the end of the line\n"},
+};
+INSTANTIATE_TEST_SUITE_P(ParseErrors, BasicProgram, ::testing::ValuesIn(kUnparsed),
+                         [](const auto &info) { return caseName(info.param); });
+
+// ---- programs that stop: the line is named, the exit code is 1, and
+// everything they held is given back (the fixture checks)
+
+const ProgramCase kStopping[] = {
+    {"UndeclaredVariable", "Dim a As Integer\nb = 1\n", "", 1, "t.rbs:2: runtime error: undeclared identifier 'b'\n"},
+    {"WrongTypeAssigned", "Dim a As Integer\na = \"x\"\n", "", 1,
+     "t.rbs:2: runtime error: 'a' is Integer and cannot hold String \"x\"\n"},
+    {"IndexOutOfBounds", "Dim a(2) As Integer\nPrint \"ok\"\nPrint Str(a(3))\nPrint \"never\"\n", "ok\n", 1,
+     "t.rbs:3: runtime error: OutOfBoundsException: index 3 of 'a', which has 0 to 2\n"},
+    {"MethodOnNil", "Dim f As FolderItem\nPrint f.Name\n", "", 1,
+     "t.rbs:2: runtime error: NilObjectException: cannot use 'Name' of Nil\n"},
+    {"WrongArgumentTypeForTheHost", "Dim m As MemoryBlock = NewMemoryBlock(2)\nPrint Str(m.Byte(\"x\"))\n", "", 1,
+     "t.rbs:2: runtime error: no MemoryBlock.Byte(String \"x\"); declared: Byte(offset as Integer) as Integer\n"},
+    {"HostRefusesAnOffset", "Dim m As MemoryBlock = NewMemoryBlock(2)\nPrint Str(m.Byte(2))\n", "", 1,
+     "t.rbs:2: runtime error: MemoryBlock offset 2 outside 0..2\n"},
+    {"DivisionByZeroNamesTheMethodsLine",
+     "Function Div(a As Integer, b As Integer) As Integer\n  Return a \\ b\nEnd Function\nPrint Str(Div(1, 0))\n", "", 1,
+     "t.rbs:2: runtime error: division by zero in '\\'\n"},
+    {"StringPlusNumber", "Print \"a\" + 1\n", "", 1,
+     "t.rbs:1: runtime error: cannot apply '+' to String \"a\" and Integer 1\n"},
+    {"ConditionNotBoolean", "If 1 Then Print \"x\"\n", "", 1, "t.rbs:1: runtime error: If takes a Boolean, not Integer 1\n"},
+    {"UnknownType", "Dim x As Foo\n", "", 1, "t.rbs:1: runtime error: unknown type 'Foo'\n"},
+    {"TooManyArguments", "Sub S(a As Integer)\nEnd Sub\nS 1, 2\n", "", 1,
+     "t.rbs:3: runtime error: 'S' takes 1 argument, not 2\n"},
+    {"BuiltinArity", "Print Left(\"a\")\n", "", 1, "t.rbs:1: runtime error: Left takes 2 arguments, not 1\n"},
+    {"ByRefNeedsAVariable", "Sub S(ByRef a As Integer)\nEnd Sub\nS 1 + 2\n", "", 1,
+     "t.rbs:3: runtime error: ByRef parameter 'a' of 'S' takes a variable, not an expression\n"},
+    {"ByRefNeedsItsType", "Sub S(ByRef a As Integer)\nEnd Sub\nDim d As Double\nS d\n", "", 1,
+     "t.rbs:4: runtime error: ByRef parameter 'a' of 'S' is Integer; the variable is Double\n"},
+    {"SubHasNoValue", "Sub S()\nEnd Sub\nPrint Str(S)\n", "", 1, "t.rbs:3: runtime error: Sub 'S' gives no value\n"},
+    {"UnknownMethod", "Print Str(Frobnicate(1))\n", "", 1,
+     "t.rbs:1: runtime error: unknown method or array 'Frobnicate'\n"},
+    {"CallOfAScalarVariable", "Dim n As Integer\nPrint Str(n(1))\n", "", 1,
+     "t.rbs:2: runtime error: 'n' is Integer, not an array or a method\n"},
+    {"RedeclaredInOneBlock", "Dim a As Integer\nDim A As String\n", "", 1,
+     "t.rbs:2: runtime error: 'A' is declared already in this block\n"},
+    {"PrintTakesNoObject", "Print NewMemoryBlock(1)\n", "", 1,
+     "t.rbs:1: runtime error: Print takes a String, a number or a Boolean, not MemoryBlock object\n"},
+    {"EndlessRecursion", "Function F(n As Integer) As Integer\n  Return F(n + 1)\nEnd Function\nPrint Str(F(0))\n", "", 1,
+     "t.rbs:2: runtime error: stack overflow: more than 800 nested method calls\n"},
+    {"ErrorWithObjectsInEveryFrame", R"rbs(Dim keep As MemoryBlock = NewMemoryBlock(4)
+Dim names() As String = Split("a b c")
+Sub Deep(n As Integer)
+  Dim p As Picture = NewPicture(2, 2)
+  Dim s As String = "held"
+  If n = 0 Then
+    Dim f As FolderItem
+    Print f.Name
+  End If
+  Deep n - 1
+End Sub
+Deep 3
+)rbs",
+     "", 1, "t.rbs:8: runtime error: NilObjectException: cannot use 'Name' of Nil\n"},
+};
+INSTANTIATE_TEST_SUITE_P(RuntimeErrors, BasicProgram, ::testing::ValuesIn(kStopping),
+                         [](const auto &info) { return caseName(info.param); });
+
+// ---- limits that keep a program from exhausting the interpreter's own stack
+
+class BasicLimits : public HostTest {
+ protected:
+  void SetUp() override { fake::reset(); }
+};
+
+TEST_F(BasicLimits, NestingDeeperThan200IsRefused) {
+  const Outcome fits = runProgram(host, "Print Str(" + std::string(190, '(') + "1" + std::string(190, ')') + ")\n");
+  EXPECT_EQ(fits.out, "1\n");
+  const Outcome deep = runProgram(host, "Print " + std::string(300, '(') + "1" + std::string(300, ')') + "\n");
+  EXPECT_EQ(deep.err, "t.rbs:1:207: error: expected code nested at most 200 deep, found '('\n");
+  EXPECT_EQ(deep.code, basic::kExitParseError);
+}
+
+TEST_F(BasicLimits, ChainsLongerThan1000AreRefused) {
+  std::string terms = "Print Str(1";
+  for (int i = 0; i < 999; ++i) terms += " + 1";
+  const Outcome fits = runProgram(host, terms + ")\n");
+  EXPECT_EQ(fits.out, "1000\n");
+  const Outcome longer = runProgram(host, terms + " + 1 + 1)\n");
+  EXPECT_EQ(longer.err, "t.rbs:1:4015: error: expected at most 1000 operators in a row, found the number 1\n");
+}
+
+// ---- files
+
+class BasicFile : public HostTest {
+ protected:
+  void SetUp() override { fake::reset(); }
+};
+
+TEST_F(BasicFile, UnreadableProgramIsReportedWithCode2) {
+  std::ostringstream out, err;
+  EXPECT_EQ(basic::run(host, "/nonexistent-xqv/p.rbs", {}, out, err), basic::kExitParseError);
+  EXPECT_EQ(err.str().rfind("/nonexistent-xqv/p.rbs: error: cannot read the program", 0), 0u) << err.str();
+  EXPECT_EQ(basic::check("/nonexistent-xqv/p.rbs", err), basic::kExitParseError);
+}
+
+// Every example shipped with the interpreter parses (they run on real
+// documents in the i686 tests).
+TEST_F(BasicFile, ExamplesParse) {
+  for (const char *name : {"info.rbs", "keys.rbs", "tree.rbs", "infotext.rbs", "thumbnails.rbs"}) {
+    std::ostringstream err;
+    EXPECT_EQ(basic::check(std::string(XQV_BASIC_EXAMPLES) + "/" + name, err), basic::kExitOK) << name << ": " << err.str();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,251 @@
+// Programs against the plugin and the sibling plugin, on the fake platform:
+// calls go through the host's dispatcher by the registered declarations,
+// byref parameters included, and objects live exactly as long as the
+// program's variables hold them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "FakePlatform.h"
+#include "ProgramRun.h"
+#include "tests/support/HostTest.h"
+
+namespace {
+
+constexpr const char *kPath = "/docs/a.pdf";
+constexpr const char *kBytes = "%PDF-fake bytes";
+
+// Two pages (the second cropped and turned), a catalog with one entry of
+// every kind the programs read, and an information dictionary.
+fake::Document sampleDocument() {
+  fake::Document d;
+  d.major = 1;
+  d.minor = 6;
+  d.pages.resize(2);
+  for (fake::Page &p : d.pages) {
+    for (CGRect &box : p.boxes) box = CGRect{{0, 0}, {612, 792}};
+    p.dictionary = fake::dictionary({{"Type", fake::name("Page")}});
+  }
+  d.pages[1].boxes[kCGPDFCropBox] = CGRect{{10, 20}, {300, 400}};
+  d.pages[1].rotation = 90;
+  d.catalog = fake::dictionary({
+      {"Type", fake::name("Catalog")},
+      {"Count", fake::integer(7)},
+      {"Flag", fake::boolean(1)},
+      {"Real", fake::real(2.5f)},
+      {"Title", fake::string("raw", u"Grüße")},
+      {"Kids", fake::array({fake::integer(1), fake::name("N")})},
+      {"S", fake::stream(fake::dictionary({{"Length", fake::integer(3)}}), "abc", CGPDFDataFormatJPEG2000)},
+  });
+  d.info = fake::dictionary({{"Title", fake::string("T", u"Titel")}});
+  return d;
+}
+
+class BasicPluginFake : public PluginTest {
+ protected:
+  void SetUp() override {
+    fake::reset();
+    PluginTest::SetUp();
+    fake::addPath(kPath);
+    fake::serveURL(std::string("file://") + kPath, sampleDocument());
+    fake::serveBytes(kBytes, sampleDocument());
+  }
+  void TearDown() override {
+    PluginTest::TearDown();
+    for (const std::string &m : fake::misuses()) ADD_FAILURE() << "platform misuse: " << m;
+  }
+};
+
+// Every program starts with the document open as doc and its catalog as cat.
+const char *const kOpening = R"rbs(Dim f As FolderItem = GetFolderItem("/docs/a.pdf")
+Dim doc As CGPDFDocumentXQV = f.OpenAsCGPDFDocumentXQV
+Dim cat As CGPDFDictionaryXQV = doc.Catalog
+)rbs";
+
+class BasicPluginProgram : public BasicPluginFake, public ::testing::WithParamInterface<ProgramCase> {};
+
+TEST_P(BasicPluginProgram, EndsAsExpected) {
+  const ProgramCase &c = GetParam();
+  const Outcome o = runProgram(host, std::string(kOpening) + c.text, c.args);
+  EXPECT_EQ(o.out, c.out);
+  EXPECT_EQ(o.err, c.err);
+  EXPECT_EQ(o.code, c.code);
+}
+
+// Line numbers in messages count the three lines of kOpening.
+const ProgramCase kPrograms[] = {
+    {"ByRefGettersFillTheirVariables", R"rbs(Dim name As String
+Dim n As Integer
+Dim b As Boolean
+Dim r As Double
+Dim s As CGPDFStringXQV
+Dim a As CGPDFArrayXQV
+Dim o As CGPDFObjectXQV
+Dim st As CGPDFStreamXQV
+Dim format As Integer = 5
+Print Str(cat.NameValue("Type", name)) + " " + name + " " + Hex(name.Encoding)
+Print Str(cat.IntegerValue("Count", n)) + " " + Str(n)
+Print Str(cat.BooleanValue("Flag", b)) + " " + Str(b)
+Print Str(cat.SingleValue("Real", r)) + " " + Str(r)
+Print Str(cat.StringValue("Title", s)) + " " + s.Text + " " + Str(s.Length) + " " + Hex(s.Text.Encoding)
+Print Str(cat.ArrayValue("Kids", a)) + " " + Str(a.Count)
+Print Str(a.ObjectValue(1, o)) + " " + Str(o.Type) + " " + Str(o.NameValue(name)) + " " + name
+Print Str(cat.StreamValue("S", st)) + " " + st.Data(format) + " " + Str(format)
+Print Str(cat.NameValue("Missing", name)) + " [" + name + "]"
+Dim names(0) As String
+Print Str(cat.NameValue("Type", names(0))) + " " + names(0)
+)rbs",
+     "True Catalog FFFF\nTrue 7\nTrue True\nTrue 2.5\nTrue Grüße 3 8000100\nTrue 2\nTrue 5 True N\n"
+     "True abc 2\nFalse []\nTrue Catalog\n",
+     0, ""},
+
+    {"VariablesPassedByValueKeepTheirValues", R"rbs(Dim a As CGPDFArrayXQV
+Dim o As CGPDFObjectXQV
+Dim index As Integer = 1
+Dim key As String = "Kids"
+Print Str(cat.ArrayValue(key, a)) + " " + key
+Print Str(a.ObjectValue(index, o)) + " " + Str(index) + " " + Str(o.Type)
+)rbs",
+     "True Kids\nTrue 1 5\n", 0, ""},
+
+    {"BoxesRectsAndConstants", R"rbs(Dim page As CGPDFPageXQV = doc.Page(2)
+Dim box As CGRectXQV = page.CropBox
+Print Str(box.X) + " " + Str(box.Y) + " " + Str(box.Width) + " " + Str(box.Height) + " " + Str(doc.RotationAngle(2))
+Print Str(doc.MediaBox(1).Width) + " " + Str(page.PageNumber)
+Print Str(CGPDFPageXQV.kCGPDFCropBox) + " " + Str(CGPDFObjectXQV.kCGPDFObjectTypeStream) + " " + Str(CGPDFStreamXQV.CGPDFDataFormatJPEG2000)
+Dim r As New CGRectXQV(1, 2, 3, 4)
+r.Width = 10
+r.Height = r.Height * 2
+Print Str(r.X) + " " + Str(r.Width) + " " + Str(r.Height) + " " + Str(r IsA CGRectXQV) + " " + Str(page IsA CGRectXQV)
+)rbs",
+     "10 20 300 400 90\n612 2\n1 9 2\n1 10 8 True False\n", 0, ""},
+
+    {"OverloadsFollowTheArgumentTypes", R"rbs(Dim provider As New CGDataProviderXQV("%PDF-fake bytes")
+Dim fromProvider As CGPDFDocumentXQV = CGOpenPDFDocumentXQV(provider)
+Dim fromFile As CGPDFDocumentXQV = CGOpenPDFDocumentXQV(f)
+Dim constructed As New CGPDFDocumentXQV(provider)
+Dim constructedFromFile As New CGPDFDocumentXQV(f)
+Print Str(fromProvider.PageCount) + Str(fromFile.PageCount) + Str(constructed.PageCount) + Str(constructedFromFile.PageCount)
+Print Str(doc.MajorVersion) + "." + Str(doc.MinorVersion) + " " + Str(doc.GetInfo.Count)
+)rbs",
+     "2222\n1.6 1\n", 0, ""},
+
+    {"ListsWalkAsArrays", R"rbs(Dim list As CGPDFDictionaryListXQV = cat.List
+Dim keys() As String
+For i As Integer = 0 To list.Count - 1
+  keys.Append list.Key(i)
+Next
+Print Join(keys, ",") + " " + Str(list.Value(0).Type)
+)rbs",
+     "Type,Count,Flag,Real,Title,Kids,S 5\n", 0, ""},
+
+    {"MissingPageIsNil", "Dim p As CGPDFPageXQV = doc.Page(9)\nPrint Str(p Is Nil)\nPrint Str(p.PageNumber)\n", "True\n", 1,
+     "t.rbs:6: runtime error: NilObjectException: cannot use 'PageNumber' of Nil\n"},
+
+    {"WrongArgumentType", "Print Str(doc.Page(\"1\").PageNumber)\n", "", 1,
+     "t.rbs:4: runtime error: no CGPDFDocumentXQV.Page(String \"1\"); declared: Page(index as integer) as "
+     "CGPDFPageXQV\n"},
+
+    {"ByRefVariableOfAnotherType", "Dim n As Double\nPrint Str(cat.IntegerValue(\"Count\", n))\n", "", 1,
+     "t.rbs:5: runtime error: no CGPDFDictionaryXQV.IntegerValue(String \"Count\", Double 0.000000); declared: "
+     "IntegerValue(key as string, byref value as integer) as boolean\n"},
+
+    {"GlobalWithoutAMatchingDeclaration", "Dim d As CGPDFDocumentXQV = CGOpenPDFDocumentXQV(5)\n", "", 1,
+     "t.rbs:4: runtime error: no CGOpenPDFDocumentXQV(Integer 5); declared: CGOpenPDFDocumentXQV(file as folderitem) "
+     "as CGPDFDocumentXQV; CGOpenPDFDocumentXQV(dataprovider as CGDataProviderXQV) as CGPDFDocumentXQV\n"},
+
+    {"UnknownMethod", "doc.Frobnicate 1\n", "", 1, "t.rbs:4: runtime error: no CGPDFDocumentXQV.Frobnicate(Integer 1)\n"},
+
+    {"ReadOnlyProperty", "doc.PageCount = 3\n", "", 1,
+     "t.rbs:4: runtime error: CGPDFDocumentXQV.PageCount is read-only\n"},
+
+    {"WrongObjectForAVariable", "Dim p As CGPDFPageXQV = cat\n", "", 1,
+     "t.rbs:4: runtime error: 'p' is CGPDFPageXQV and cannot hold CGPDFDictionaryXQV object\n"},
+
+    {"UnknownConstant", "Print Str(CGPDFPageXQV.kNope)\n", "", 1,
+     "t.rbs:4: runtime error: no constant CGPDFPageXQV.kNope\n"},
+
+    {"ClassUsedAsAValue", "Print Str(CGPDFPageXQV)\n", "", 1,
+     "t.rbs:4: runtime error: 'CGPDFPageXQV' is a class; New CGPDFPageXQV(...) makes one\n"},
+
+    {"HostClassWithoutAMaker", "Dim g As New Graphics\n", "", 1,
+     "t.rbs:4: runtime error: no class Graphics to create an instance of\n"},
+
+    {"ErrorWithPluginObjectsInEveryFrame", R"rbs(Dim page As CGPDFPageXQV = doc.Page(1)
+Sub Walk(d As CGPDFDictionaryXQV, depth As Integer)
+  Dim list As CGPDFDictionaryListXQV = d.List
+  Dim o As CGPDFObjectXQV = list.Value(0)
+  Dim inner As CGPDFDictionaryXQV
+  If depth = 2 Then
+    Print Str(inner.Count)
+  End If
+  Walk d, depth + 1
+End Sub
+Walk cat, 0
+)rbs",
+     "", 1, "t.rbs:10: runtime error: NilObjectException: cannot use 'Count' of Nil\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Programs, BasicPluginProgram, ::testing::ValuesIn(kPrograms),
+                         [](const auto &info) { return caseName(info.param); });
+
+// An object goes when its last variable does: when a variable is set to Nil,
+// at the end of the block that declared it, and a temporary at the end of
+// its statement. Each FolderItem opening logs one look-up, which marks the
+// time in the host's log.
+TEST_F(BasicPluginFake, ObjectsGoWithTheirLastReference) {
+  host.record(true);
+  const Outcome o = runProgram(host, R"rbs(Dim f As FolderItem = GetFolderItem("/docs/a.pdf")
+Dim d As CGPDFDocumentXQV = f.OpenAsCGPDFDocumentXQV
+Dim p As CGPDFPageXQV = d.Page(1)
+d = Nil
+Dim mark1 As CGPDFDocumentXQV = f.OpenAsCGPDFDocumentXQV
+p = Nil
+Dim mark2 As CGPDFDocumentXQV = f.OpenAsCGPDFDocumentXQV
+For i As Integer = 1 To 2
+  Dim inLoop As CGPDFPageXQV = mark1.Page(1)
+Next
+Dim mark3 As CGPDFDocumentXQV = f.OpenAsCGPDFDocumentXQV
+Print Str(mark1.Page(2).PageNumber)
+Dim mark4 As CGPDFDocumentXQV = f.OpenAsCGPDFDocumentXQV
+)rbs");
+  host.record(false);
+  EXPECT_EQ(o.err, "");
+  EXPECT_EQ(o.out, "2\n");
+  std::vector<std::string> events;
+  for (const std::string &e : host.log())
+    if (e.rfind("destroy ", 0) == 0 || e.rfind("REALFSRefFromFolderItem", 0) == 0) events.push_back(e);
+  const std::string opening = "REALFSRefFromFolderItem(null)";
+  const auto last = std::find(events.rbegin(), events.rend(), opening).base();
+  const std::vector<std::string> untilLastMark(events.begin(), last);
+  const std::vector<std::string> expected = {
+      opening,                                             // d
+      opening,                                             // mark1: the page still holds d
+      "destroy CGPDFPageXQV", "destroy CGPDFDocumentXQV",  // p = Nil: the page, then d
+      opening,                                             // mark2
+      "destroy CGPDFPageXQV", "destroy CGPDFPageXQV",      // one page per pass of the loop
+      opening,                                             // mark3
+      "destroy CGPDFPageXQV",                              // the temporary page of Print
+      opening,                                             // mark4
+  };
+  EXPECT_EQ(untilLastMark, expected);
+}
+
+// A Graphics method that a plugin added to the host's class, reached through
+// a Picture: the platform draws the page into the rectangle.
+TEST_F(BasicPluginFake, GraphicsDrawsThroughTheExtension) {
+  fake::clearCalls();
+  const Outcome o = runProgram(host, std::string(kOpening) + R"rbs(Dim pic As Picture = NewPicture(20, 10)
+pic.Graphics.DrawCGPDFDocumentXQV doc, New CGRectXQV(0, 0, 20, 10), 2
+)rbs");
+  EXPECT_EQ(o.err, "");
+  EXPECT_EQ(o.code, 0);
+  std::vector<fake::Call> draws;
+  for (const fake::Call &c : fake::calls())
+    if (c.name == "CGContextDrawPDFDocument") draws.push_back(c);
+  ASSERT_EQ(draws.size(), 1u);
+  ASSERT_EQ(draws[0].args.size(), 4u);
+  EXPECT_EQ(draws[0].args[1], "(0, 0, 20, 10)");
+  EXPECT_EQ(draws[0].args[3], "2");
+}
+
+}  // namespace
