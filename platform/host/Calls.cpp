@@ -109,7 +109,7 @@ Value callMethod(const Value *self, ClassInfo *cls, std::vector<Method> &methods
     std::string known;
     for (const Method &c : methods)
       if (sameName(c.decl.name, name)) known += "\n  " + c.decl.text;
-    throw Error("no " + (cls ? cls->name + "." : std::string()) + name + describeArgs(args) +
+    throw NoMatch("no " + (cls ? cls->name + "." : std::string()) + name + describeArgs(args) +
                 (known.empty() ? "" : "; declared:" + known));
   }
   if (m->native) {

@@ -68,7 +68,9 @@ TEST_F(RealCorpus, GoodFilesOpenCountWalkAndLeaveNothingBehind) {
       const int pages = doc.get("PageCount").toInt();
       // qpdf's tool reports the page tree's /Count, which a damaged tree can get
       // wrong; the page count is checked where it and pdfinfo agree.
-      if (row.qpdfPages == row.pdfinfoPages) EXPECT_EQ(pages, row.qpdfPages);
+      if (row.qpdfPages == row.pdfinfoPages) {
+        EXPECT_EQ(pages, row.qpdfPages);
+      }
       expectPages(doc, pages);
       real::TreeWalk tree(3);
       tree.document(doc);

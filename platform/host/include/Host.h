@@ -22,6 +22,10 @@ using PluginMain = void (*)(EntryResolver resolver);
 struct Error : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+// No declaration of that name takes these arguments; the message lists the declarations.
+struct NoMatch : Error {
+  using Error::Error;
+};
 
 enum class Kind { Nil, Integer, Boolean, Double, String, Object };
 

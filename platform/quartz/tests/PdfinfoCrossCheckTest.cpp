@@ -85,7 +85,9 @@ TEST_P(PdfinfoCrossCheckTest, AgreesWithPdfinfo) {
   DocumentHolder document = openFixture(file.name);
   ASSERT_NE(document, nullptr);
   EXPECT_EQ(CGPDFDocumentIsEncrypted(document.get()), theirs.encrypted);
-  if (!password.empty()) ASSERT_TRUE(CGPDFDocumentUnlockWithPassword(document.get(), password.c_str()));
+  if (!password.empty()) {
+    ASSERT_TRUE(CGPDFDocumentUnlockWithPassword(document.get(), password.c_str()));
+  }
   ASSERT_EQ(static_cast<int>(CGPDFDocumentGetNumberOfPages(document.get())), theirs.pages);
   if (file.encrypted) {
     // pdfinfo states the permissions stored in the file, which the user

@@ -21,10 +21,6 @@ std::string hostVariableType(const DataType &t) {
   return "";
 }
 
-bool startsFolded(const std::string &s, const std::string &prefix) {
-  return s.size() >= prefix.size() && text::equalFolded(s.substr(0, prefix.size()), prefix);
-}
-
 // The host lists the declarations it had on lines of their own; a runtime
 // error is one line.
 std::string oneLine(const std::string &message) {
@@ -77,7 +73,7 @@ Value HostBridge::fromHost(const host::Value &v) {
   return Value();
 }
 
-Value HostBridge::dispatch(const Call &call, const std::string &noMatch, std::vector<Argument> &args) {
+Value HostBridge::dispatch(const Call &call, std::vector<Argument> &args) {
   std::vector<host::Value> values;
   values.reserve(args.size());
   for (const Argument &a : args) values.push_back(toHost(a.value));
@@ -109,10 +105,11 @@ Value HostBridge::dispatch(const Call &call, const std::string &noMatch, std::ve
       host::Value result;
       try {
         result = call(hostArgs);
-      } catch (const host::Error &e) {
-        if (!startsFolded(e.what(), noMatch)) throw RuntimeError(oneLine(e.what()));
+      } catch (const host::NoMatch &e) {
         if (firstRefusal.empty()) firstRefusal = e.what();
         continue;
+      } catch (const host::Error &e) {
+        throw RuntimeError(oneLine(e.what()));
       }
       for (size_t i = 0; i < args.size(); ++i)
         if (byRef[i]) args[i].place.set(fromHost(vars[i]->value()));
@@ -130,17 +127,15 @@ const host::Value &HostBridge::objectOf(const Value &self, const std::string &me
 
 Value HostBridge::callMethod(const Value &self, const std::string &name, std::vector<Argument> &args) {
   const host::Value &object = objectOf(self, name);
-  return dispatch([&](std::vector<host::Arg> &a) { return object.call(name, a); },
-                  "no " + object.className() + "." + name + "(", args);
+  return dispatch([&](std::vector<host::Arg> &a) { return object.call(name, a); }, args);
 }
 
 Value HostBridge::callGlobal(const std::string &name, std::vector<Argument> &args) {
-  return dispatch([&](std::vector<host::Arg> &a) { return host_.call(name, a); }, "no " + name + "(", args);
+  return dispatch([&](std::vector<host::Arg> &a) { return host_.call(name, a); }, args);
 }
 
 Value HostBridge::newObject(const std::string &className, std::vector<Argument> &args) {
-  return dispatch([&](std::vector<host::Arg> &a) { return host_.newObject(className, a); },
-                  "no " + className + ".Constructor(", args);
+  return dispatch([&](std::vector<host::Arg> &a) { return host_.newObject(className, a); }, args);
 }
 
 Value HostBridge::get(const Value &self, const std::string &name) {

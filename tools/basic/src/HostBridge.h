@@ -46,8 +46,9 @@ class HostBridge {
 
  private:
   using Call = std::function<host::Value(std::vector<host::Arg> &)>;
-  // noMatch: the start of the host's message when no declaration takes the arguments.
-  Value dispatch(const Call &call, const std::string &noMatch, std::vector<Argument> &args);
+  // Tries the arguments by value, then with ever more variables passed by
+  // reference, until a declaration takes them (the host throws NoMatch until then).
+  Value dispatch(const Call &call, std::vector<Argument> &args);
   // The object self holds, borrowed from self; throws RuntimeError for Nil and for non-objects.
   const host::Value &objectOf(const Value &self, const std::string &member) const;
 
