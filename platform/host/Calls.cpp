@@ -12,7 +12,7 @@ uint32_t word(const void *p) { return static_cast<uint32_t>(reinterpret_cast<uin
 void *pointer(uint32_t w) { return reinterpret_cast<void *>(static_cast<uintptr_t>(w)); }
 
 bool isInstanceOf(const Value &v, const std::string &cls) {
-  return v.kind() == Kind::Object && (v.isNil() || sameName(v.className(), cls));
+  return v.kind() == Kind::Object && (v.isNil() || sameName(state().classOf(v.ref())->name, cls));
 }
 
 // Whether an argument can be passed where a parameter of this declaration stands.
@@ -117,10 +117,12 @@ Value callMethod(const Value *self, ClassInfo *cls, std::vector<Method> &methods
     for (const Arg &a : args) values.push_back(a.value());
     return m->native(*self, values);
   }
-  std::vector<Slot> slots;
-  if (self) slots.push_back(Slot::ofWord(word(self->ref())));
-  for (size_t i = 0; i < args.size(); ++i) slots.push_back(slotFor(m->decl.params[i], args[i]));
-  return valueFrom(m->decl.result, invoke(m->fn, slots, returnsFor(m->decl.result)));
+  Slot slots[kMaxArgs + 1];
+  size_t count = 0;
+  if (self) slots[count++] = Slot::ofWord(word(self->ref()));
+  if (count + args.size() > kMaxArgs) throw Error("a call with more than " + std::to_string(kMaxArgs) + " arguments");
+  for (size_t i = 0; i < args.size(); ++i) slots[count++] = slotFor(m->decl.params[i], args[i]);
+  return valueFrom(m->decl.result, invoke(m->fn, slots, count, returnsFor(m->decl.result)));
 }
 
 // ---- Value
@@ -279,7 +281,8 @@ Value Value::get(const std::string &property) const {
     throw Error("property " + p->name + " has no type");
   }
   if (!p->getter) throw Error(c.name + "." + p->name + " cannot be read");
-  return valueFrom(p->type, invoke(pointer(p->getter), {Slot::ofWord(word(ref_))}, returnsFor(p->type)));
+  const Slot self = Slot::ofWord(word(ref_));
+  return valueFrom(p->type, invoke(pointer(p->getter), &self, 1, returnsFor(p->type)));
 }
 
 void Value::set(const std::string &property, const Arg &arg) const {
@@ -316,7 +319,8 @@ void Value::set(const std::string &property, const Arg &arg) const {
     }
   }
   if (!p->setter) throw Error(c.name + "." + p->name + " is read-only");
-  invoke(pointer(p->setter), {Slot::ofWord(word(ref_)), slotFor(asParam, arg)}, Returns::Nothing);
+  const Slot slots[] = {Slot::ofWord(word(ref_)), slotFor(asParam, arg)};
+  invoke(pointer(p->setter), slots, 2, Returns::Nothing);
 }
 
 // ---- Var and Arg

@@ -10,7 +10,13 @@ std::string lower(std::string s) {
   return s;
 }
 
-bool sameName(const std::string &a, const std::string &b) { return lower(a) == lower(b); }
+bool sameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
 
 std::string Type::name() const {
   switch (kind) {
@@ -25,11 +31,10 @@ std::string Type::name() const {
 }
 
 Type typeNamed(const std::string &name) {
-  const std::string l = lower(name);
-  if (l == "integer") return {Kind::Integer, {}};
-  if (l == "boolean") return {Kind::Boolean, {}};
-  if (l == "double") return {Kind::Double, {}};
-  if (l == "string") return {Kind::String, {}};
+  if (sameName(name, "integer")) return {Kind::Integer, {}};
+  if (sameName(name, "boolean")) return {Kind::Boolean, {}};
+  if (sameName(name, "double")) return {Kind::Double, {}};
+  if (sameName(name, "string")) return {Kind::String, {}};
   return {Kind::Object, name};
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Host.h"
@@ -33,7 +34,8 @@ Declaration parseDeclaration(const std::string &text);
 Constant parseConstant(const std::string &text);
 Type typeNamed(const std::string &name);
 
-bool sameName(const std::string &a, const std::string &b);  // case-insensitive
+// Case-insensitive. Every call by name compares names, so this allocates nothing.
+bool sameName(std::string_view a, std::string_view b);
 std::string lower(std::string s);
 
 }  // namespace host

@@ -20,14 +20,14 @@ __attribute__((noinline)) R callWith(void *fn, const Slot *slot, size_t left, A.
 
 }  // namespace
 
-Result invoke(void *fn, const std::vector<Slot> &slots, Returns returns) {
-  if (slots.size() > kMaxArgs) throw Error("a call with more than " + std::to_string(kMaxArgs) + " arguments");
+Result invoke(void *fn, const Slot *slots, size_t count, Returns returns) {
+  if (count > kMaxArgs) throw Error("a call with more than " + std::to_string(kMaxArgs) + " arguments");
   Result r;
   switch (returns) {
-    case Returns::Nothing: callWith<void>(fn, slots.data(), slots.size()); break;
-    case Returns::Word: r.word = callWith<uint32_t>(fn, slots.data(), slots.size()); break;
-    case Returns::Byte: r.byte = callWith<uint8_t>(fn, slots.data(), slots.size()); break;
-    case Returns::Double: r.number = callWith<double>(fn, slots.data(), slots.size()); break;
+    case Returns::Nothing: callWith<void>(fn, slots, count); break;
+    case Returns::Word: r.word = callWith<uint32_t>(fn, slots, count); break;
+    case Returns::Byte: r.byte = callWith<uint8_t>(fn, slots, count); break;
+    case Returns::Double: r.number = callWith<double>(fn, slots, count); break;
   }
   return r;
 }

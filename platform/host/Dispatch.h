@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace host {
 
@@ -28,7 +27,8 @@ struct Result {
   double number = 0;
 };
 
-// fn must have exactly the signature the slots and the result describe.
-Result invoke(void *fn, const std::vector<Slot> &slots, Returns returns);
+// fn must have exactly the signature the slots and the result describe. The
+// slots are a plain array: a call allocates nothing of its own.
+Result invoke(void *fn, const Slot *slots, size_t count, Returns returns);
 
 }  // namespace host

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Carbon.h"
+#include "Utf8.h"
 #include "HostState.h"
 #include "NativeClasses.h"
 #include "QuickDraw.h"
@@ -55,7 +56,7 @@ void readMethods(HostState &s, uint32_t table, uint32_t count, std::vector<Metho
 // methods, 18/19 constants, 20 flags.
 int32_t PluginRegisterClass(uint32_t *def) {
   HostState &s = state();
-  s.note(std::string("PluginRegisterClass(") + (def ? textOr(def[1], "?") : "null") + ")");
+  s.note([&] { return std::string("PluginRegisterClass(") + (def ? textOr(def[1], "?") : "null") + ")"; });
   if (s.failing("PluginRegisterClass")) return -1;
   if (!def || !def[1]) {
     s.error("class registration without a name");
@@ -99,7 +100,7 @@ int32_t PluginRegisterClass(uint32_t *def) {
 
 int32_t PluginRegisterClassExtension(uint32_t *def) {
   HostState &s = state();
-  s.note(std::string("PluginRegisterClassExtension(") + (def ? textOr(def[1], "?") : "null") + ")");
+  s.note([&] { return std::string("PluginRegisterClassExtension(") + (def ? textOr(def[1], "?") : "null") + ")"; });
   if (s.failing("PluginRegisterClassExtension")) return -1;
   ClassInfo *c = def && def[1] ? s.findClass(text(def[1])) : nullptr;
   if (!c || c->record) {
@@ -112,7 +113,7 @@ int32_t PluginRegisterClassExtension(uint32_t *def) {
 
 int32_t PluginRegisterMethod(uint32_t *def) {
   HostState &s = state();
-  s.note(std::string("PluginRegisterMethod(") + (def ? textOr(def[2], "?") : "null") + ")");
+  s.note([&] { return std::string("PluginRegisterMethod(") + (def ? textOr(def[2], "?") : "null") + ")"; });
   if (s.failing("PluginRegisterMethod")) return -1;
   Method m;
   if (def && readMethod(s, def, m)) s.globals.push_back(std::move(m));
@@ -121,21 +122,22 @@ int32_t PluginRegisterMethod(uint32_t *def) {
 
 void RegisterPluginVersion(int32_t version) {
   HostState &s = state();
-  s.note("RegisterPluginVersion(" + std::to_string(version) + ")");
+  s.note([&] { return "RegisterPluginVersion(" + std::to_string(version) + ")"; });
   s.pluginVersion = version;
 }
 
 void *PluginNewInstance(const char *className) {
   HostState &s = state();
-  s.note(std::string("PluginNewInstance(") + (className ? className : "null") + ")");
-  if (!className || s.failing("PluginNewInstance") || s.nilClasses.count(lower(className))) return nullptr;
+  s.note([&] { return std::string("PluginNewInstance(") + (className ? className : "null") + ")"; });
+  if (!className || s.failing("PluginNewInstance")) return nullptr;
+  if (!s.nilClasses.empty() && s.nilClasses.count(lower(className))) return nullptr;
   ClassInfo *c = s.findClass(className);
   return c ? s.newInstance(*c) : nullptr;
 }
 
 void REALLockObject(void *obj) {
   HostState &s = state();
-  s.note("REALLockObject(" + objectName(obj) + ")");
+  s.note([&] { return "REALLockObject(" + objectName(obj) + ")"; });
   if (!obj) return;
   ++s.counts.objectLocks;
   s.lockObject(obj);
@@ -143,7 +145,7 @@ void REALLockObject(void *obj) {
 
 void REALUnlockObject(void *obj) {
   HostState &s = state();
-  s.note("REALUnlockObject(" + objectName(obj) + ")");
+  s.note([&] { return "REALUnlockObject(" + objectName(obj) + ")"; });
   if (!obj) return;
   ++s.counts.objectUnlocks;
   s.unlockObject(obj);
@@ -151,7 +153,7 @@ void REALUnlockObject(void *obj) {
 
 void REALLockString(void *str) {
   HostState &s = state();
-  s.note("REALLockString");
+  s.note([&] { return std::string("REALLockString"); });
   if (!str) return;
   ++s.counts.stringLocks;
   s.lockString(str);
@@ -159,7 +161,7 @@ void REALLockString(void *str) {
 
 void REALUnlockString(void *str) {
   HostState &s = state();
-  s.note("REALUnlockString");
+  s.note([&] { return std::string("REALUnlockString"); });
   if (!str) return;
   ++s.counts.stringUnlocks;
   s.unlockString(str);
@@ -167,14 +169,14 @@ void REALUnlockString(void *str) {
 
 void *REALBuildString(const char *bytes, int32_t length) {
   HostState &s = state();
-  s.note("REALBuildString(" + std::to_string(length) + ")");
+  s.note([&] { return "REALBuildString(" + std::to_string(length) + ")"; });
   if (s.failing("REALBuildString") || length < 0 || (length > 0 && !bytes)) return nullptr;
   return s.newString(bytes, length, kEncodingUnknown);
 }
 
 void REALSetStringEncoding(void *str, uint32_t encoding) {
   HostState &s = state();
-  s.note("REALSetStringEncoding(" + hex(encoding) + ")");
+  s.note([&] { return "REALSetStringEncoding(" + hex(encoding) + ")"; });
   if (s.failing("REALSetStringEncoding")) return;
   if (!s.isString(str)) {
     if (str) s.error("encoding set on a string the host does not know");
@@ -185,13 +187,14 @@ void REALSetStringEncoding(void *str, uint32_t encoding) {
 
 uint8_t REALFSRefFromFolderItem(void *item, FSRef *ref, HFSUniStr255 *name) {
   HostState &s = state();
-  s.note(std::string("REALFSRefFromFolderItem(") + (name ? "name" : "null") + ")");
+  s.note([&] { return std::string("REALFSRefFromFolderItem(") + (name ? "name" : "null") + ")"; });
   const FolderItemData *f = s.native<FolderItemData>(item, "FolderItem");
   if (s.failing("REALFSRefFromFolderItem") || !f || !ref) return 0;
   if (!name) return FSPathMakeRef(reinterpret_cast<const uint8_t *>(f->path.c_str()), ref, nullptr) == noErr;
   const std::string parent = parentPath(f->path);
-  std::u16string units;
-  if (parent.empty() || !utf8ToUtf16(leafName(f->path), units) || units.size() > 255) return 0;
+  const std::optional<std::u16string> leaf = unicode::utf8ToUtf16(leafName(f->path));
+  if (parent.empty() || !leaf || leaf->size() > 255) return 0;
+  std::u16string units = *leaf;
   if (FSPathMakeRef(reinterpret_cast<const uint8_t *>(parent.c_str()), ref, nullptr) != noErr) return 0;
   if (s.emptyNames) units.clear();
   name->length = static_cast<uint16_t>(units.size());
@@ -201,7 +204,7 @@ uint8_t REALFSRefFromFolderItem(void *item, FSRef *ref, HFSUniStr255 *name) {
 
 uint8_t REALFSSpecFromFolderItem(FSSpec *spec, void *item) {
   HostState &s = state();
-  s.note("REALFSSpecFromFolderItem");
+  s.note([&] { return std::string("REALFSSpecFromFolderItem"); });
   const FolderItemData *f = s.native<FolderItemData>(item, "FolderItem");
   if (s.failing("REALFSSpecFromFolderItem") || !f || !spec) return 0;
   return XQVFSpecFromPath(f->path.c_str(), spec) == noErr;
@@ -209,7 +212,7 @@ uint8_t REALFSSpecFromFolderItem(FSSpec *spec, void *item) {
 
 void SelectGraphics(void *graphics) {
   HostState &s = state();
-  s.note("SelectGraphics(" + objectName(graphics) + ")");
+  s.note([&] { return "SelectGraphics(" + objectName(graphics) + ")"; });
   const GraphicsData *g = s.native<GraphicsData>(graphics, "Graphics");
   if (s.failing("SelectGraphics") || !g) return;
   SetPort(g->surface->port);
@@ -217,14 +220,14 @@ void SelectGraphics(void *graphics) {
 
 void *newMemoryBlock(int32_t size) {
   HostState &s = state();
-  s.note("newMemoryBlock(" + std::to_string(size) + ")");
+  s.note([&] { return "newMemoryBlock(" + std::to_string(size) + ")"; });
   if (s.failing("newMemoryBlock") || size < 0) return nullptr;
   return newMemoryBlockObject(s, std::string(static_cast<size_t>(size), '\0'));
 }
 
 void *memoryBlockGetPtr(void *block) {
   HostState &s = state();
-  s.note("memoryBlockGetPtr");
+  s.note([&] { return std::string("memoryBlockGetPtr"); });
   MemoryBlockData *m = s.native<MemoryBlockData>(block, "MemoryBlock");
   if (s.failing("memoryBlockGetPtr") || !m) return nullptr;
   return m->bytes.data();
@@ -268,7 +271,7 @@ void *entryPoint(const std::string &name) {
 }
 
 void *HostState::resolve(const char *name) {
-  note(std::string("resolve ") + name);
+  note([&] { return std::string("resolve ") + name; });
   if (missingEntries.count(name)) return nullptr;
   return entryPoint(name);
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -75,7 +76,7 @@ struct ClassInfo {
 class HostState {
  public:
   // Classes
-  ClassInfo *findClass(const std::string &name);
+  ClassInfo *findClass(std::string_view name);
   ClassInfo &addClass(const std::string &name);
   std::vector<std::unique_ptr<ClassInfo>> classes;
   std::vector<Method> globals;
@@ -99,9 +100,13 @@ class HostState {
 
   // Entry points
   void *resolve(const char *name);
-  bool failing(const char *entry) const { return failingEntries.count(entry) != 0; }
-  void note(const std::string &event) {
-    if (recording) log.push_back(event);
+  // Asked by entry points on every call: no string is made while there are no faults.
+  bool failing(const char *entry) const { return !failingEntries.empty() && failingEntries.count(entry) != 0; }
+  // The event's text is made only while recording: entry points run on every
+  // call of every plugin method, and most hosts never record.
+  template <class MakeText>
+  void note(MakeText &&makeText) {
+    if (recording) log.push_back(makeText());
   }
   void error(const std::string &what) { errors.push_back(what); }
 

@@ -40,7 +40,6 @@ void *newMemoryBlockObject(HostState &s, std::string bytes);
 std::string absolutePath(const std::string &path);
 std::string parentPath(const std::string &path);  // "" for the root
 std::string leafName(const std::string &path);
-bool utf8ToUtf16(const std::string &in, std::u16string &out);
 #ifdef XQV_HOST_PNG
 void writePNG(const Surface &s, const std::string &path);  // throws Error
 #endif

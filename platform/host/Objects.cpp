@@ -12,7 +12,7 @@ constexpr uint32_t kObjectMagic = 0x4F424A58;  // "OBJX"
 constexpr uint32_t kStringMagic = 0x53545258;  // "STRX"
 }  // namespace
 
-ClassInfo *HostState::findClass(const std::string &name) {
+ClassInfo *HostState::findClass(std::string_view name) {
   for (auto &c : classes)
     if (sameName(c->name, name)) return c.get();
   return nullptr;
@@ -56,9 +56,9 @@ void HostState::unlockObject(void *ref) {
   if (--h->refs > 0) return;
   ClassInfo *cls = h->cls;
   if (cls->destructor) {
-    note("destroy " + cls->name);
-    invoke(cls->destructor, {Slot::ofWord(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(ref)))},
-           Returns::Nothing);
+    note([&] { return "destroy " + cls->name; });
+    const Slot self = Slot::ofWord(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(ref)));
+    invoke(cls->destructor, &self, 1, Returns::Nothing);
   }
   if (h->refs != 0) error(cls->name + " destructor left its own instance locked");
   if (cls->freeNative && h->native) cls->freeNative(h->native);

@@ -1,3 +1,4 @@
+#include "Utf8.h"
 #include "TextCodec.h"
 
 #include <cstdint>
@@ -56,81 +57,10 @@ long charToSingleByte(char16_t c, CFStringEncoding encoding) {
   return -1;
 }
 
-void appendCodePoint(std::u16string& out, uint32_t cp) {
-  if (cp < 0x10000) {
-    out += static_cast<char16_t>(cp);
-  } else {
-    cp -= 0x10000;
-    out += static_cast<char16_t>(0xD800 + (cp >> 10));
-    out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-  }
-}
-
-std::optional<std::u16string> decodeUtf8(std::string_view bytes) {
-  std::u16string out;
-  size_t i = 0;
-  while (i < bytes.size()) {
-    auto lead = static_cast<unsigned char>(bytes[i]);
-    int extra;
-    uint32_t cp, least;
-    if (lead < 0x80) {
-      extra = 0, cp = lead, least = 0;
-    } else if ((lead & 0xE0) == 0xC0) {
-      extra = 1, cp = lead & 0x1F, least = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-      extra = 2, cp = lead & 0x0F, least = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-      extra = 3, cp = lead & 0x07, least = 0x10000;
-    } else {
-      return std::nullopt;
-    }
-    if (i + extra >= bytes.size()) return std::nullopt;
-    for (int k = 1; k <= extra; ++k) {
-      auto next = static_cast<unsigned char>(bytes[i + k]);
-      if ((next & 0xC0) != 0x80) return std::nullopt;
-      cp = (cp << 6) | (next & 0x3F);
-    }
-    // Overlong forms, surrogates and values past Unicode are no UTF-8.
-    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
-    appendCodePoint(out, cp);
-    i += extra + 1;
-  }
-  return out;
-}
-
-std::optional<std::string> encodeUtf8(std::u16string_view text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    uint32_t cp = text[i];
-    if (cp >= 0xD800 && cp <= 0xDBFF) {
-      if (i + 1 >= text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return std::nullopt;
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (text[++i] - 0xDC00);
-    } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
-      return std::nullopt;
-    }
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 std::optional<std::u16string> decode(std::string_view bytes, CFStringEncoding encoding) {
-  if (encoding == kCFStringEncodingUTF8) return decodeUtf8(bytes);
+  if (encoding == kCFStringEncodingUTF8) return unicode::utf8ToUtf16(bytes);
   if (!isSingleByte(encoding)) return std::nullopt;
   std::u16string out;
   out.reserve(bytes.size());
@@ -143,7 +73,7 @@ std::optional<std::u16string> decode(std::string_view bytes, CFStringEncoding en
 }
 
 std::optional<std::string> encode(std::u16string_view text, CFStringEncoding encoding) {
-  if (encoding == kCFStringEncodingUTF8) return encodeUtf8(text);
+  if (encoding == kCFStringEncodingUTF8) return unicode::utf16ToUtf8(text);
   if (!isSingleByte(encoding)) return std::nullopt;
   std::string out;
   out.reserve(text.size());

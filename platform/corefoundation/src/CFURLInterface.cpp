@@ -61,7 +61,7 @@ CFURLRef CFURLCreateCopyAppendingPathComponent(CFAllocatorRef alloc, CFURLRef ur
     Url *source = Registry::instance().find<Url>(url);
     String *component = Registry::instance().find<String>(pathComponent);
     if (!source || !component || component->units().empty()) return nullptr;
-    std::optional<std::string> utf8 = cf::utf16ToUtf8(component->units());
+    std::optional<std::string> utf8 = unicode::utf16ToUtf8(component->units());
     if (!utf8) return nullptr;
     // The path ends where a query or a fragment begins; they stay behind it.
     const std::string &text = source->text();

@@ -61,7 +61,7 @@ std::optional<std::u16string> decode(const uint8_t *bytes, size_t length, CFStri
   if (encoding == kCFStringEncodingUTF8) {
     if (external && length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
       bytes += 3, length -= 3;
-    return utf8ToUtf16(std::string_view(reinterpret_cast<const char *>(bytes), length));
+    return unicode::utf8ToUtf16(std::string_view(reinterpret_cast<const char *>(bytes), length));
   }
   if (encoding == kCFStringEncodingASCII) {
     for (size_t i = 0; i < length; ++i)
@@ -74,7 +74,7 @@ std::optional<std::u16string> decode(const uint8_t *bytes, size_t length, CFStri
 }
 
 std::optional<std::string> encode(const std::u16string &units, CFStringEncoding encoding) {
-  if (encoding == kCFStringEncodingUTF8) return utf16ToUtf8(units);
+  if (encoding == kCFStringEncodingUTF8) return unicode::utf16ToUtf8(units);
   std::string out;
   out.reserve(units.size());
   if (encoding == kCFStringEncodingASCII) {

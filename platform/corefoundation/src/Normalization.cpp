@@ -28,7 +28,7 @@ std::optional<utf8proc_option_t> optionsFor(int form) {
 // A run without lone surrogates, so its UTF-8 form always exists.
 std::u16string normalizeRun(const std::u16string &run, utf8proc_option_t options) {
   if (run.empty()) return run;
-  std::optional<std::string> utf8 = utf16ToUtf8(run);
+  std::optional<std::string> utf8 = unicode::utf16ToUtf8(run);
   if (!utf8) throw std::logic_error("run holds a lone surrogate");
   utf8proc_uint8_t *mapped = nullptr;
   utf8proc_ssize_t length = utf8proc_map(reinterpret_cast<const utf8proc_uint8_t *>(utf8->data()),
@@ -39,7 +39,7 @@ std::u16string normalizeRun(const std::u16string &run, utf8proc_option_t options
     throw std::runtime_error(utf8proc_errmsg(length));
   }
   std::optional<std::u16string> units =
-      utf8ToUtf16(std::string_view(reinterpret_cast<const char *>(mapped), size_t(length)));
+      unicode::utf8ToUtf16(std::string_view(reinterpret_cast<const char *>(mapped), size_t(length)));
   if (!units) throw std::runtime_error("normalised text is not UTF-8");
   return *units;
 }

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace cf {
+namespace unicode {
 
 namespace {
 
@@ -92,4 +92,4 @@ std::optional<std::string> utf16ToUtf8(std::u16string_view units) {
   return out;
 }
 
-}  // namespace cf
+}  // namespace unicode
