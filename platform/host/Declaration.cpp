@@ -10,8 +10,9 @@ std::string lower(std::string s) {
   return s;
 }
 
-bool sameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
+bool sameLetters(std::string_view a, std::string_view b) {
+  // Host code mostly spells a name as it was declared.
+  if (a == b) return true;
   for (size_t i = 0; i < a.size(); ++i)
     if (a[i] != b[i] && std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
       return false;

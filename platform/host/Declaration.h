@@ -34,8 +34,10 @@ Declaration parseDeclaration(const std::string &text);
 Constant parseConstant(const std::string &text);
 Type typeNamed(const std::string &name);
 
-// Case-insensitive. Every call by name compares names, so this allocates nothing.
-bool sameName(std::string_view a, std::string_view b);
+// Case-insensitive. Every call by name compares names with every candidate's:
+// names of another length are told apart inline, and nothing is allocated.
+bool sameLetters(std::string_view a, std::string_view b);  // of names of one length
+inline bool sameName(std::string_view a, std::string_view b) { return a.size() == b.size() && sameLetters(a, b); }
 std::string lower(std::string s);
 
 }  // namespace host

@@ -8,18 +8,21 @@ namespace {
 Host *g_current = nullptr;
 }  // namespace
 
-HostState &state() {
-  if (!g_current) throw Error("no host is current");
-  return g_current->state();
-}
+HostState *g_currentState = nullptr;
+
+void noCurrentHost() { throw Error("no host is current"); }
 
 Host::Host() : state_(std::make_unique<HostState>()) {
   if (g_current) throw Error("a host is already current");
   g_current = this;
+  g_currentState = state_.get();
   registerHostClasses(*state_);
 }
 
-Host::~Host() { g_current = nullptr; }
+Host::~Host() {
+  g_current = nullptr;
+  g_currentState = nullptr;
+}
 
 Host &Host::current() {
   if (!g_current) throw Error("no host is current");

@@ -8,11 +8,11 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "Declaration.h"
 #include "Host.h"
+#include "PointerSet.h"
 
 namespace host {
 
@@ -110,8 +110,8 @@ class HostState {
   }
   void error(const std::string &what) { errors.push_back(what); }
 
-  std::unordered_set<const void *> objects;
-  std::unordered_set<const void *> strings;
+  PointerSet objects;
+  PointerSet strings;
   int64_t liveStrings = 0;
   Accounting counts;
   uint32_t serial = 0;
@@ -125,7 +125,14 @@ class HostState {
   std::vector<void *> libraries;  // dlopen handles; plugins are never unloaded
 };
 
-HostState &state();  // the current host's
+// The current host's state. Asked by every entry point, lock and call, so the
+// test and the look-up are inline.
+extern HostState *g_currentState;
+[[noreturn]] void noCurrentHost();  // throws Error
+inline HostState &state() {
+  if (!g_currentState) noCurrentHost();
+  return *g_currentState;
+}
 void registerHostClasses(HostState &s);
 void *entryPoint(const std::string &name);  // null for an unknown name
 EntryResolver hostResolver();

@@ -69,15 +69,13 @@ void HostState::unlockObject(void *ref) {
   std::free(ref);
 }
 
+// The record and its buffer are one allocation: strings are made for every
+// key and name a plugin hands over, and their text never changes.
 StringRecord *HostState::newString(const char *bytes, int32_t length, uint32_t encoding) {
   if (length < 0) return nullptr;
-  auto *s = static_cast<StringRecord *>(std::calloc(1, sizeof(StringRecord)));
-  char *buffer = static_cast<char *>(std::calloc(1, static_cast<size_t>(length) + 2));
-  if (!s || !buffer) {
-    std::free(s);
-    std::free(buffer);
-    return nullptr;
-  }
+  auto *s = static_cast<StringRecord *>(std::calloc(1, sizeof(StringRecord) + static_cast<size_t>(length) + 2));
+  if (!s) return nullptr;
+  char *buffer = reinterpret_cast<char *>(s + 1);
   if (length > 0) std::memcpy(buffer + 1, bytes, static_cast<size_t>(length));
   s->refs = 1;
   s->buffer = buffer;
@@ -108,7 +106,6 @@ void HostState::unlockString(void *ref) {
   strings.erase(ref);
   --counts.liveStrings;
   s->magic = 0;
-  std::free(s->buffer);
   std::free(s);
 }
 
