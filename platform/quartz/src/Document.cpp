@@ -189,7 +189,7 @@ PageRenderer *Document::renderer() {
   if (!qpdf_) return nullptr;
   if (!rendererTried_) {
     rendererTried_ = true;
-    renderer_ = PageRenderer::open(bytes_, password_);
+    renderer_ = PageRenderer::open(bytes_, password_, *qpdf_);
   }
   return renderer_.get();
 }

@@ -1,9 +1,14 @@
 #include "PageRenderer.h"
 
 #include <algorithm>
+#include <exception>
+#include <optional>
 
 #include <gio/gio.h>
 #include <poppler.h>
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include "PagePlacement.h"
 
@@ -13,24 +18,133 @@ namespace {
 
 constexpr std::size_t kMaxPasswordLength = 127;
 
-}  // namespace
+// Poppler 22.12 lays out the text of form fields itself, and a text marked
+// UTF-16 (a leading FE FF) with an odd number of bytes makes it loop forever
+// on a multi-line text field: the host's draw call never returns. And a file
+// that qpdf had to repair, poppler repairs its own way, which can reach such a
+// text where qpdf has none. So poppler reads such documents as qpdf wrote
+// them, every odd marked text one byte shorter; other documents as they are.
+bool isOddMarkedText(const std::string &s) {
+  const bool marked = s.size() >= 2 && ((s[0] == '\xFE' && s[1] == '\xFF') || (s[0] == '\xFF' && s[1] == '\xFE'));
+  return marked && s.size() % 2 != 0;
+}
 
-std::unique_ptr<PageRenderer> PageRenderer::open(const Bytes &bytes, const std::string &password) {
+// Visits the direct strings inside object (indirect objects are visited on
+// their own), handing fix each odd marked one. Answers whether there was one.
+template <class Fix>
+bool oddTexts(QPDFObjectHandle object, Fix &&fix) {
+  bool found = false;
+  if (object.isStream()) return oddTexts(object.getDict(), fix);
+  if (object.isArray()) {
+    const int n = object.getArrayNItems();
+    for (int i = 0; i < n; ++i) {
+      QPDFObjectHandle item = object.getArrayItem(i);
+      if (item.isIndirect()) continue;
+      if (item.isString() && isOddMarkedText(item.getStringValue())) {
+        found = true;
+        fix(item, [&](QPDFObjectHandle fixed) { object.setArrayItem(i, fixed); });
+      } else {
+        found |= oddTexts(item, fix);
+      }
+    }
+  } else if (object.isDictionary()) {
+    for (const std::string &key : object.getKeys()) {
+      QPDFObjectHandle value = object.getKey(key);
+      if (value.isIndirect()) continue;
+      if (value.isString() && isOddMarkedText(value.getStringValue())) {
+        found = true;
+        fix(value, [&](QPDFObjectHandle fixed) { object.replaceKey(key, fixed); });
+      } else {
+        found |= oddTexts(value, fix);
+      }
+    }
+  }
+  return found;
+}
+
+// Every odd marked text of the document, direct or indirect; fix may replace it.
+template <class Fix>
+bool oddTextsOf(QPDF &qpdf, Fix &&fix) {
+  bool found = false;
+  for (QPDFObjectHandle object : qpdf.getAllObjects()) {
+    if (object.isString() && isOddMarkedText(object.getStringValue())) {
+      found = true;
+      fix(object, [&](QPDFObjectHandle fixed) { qpdf.replaceObject(object.getObjGen(), fixed); });
+    } else {
+      found |= oddTexts(object, fix);
+    }
+  }
+  return found;
+}
+
+// The whole document as qpdf holds it, unencrypted, streams as they are.
+// Writing changes qpdf's objects (lengths and filters become direct).
+Bytes written(QPDF &qpdf) {
+  QPDFWriter writer(qpdf);
+  writer.setOutputMemory();
+  writer.setPreserveEncryption(false);
+  writer.setDecodeLevel(qpdf_dl_none);
+  writer.setCompressStreams(false);
+  writer.setObjectStreamMode(qpdf_o_disable);
+  writer.write();
+  std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
+  return Bytes(buffer->getBuffer(), buffer->getBuffer() + buffer->getSize());
+}
+
+// qpdf's writing of the document with every odd marked text cut to an even
+// length, when poppler cannot be given the file as it is; nothing otherwise,
+// and nothing when qpdf cannot write it. The document's own qpdf is only read
+// (writing changes what it holds): the cuts and the writing are made on a
+// reading of its own.
+std::optional<Bytes> bytesForPoppler(const Bytes &bytes, const std::string &password, QPDF &qpdf) {
+  try {
+    const auto ignore = [](QPDFObjectHandle, auto &&) {};
+    if (!qpdf.anyWarnings() && !oddTextsOf(qpdf, ignore)) return std::nullopt;
+    QPDF copy;
+    copy.setSuppressWarnings(true);
+    copy.processMemoryFile("document for drawing", reinterpret_cast<const char *>(bytes.data()), bytes.size(),
+                           password.c_str());
+    const auto cut = [](QPDFObjectHandle text, auto &&replace) {
+      const std::string s = text.getStringValue();
+      replace(QPDFObjectHandle::newString(s.substr(0, s.size() - 1)));
+    };
+    oddTextsOf(copy, cut);
+    return written(copy);
+  } catch (const std::exception &) {
+    return std::nullopt;
+  }
+}
+
+PopplerDocument *popplerDocument(const Bytes &bytes, const char *password) {
   // Through a stream rather than poppler_document_new_from_bytes: in poppler
   // 22.12 the latter crashes whenever poppler rejects a password, and damaged
   // encryption dictionaries make it reject even the one that opened the file
   // here (bad-encryption-length.pdf of qpdf's tests).
   GInputStream *stream = g_memory_input_stream_new_from_data(bytes.data(), static_cast<gssize>(bytes.size()), nullptr);
+  GError *error = nullptr;
+  PopplerDocument *document =
+      poppler_document_new_from_stream(stream, static_cast<goffset>(bytes.size()), password, nullptr, &error);
+  g_object_unref(stream);  // the document holds its own reference
+  if (error) g_error_free(error);
+  return document;
+}
+
+}  // namespace
+
+std::unique_ptr<PageRenderer> PageRenderer::open(const Bytes &bytes, const std::string &password, QPDF &qpdf) {
+  // Written unencrypted: no password. The vector's buffer moves with it into
+  // the renderer, so poppler keeps reading the same memory.
+  if (std::optional<Bytes> own = bytesForPoppler(bytes, password, qpdf)) {
+    if (PopplerDocument *document = popplerDocument(*own, nullptr))
+      return std::unique_ptr<PageRenderer>(new PageRenderer(document, std::move(*own)));
+  }
+
   // Passwords count up to 127 bytes (32 before AES-256); longer ones overrun
   // poppler's buffers.
   std::string significant = password.substr(0, kMaxPasswordLength);
-  GError *error = nullptr;
-  PopplerDocument *document = poppler_document_new_from_stream(
-      stream, static_cast<goffset>(bytes.size()), significant.empty() ? nullptr : significant.c_str(), nullptr, &error);
-  g_object_unref(stream);  // the document holds its own reference
-  if (error) g_error_free(error);
+  PopplerDocument *document = popplerDocument(bytes, significant.empty() ? nullptr : significant.c_str());
   if (!document) return nullptr;
-  return std::unique_ptr<PageRenderer>(new PageRenderer(document));
+  return std::unique_ptr<PageRenderer>(new PageRenderer(document, Bytes()));
 }
 
 PageRenderer::~PageRenderer() { g_object_unref(document_); }

@@ -4,20 +4,25 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <cairo.h>
 
 #include "FileBytes.h"
 
 typedef struct _PopplerDocument PopplerDocument;
+class QPDF;
 
 namespace quartz {
 
 class PageRenderer {
  public:
-  // Null when poppler cannot read the bytes with that password. The bytes
-  // are borrowed: they must outlive the renderer.
-  static std::unique_ptr<PageRenderer> open(const Bytes &bytes, const std::string &password);
+  // Poppler's reading of the document that qpdf read from bytes with that
+  // password: of the bytes themselves, or of qpdf's own writing of the
+  // document where poppler cannot be given the file as it is (see
+  // PageRenderer.cpp). Null when poppler cannot read them. bytes and qpdf are
+  // borrowed: bytes must outlive the renderer, qpdf is used during the call only.
+  static std::unique_ptr<PageRenderer> open(const Bytes &bytes, const std::string &password, QPDF &qpdf);
   ~PageRenderer();
   PageRenderer(const PageRenderer &) = delete;
   PageRenderer &operator=(const PageRenderer &) = delete;
@@ -28,7 +33,10 @@ class PageRenderer {
   void render(cairo_t *cr, int index, int rotation);
 
  private:
-  explicit PageRenderer(PopplerDocument *document) : document_(document) {}
+  PageRenderer(PopplerDocument *document, Bytes own) : own_(std::move(own)), document_(document) {}
+  // qpdf's writing that poppler reads instead of the file, or empty. Declared
+  // first, freed last: poppler reads it until the document goes.
+  Bytes own_;
   PopplerDocument *document_;
 };
 
