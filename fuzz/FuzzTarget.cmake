@@ -1,0 +1,14 @@
+# The libFuzzer target: the plugin, the host, the sibling plugin and the real
+# platform, all compiled with -fsanitize=fuzzer-no-link plus ASan and UBSan by
+# fuzz/run's flags, linked into one program with libFuzzer's main.
+add_executable(xqv_fuzz_pdf
+  ${CMAKE_CURRENT_LIST_DIR}/PdfFuzzer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DocumentExercise.cpp)
+set_target_properties(xqv_fuzz_pdf PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+target_include_directories(xqv_fuzz_pdf PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/platform/host
+  ${CMAKE_SOURCE_DIR}/platform/siblings)
+target_link_libraries(xqv_fuzz_pdf PRIVATE
+  xqv_plugin_objects xqv_siblings_objects xqv_host xqv_quartz xqv_quickdraw xqv_carbon xqv_corefoundation)
+target_link_options(xqv_fuzz_pdf PRIVATE -fsanitize=fuzzer)
+# The seeds include the fixture PDFs.
+add_dependencies(xqv_fuzz_pdf fixtures)
