@@ -1,0 +1,175 @@
+// bench_walk_host FILE [--data]: what `xqv tree` does, without printing. The
+// plugin's classes walk every object reachable from the catalog, the
+// information dictionary and the ID: dictionaries through List (Count, Key,
+// Value), arrays through Count and ObjectValue, every value by its Type and
+// typed getter, strings as bytes and text; a container whose Handle was seen
+// is not walked again. With --data, every stream's Data is read too.
+// Prints the walk's summary line and the times of its phases inside the
+// process (plugins loaded before): open=S walk=S close=S.
+#include <cstdio>
+#include <cstring>
+#include <unordered_set>
+
+#include "Clock.h"
+#include "PluginHost.h"
+#include "Usage.h"
+#include "WalkSummary.h"
+
+namespace {
+
+using host::Value;
+using host::Var;
+
+// The type codes of CGPDFObjectXQV.Type.
+enum TypeCode { kNull = 1, kBoolean, kInteger, kReal, kName, kString, kArray, kDictionary, kStream };
+
+class PluginWalk {
+ public:
+  explicit PluginWalk(bool data) : data_(data) {}
+
+  void dictionary(const Value &d) {
+    if (d.isNil() || !firstTime(d)) return;
+    summary_.dictionary();
+    entries(d);
+  }
+
+  void array(const Value &a) {
+    if (a.isNil() || !firstTime(a)) return;
+    summary_.array();
+    const int count = a.call("Count").toInt();
+    for (int i = 0; i < count; ++i) {
+      Var item("CGPDFObjectXQV");
+      a.call("ObjectValue", {i, item});
+      object(item.value());
+    }
+  }
+
+  const bench::WalkSummary &summary() const { return summary_; }
+
+ private:
+  // A container is walked once; reaching it again is counted only.
+  bool firstTime(const Value &container) {
+    if (seen_.insert(container.get("Handle").toInt()).second) return true;
+    summary_.again();
+    return false;
+  }
+
+  void entries(const Value &d) {
+    const Value list = d.call("List");
+    if (list.isNil()) return;
+    const int count = list.get("Count").toInt();
+    for (int i = 0; i < count; ++i) {
+      summary_.key(list.call("Key", {i}).bytes());
+      object(list.call("Value", {i}));
+    }
+    list.call("Close");
+  }
+
+  void stream(const Value &s) {
+    if (s.isNil() || !firstTime(s)) return;
+    summary_.stream();
+    dictionary(s.call("Dictionary"));
+    if (!data_) return;
+    Var format("Integer");
+    const std::string bytes = s.call("Data", {format}).bytes();
+    summary_.data(bytes, format.value().toInt());
+  }
+
+  void string(const Value &s) {
+    if (s.isNil()) return summary_.string("", "");
+    std::string bytes;
+    if (s.call("Length").toInt() > 0) {
+      const Value block = s.call("Bytes");
+      if (!block.isNil()) bytes = host::Host::blockBytes(block);
+    }
+    summary_.string(bytes, s.call("Text").bytes());
+  }
+
+  void object(const Value &o) {
+    if (o.isNil()) return summary_.null();
+    switch (o.call("Type").toInt()) {
+      case kBoolean: {
+        Var v("Boolean");
+        o.call("BooleanValue", {v});
+        return summary_.boolean(v.value().toBool());
+      }
+      case kInteger: {
+        Var v("Integer");
+        if (o.call("IntegerValue", {v}).toBool()) return summary_.integer(v.value().toInt());
+        Var wide("Double");  // wider than 32 bits: the number getter gives it
+        o.call("SingleValue", {wide});
+        return summary_.real(wide.value().toDouble());
+      }
+      case kReal: {
+        Var v("Double");
+        o.call("SingleValue", {v});
+        return summary_.real(v.value().toDouble());
+      }
+      case kName: {
+        Var v("String");
+        o.call("NameValue", {v});
+        return summary_.name(v.value().bytes());
+      }
+      case kString: {
+        Var v("CGPDFStringXQV");
+        o.call("StringValue", {v});
+        return string(v.value());
+      }
+      case kArray: {
+        Var v("CGPDFArrayXQV");
+        o.call("ArrayValue", {v});
+        return array(v.value());
+      }
+      case kDictionary: {
+        Var v("CGPDFDictionaryXQV");
+        o.call("DictionaryValue", {v});
+        return dictionary(v.value());
+      }
+      case kStream: {
+        Var v("CGPDFStreamXQV");
+        o.call("StreamValue", {v});
+        return stream(v.value());
+      }
+      default: return summary_.null();
+    }
+  }
+
+  const bool data_;
+  std::unordered_set<int32_t> seen_;
+  bench::WalkSummary summary_;
+};
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  const bool data = argc == 3 && std::strcmp(argv[2], "--data") == 0;
+  if (argc != 2 && !data) bench::usage("bench_walk_host FILE [--data]");
+  try {
+    host::Host host;
+    bench::loadPlugins(host);
+    const double start = bench::now();
+    Value doc = host.call("CGOpenPDFDocumentXQV", {host.folderItem(argv[1])});
+    if (doc.isNil()) {
+      std::fprintf(stderr, "bench_walk_host: %s: not a PDF\n", argv[1]);
+      return 1;
+    }
+    const double opened = bench::now();
+    std::string line;
+    {
+      PluginWalk walk(data);
+      walk.dictionary(doc.call("Catalog"));
+      walk.dictionary(doc.call("GetInfo"));
+      walk.array(doc.call("GetID"));
+      line = walk.summary().line();
+    }
+    const double walked = bench::now();
+    doc = Value();  // the last reference: the document closes
+    const double closed = bench::now();
+    bench::requireClean(host, "bench_walk_host");
+    std::printf("%s\nopen=%.6f walk=%.6f close=%.6f\n", line.c_str(), opened - start, walked - opened, closed - walked);
+  } catch (const host::Error &e) {
+    std::fprintf(stderr, "bench_walk_host: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
