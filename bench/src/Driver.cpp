@@ -482,8 +482,9 @@ int main(int argc, char **argv) {
     for (const std::string &n : report.notes) text += "- " + n + "\n";
     if (c.profiles && !report.profiles.empty()) {
       text += "\n## Profiles of the missed goals\n\n"
-              "callgrind's count of instructions (not time: cache misses do not show), each library's own and "
-              "the functions holding the most, callees included.\n";
+              "callgrind's count of instructions (not time: cache misses do not show): each library's own, the "
+              "hottest functions by their own, the heaviest with their callees (leaving out the benchmark "
+              "program's frames and the host's dispatch, which hold every call).\n";
       int k = 0;
       for (const auto &p : report.profiles) {
         std::fprintf(stderr, "  profiling: %s\n", p.first.c_str());
