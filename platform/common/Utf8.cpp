@@ -16,6 +16,8 @@ void appendUtf16(std::u16string &out, char32_t cp) {
   }
 }
 
+}  // namespace
+
 void appendUtf8(std::string &out, char32_t cp) {
   if (cp < 0x80) {
     out.push_back(char(cp));
@@ -33,6 +35,8 @@ void appendUtf8(std::string &out, char32_t cp) {
     out.push_back(char(0x80 | (cp & 0x3F)));
   }
 }
+
+namespace {
 
 bool isHigh(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool isLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }

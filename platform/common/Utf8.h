@@ -11,6 +11,9 @@ namespace unicode {
 
 std::optional<std::u16string> utf8ToUtf16(std::string_view bytes);
 std::optional<std::string> utf16ToUtf8(std::u16string_view units);
+// Appends the UTF-8 form of one code point, which must be a scalar value
+// (at most U+10FFFF, not a surrogate).
+void appendUtf8(std::string &out, char32_t codePoint);
 
 }  // namespace unicode
 

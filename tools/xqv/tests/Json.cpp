@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "Utf8.h"
+
 namespace xqv_test {
 
 class JsonParser {
@@ -148,24 +150,6 @@ class JsonParser {
     return v;
   }
 
-  static void appendUtf8(std::string &out, unsigned cp) {
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
-
   // Checks the UTF-8 sequence at the current byte and copies it.
   void utf8Sequence(std::string &out) {
     const unsigned char c = static_cast<unsigned char>(peek());
@@ -221,7 +205,7 @@ class JsonParser {
           } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
             fail("unpaired surrogate");
           }
-          appendUtf8(out, cp);
+          unicode::appendUtf8(out, cp);
           break;
         }
         default:
