@@ -1,6 +1,7 @@
 // The host stand-in's own contract, proven with a probe plugin whose methods
 // cover every declaration shape.
 #include <cstring>
+#include <new>
 
 #include "../support/HostTest.h"
 #include "Declaration.h"
@@ -117,6 +118,18 @@ TEST_F(HostContract, ByrefParametersReceiveTheVariablesAddresses) {
   EXPECT_EQ(s.value().bytes(), "filled");
   EXPECT_EQ(o.value().ref(), p.ref());
   EXPECT_EQ(p.refCount(), 2);  // the old reference in the variable was given back, a new one taken
+}
+
+TEST_F(HostContract, AFreshVariableHoldsNothingInAnyByte) {
+  // Made over memory full of garbage, as a variable on a used stack is.
+  alignas(Var) unsigned char space[sizeof(Var)];
+  for (const char *type : {"Probe", "string", "double", "boolean"}) {
+    std::memset(space, 0xAB, sizeof space);
+    Var *v = new (space) Var(type);
+    const unsigned char *bytes = static_cast<const unsigned char *>(v->address());
+    for (size_t i = 0; i < sizeof(double); ++i) EXPECT_EQ(bytes[i], 0) << type << " byte " << i;
+    v->~Var();
+  }
 }
 
 TEST_F(HostContract, StandardAccessorsReadAndWriteTheInstanceData) {

@@ -109,10 +109,12 @@ class Var {
  private:
   void release();
   Type type_;
+  // The widest member comes first: `{}` zeroes only the first member, and a
+  // new variable must hold no reference in any of its bytes.
   union Storage {
+    double d;
     uint8_t b;
     int32_t i;
-    double d;
     void *ref;
   } storage_{};
 };
