@@ -88,6 +88,7 @@ Document::Outcome Document::load(const std::string &password) {
   Outcome outcome = parse(password, session);
   if (outcome != Outcome::Opened) return outcome;
   QPDF &qpdf = *session.qpdf;
+  repaired_ = qpdf.anyWarnings();
   encrypted_ = qpdf.isEncrypted();
   if (encrypted_) {
     int revision = 0;
@@ -189,9 +190,22 @@ PageRenderer *Document::renderer() {
   if (!qpdf_) return nullptr;
   if (!rendererTried_) {
     rendererTried_ = true;
-    renderer_ = PageRenderer::open(bytes_, password_, *qpdf_);
+    renderer_ = openRenderer();
   }
   return renderer_.get();
+}
+
+std::unique_ptr<PageRenderer> Document::openRenderer() const {
+  try {
+    if (PageRenderer::needsWrittenCopy(*qpdf_, repaired_)) {
+      Session copy;
+      if (parse(password_, copy) == Outcome::Opened)
+        if (auto renderer = PageRenderer::open(PageRenderer::writtenCopy(*copy.qpdf))) return renderer;
+    }
+  } catch (const std::exception &) {
+    // What qpdf cannot write, poppler reads as it is.
+  }
+  return PageRenderer::open(bytes_, password_);
 }
 
 }  // namespace quartz

@@ -85,6 +85,9 @@ class Document {
   Outcome parse(const std::string &password, Session &session) const;
   // Reads the bytes with password and, when they open, makes them the document's.
   Outcome load(const std::string &password);
+  // Poppler's reading of the document: of its bytes, or of a writing of a
+  // second reading where poppler must not read them as they are.
+  std::unique_ptr<PageRenderer> openRenderer() const;
   Node *dictionaryOrNull(QPDFObjectHandle object);
 
   // Declared first, destroyed last: qpdf and poppler read these bytes.
@@ -94,6 +97,7 @@ class Document {
   bool encrypted_ = false;
   bool ownerUnlocked_ = false;
   int permissions_ = 0;
+  bool repaired_ = false;  // qpdf warned while opening the bytes
   std::size_t references_ = 1;
 
   std::vector<QPDFObjectHandle> pageObjects_;

@@ -1,8 +1,6 @@
 #include "PageRenderer.h"
 
 #include <algorithm>
-#include <exception>
-#include <optional>
 
 #include <gio/gio.h>
 #include <poppler.h>
@@ -29,22 +27,23 @@ bool isOddMarkedText(const std::string &s) {
   return marked && s.size() % 2 != 0;
 }
 
-// Visits the direct strings inside object (indirect objects are visited on
-// their own), handing fix each odd marked one. Answers whether there was one.
-template <class Fix>
-bool oddTexts(QPDFObjectHandle object, Fix &&fix) {
-  bool found = false;
-  if (object.isStream()) return oddTexts(object.getDict(), fix);
+// Calls found(text, replace) for each odd marked text directly inside object
+// (indirect objects are visited on their own); replace(fixed) puts another
+// object in its place. Answers whether there was one.
+template <class Found>
+bool oddTexts(QPDFObjectHandle object, Found &&found) {
+  bool any = false;
+  if (object.isStream()) return oddTexts(object.getDict(), found);
   if (object.isArray()) {
     const int n = object.getArrayNItems();
     for (int i = 0; i < n; ++i) {
       QPDFObjectHandle item = object.getArrayItem(i);
       if (item.isIndirect()) continue;
       if (item.isString() && isOddMarkedText(item.getStringValue())) {
-        found = true;
-        fix(item, [&](QPDFObjectHandle fixed) { object.setArrayItem(i, fixed); });
+        any = true;
+        found(item, [&](QPDFObjectHandle fixed) { object.setArrayItem(i, fixed); });
       } else {
-        found |= oddTexts(item, fix);
+        any |= oddTexts(item, found);
       }
     }
   } else if (object.isDictionary()) {
@@ -52,67 +51,29 @@ bool oddTexts(QPDFObjectHandle object, Fix &&fix) {
       QPDFObjectHandle value = object.getKey(key);
       if (value.isIndirect()) continue;
       if (value.isString() && isOddMarkedText(value.getStringValue())) {
-        found = true;
-        fix(value, [&](QPDFObjectHandle fixed) { object.replaceKey(key, fixed); });
+        any = true;
+        found(value, [&](QPDFObjectHandle fixed) { object.replaceKey(key, fixed); });
       } else {
-        found |= oddTexts(value, fix);
+        any |= oddTexts(value, found);
       }
     }
   }
-  return found;
+  return any;
 }
 
-// Every odd marked text of the document, direct or indirect; fix may replace it.
-template <class Fix>
-bool oddTextsOf(QPDF &qpdf, Fix &&fix) {
-  bool found = false;
+// The same over every object of the document, direct or indirect.
+template <class Found>
+bool oddTextsOf(QPDF &qpdf, Found &&found) {
+  bool any = false;
   for (QPDFObjectHandle object : qpdf.getAllObjects()) {
     if (object.isString() && isOddMarkedText(object.getStringValue())) {
-      found = true;
-      fix(object, [&](QPDFObjectHandle fixed) { qpdf.replaceObject(object.getObjGen(), fixed); });
+      any = true;
+      found(object, [&](QPDFObjectHandle fixed) { qpdf.replaceObject(object.getObjGen(), fixed); });
     } else {
-      found |= oddTexts(object, fix);
+      any |= oddTexts(object, found);
     }
   }
-  return found;
-}
-
-// The whole document as qpdf holds it, unencrypted, streams as they are.
-// Writing changes qpdf's objects (lengths and filters become direct).
-Bytes written(QPDF &qpdf) {
-  QPDFWriter writer(qpdf);
-  writer.setOutputMemory();
-  writer.setPreserveEncryption(false);
-  writer.setDecodeLevel(qpdf_dl_none);
-  writer.setCompressStreams(false);
-  writer.setObjectStreamMode(qpdf_o_disable);
-  writer.write();
-  std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
-  return Bytes(buffer->getBuffer(), buffer->getBuffer() + buffer->getSize());
-}
-
-// qpdf's writing of the document with every odd marked text cut to an even
-// length, when poppler cannot be given the file as it is; nothing otherwise,
-// and nothing when qpdf cannot write it. The document's own qpdf is only read
-// (writing changes what it holds): the cuts and the writing are made on a
-// reading of its own.
-std::optional<Bytes> bytesForPoppler(const Bytes &bytes, const std::string &password, QPDF &qpdf) {
-  try {
-    const auto ignore = [](QPDFObjectHandle, auto &&) {};
-    if (!qpdf.anyWarnings() && !oddTextsOf(qpdf, ignore)) return std::nullopt;
-    QPDF copy;
-    copy.setSuppressWarnings(true);
-    copy.processMemoryFile("document for drawing", reinterpret_cast<const char *>(bytes.data()), bytes.size(),
-                           password.c_str());
-    const auto cut = [](QPDFObjectHandle text, auto &&replace) {
-      const std::string s = text.getStringValue();
-      replace(QPDFObjectHandle::newString(s.substr(0, s.size() - 1)));
-    };
-    oddTextsOf(copy, cut);
-    return written(copy);
-  } catch (const std::exception &) {
-    return std::nullopt;
-  }
+  return any;
 }
 
 PopplerDocument *popplerDocument(const Bytes &bytes, const char *password) {
@@ -131,20 +92,42 @@ PopplerDocument *popplerDocument(const Bytes &bytes, const char *password) {
 
 }  // namespace
 
-std::unique_ptr<PageRenderer> PageRenderer::open(const Bytes &bytes, const std::string &password, QPDF &qpdf) {
-  // Written unencrypted: no password. The vector's buffer moves with it into
-  // the renderer, so poppler keeps reading the same memory.
-  if (std::optional<Bytes> own = bytesForPoppler(bytes, password, qpdf)) {
-    if (PopplerDocument *document = popplerDocument(*own, nullptr))
-      return std::unique_ptr<PageRenderer>(new PageRenderer(document, std::move(*own)));
-  }
-
+std::unique_ptr<PageRenderer> PageRenderer::open(const Bytes &bytes, const std::string &password) {
   // Passwords count up to 127 bytes (32 before AES-256); longer ones overrun
   // poppler's buffers.
   std::string significant = password.substr(0, kMaxPasswordLength);
   PopplerDocument *document = popplerDocument(bytes, significant.empty() ? nullptr : significant.c_str());
   if (!document) return nullptr;
   return std::unique_ptr<PageRenderer>(new PageRenderer(document, Bytes()));
+}
+
+std::unique_ptr<PageRenderer> PageRenderer::open(Bytes own) {
+  PopplerDocument *document = popplerDocument(own, nullptr);
+  if (!document) return nullptr;
+  // The vector's buffer moves with it into the renderer: poppler keeps
+  // reading the same memory.
+  return std::unique_ptr<PageRenderer>(new PageRenderer(document, std::move(own)));
+}
+
+bool PageRenderer::needsWrittenCopy(QPDF &qpdf, bool repaired) {
+  return repaired || oddTextsOf(qpdf, [](QPDFObjectHandle, auto &&) {});
+}
+
+Bytes PageRenderer::writtenCopy(QPDF &reading) {
+  oddTextsOf(reading, [](QPDFObjectHandle text, auto &&replace) {
+    const std::string s = text.getStringValue();
+    replace(QPDFObjectHandle::newString(s.substr(0, s.size() - 1)));
+  });
+  // Unencrypted, and every stream's data as it is.
+  QPDFWriter writer(reading);
+  writer.setOutputMemory();
+  writer.setPreserveEncryption(false);
+  writer.setDecodeLevel(qpdf_dl_none);
+  writer.setCompressStreams(false);
+  writer.setObjectStreamMode(qpdf_o_disable);
+  writer.write();
+  std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
+  return Bytes(buffer->getBuffer(), buffer->getBuffer() + buffer->getSize());
 }
 
 PageRenderer::~PageRenderer() { g_object_unref(document_); }

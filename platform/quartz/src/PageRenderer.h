@@ -17,12 +17,21 @@ namespace quartz {
 
 class PageRenderer {
  public:
-  // Poppler's reading of the document that qpdf read from bytes with that
-  // password: of the bytes themselves, or of qpdf's own writing of the
-  // document where poppler cannot be given the file as it is (see
-  // PageRenderer.cpp). Null when poppler cannot read them. bytes and qpdf are
-  // borrowed: bytes must outlive the renderer, qpdf is used during the call only.
-  static std::unique_ptr<PageRenderer> open(const Bytes &bytes, const std::string &password, QPDF &qpdf);
+  // Poppler's reading of bytes with that password; null when poppler cannot
+  // read them. The bytes are borrowed: they must outlive the renderer.
+  static std::unique_ptr<PageRenderer> open(const Bytes &bytes, const std::string &password);
+  // The same of unencrypted bytes that the renderer keeps.
+  static std::unique_ptr<PageRenderer> open(Bytes own);
+
+  // Some documents poppler must not read as they are (see PageRenderer.cpp):
+  // whether this one is such, given qpdf's reading of it and whether qpdf had
+  // to repair it to open it. qpdf is only read.
+  static bool needsWrittenCopy(QPDF &qpdf, bool repaired);
+  // What poppler reads of such a document instead: qpdf's writing of a reading
+  // of the document that is given over to this, and changed by it. Throws what
+  // qpdf throws.
+  static Bytes writtenCopy(QPDF &reading);
+
   ~PageRenderer();
   PageRenderer(const PageRenderer &) = delete;
   PageRenderer &operator=(const PageRenderer &) = delete;
