@@ -6,6 +6,7 @@
 
 #include <qpdf/QPDFExc.hh>
 
+#include "BoundedInput.h"
 #include "Node.h"
 #include "Page.h"
 #include "PageRenderer.h"
@@ -68,18 +69,22 @@ void Document::release() {
 Document::Outcome Document::parse(const std::string &password, Session &session) const {
   session.qpdf = std::make_unique<QPDF>();
   session.qpdf->setSuppressWarnings(true);
+  auto input = std::make_shared<BoundedInput>(bytes_.data(), bytes_.size(), BoundedInput::budgetFor(bytes_.size()));
   try {
-    session.qpdf->processMemoryFile("document", reinterpret_cast<const char *>(bytes_.data()), bytes_.size(),
-                                    password.c_str());
+    session.qpdf->processInputSource(input, password.c_str());
     // A file qpdf "repaired" into something without a catalog or a readable
     // page tree is damaged beyond repair all the same.
     if (!session.qpdf->getRoot().isDictionary()) return Outcome::Damaged;
     session.pages = session.qpdf->getAllPages();
   } catch (const QPDFExc &error) {
+    if (input->exhausted()) return Outcome::Damaged;
     return error.getErrorCode() == qpdf_e_password ? Outcome::Locked : Outcome::Damaged;
   } catch (const std::exception &) {
     return Outcome::Damaged;
   }
+  // qpdf goes on past some failed reads, with what it could read.
+  if (input->exhausted()) return Outcome::Damaged;
+  input->lift();
   return Outcome::Opened;
 }
 
