@@ -1,11 +1,11 @@
 // xqv on the shared corpus of real PDF files written by others: good files
 // give valid JSON whose refs lead somewhere, encrypted ones open with the
-// listed password, damaged ones end in an answer or a clean refusal; every run
-// with nothing left alive. The fuzz inputs are left out: some keep qpdf busy
-// for a long time.
+// listed password, damaged ones end in an answer or a clean refusal, what
+// qpdf refuses is refused; every run with nothing left alive.
 #include <sys/stat.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,25 +17,45 @@ namespace xqv_test {
 namespace {
 
 struct CorpusFile {
-  std::string path, category, userPassword, ownerPassword;
+  std::string path, category, userPassword, ownerPassword, note;
 };
 
 std::string corpusFolder() { return std::string(XQV_SHARED_DIR) + "/corpus"; }
 
-// MANIFEST.tsv: a header row, then tab-separated fields with no quoting.
-std::vector<CorpusFile> corpusFiles() {
-  std::vector<CorpusFile> files;
-  std::ifstream in(corpusFolder() + "/MANIFEST.tsv");
+// MANIFEST.tsv and oracle.tsv: a header row, then tab-separated fields with
+// no quoting.
+std::vector<std::vector<std::string>> rowsOf(const std::string &name) {
+  std::vector<std::vector<std::string>> rows;
+  std::ifstream in(corpusFolder() + "/" + name);
   std::string line;
   std::getline(in, line);
   while (std::getline(in, line)) {
     std::vector<std::string> fields;
     std::stringstream s(line);
     for (std::string field; std::getline(s, field, '\t');) fields.push_back(field);
+    rows.push_back(std::move(fields));
+  }
+  return rows;
+}
+
+std::vector<CorpusFile> corpusFiles() {
+  std::vector<CorpusFile> files;
+  for (const auto &fields : rowsOf("MANIFEST.tsv")) {
     if (fields.size() < 6) continue;
-    files.push_back({corpusFolder() + "/" + fields[0], fields[3], fields[4], fields[5]});
+    files.push_back({corpusFolder() + "/" + fields[0], fields[3], fields[4], fields[5],
+                     fields.size() > 6 ? fields[6] : ""});
   }
   return files;
+}
+
+// The files whose pages qpdf's own tool could not count: it refused them,
+// ran out of time or crashed on them.
+std::set<std::string> filesQpdfRefuses() {
+  std::set<std::string> refused;
+  for (const auto &fields : rowsOf("oracle.tsv"))
+    if (fields.size() > 3 && (fields[3] == "error" || fields[3] == "timeout"))
+      refused.insert(corpusFolder() + "/" + fields[0]);
+  return refused;
 }
 
 bool corpusPresent() {
@@ -97,6 +117,22 @@ TEST_F(XqvCorpus, DamagedFilesAreReadOrRefused) {
       expectJson(r, f.path);
     else
       EXPECT_EQ(r.errLines().size(), 1u) << r.err;
+  }
+}
+
+// What qpdf cannot read is no PDF here either, and says so in one line; an
+// encrypted one whose password nobody knows asks for it instead. Files that
+// keep qpdf's repair busy for minutes are among them: opening gives up early.
+TEST_F(XqvCorpus, FilesQpdfRefusesAreNoPdf) {
+  const std::set<std::string> refused = filesQpdfRefuses();
+  ASSERT_FALSE(refused.empty());
+  for (const CorpusFile &f : corpusFiles()) {
+    if (!refused.count(f.path)) continue;
+    SCOPED_TRACE(f.path);
+    const RunResult r = run({"info", f.path});
+    const bool lockedAway = f.note.find("password unknown") != std::string::npos;
+    EXPECT_EQ(r.exitCode, lockedAway ? 5 : 4) << r.err;
+    EXPECT_EQ(r.errLines().size(), 1u) << r.err;
   }
 }
 
