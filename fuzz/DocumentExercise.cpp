@@ -1,7 +1,6 @@
 #include "DocumentExercise.h"
 
 #include <algorithm>
-#include <cstring>
 #include <set>
 #include <utility>
 
@@ -10,15 +9,7 @@ namespace {
 
 using host::Value;
 
-// A byref variable that starts empty. host::Var zero-fills its storage union
-// with `{}`, which zeroes only the first (one-byte) member: clang leaves the
-// rest of the reference word as the stack had it, and the plugin would give up
-// that garbage reference as the variable's old value. Until the host clears
-// the whole union, the walk clears it itself.
-class Var : public host::Var {
- public:
-  explicit Var(const char *type) : host::Var(type) { std::memset(address(), 0, sizeof(double)); }
-};
+using host::Var;
 
 // The object type codes of CGPDFObjectXQV.
 enum Type { kNull = 1, kBoolean, kInteger, kReal, kName, kString, kArray, kDictionary, kStream };

@@ -2,8 +2,8 @@
 # platform, all compiled with -fsanitize=fuzzer-no-link plus ASan and UBSan by
 # fuzz/run's flags, linked into one program with libFuzzer's main.
 add_executable(xqv_fuzz_pdf
-  ${CMAKE_CURRENT_LIST_DIR}/PdfFuzzer.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/DocumentExercise.cpp)
+  ${CMAKE_SOURCE_DIR}/fuzz/PdfFuzzer.cpp
+  ${CMAKE_SOURCE_DIR}/fuzz/DocumentExercise.cpp)
 set_target_properties(xqv_fuzz_pdf PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
 target_include_directories(xqv_fuzz_pdf PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/platform/host
   ${CMAKE_SOURCE_DIR}/platform/siblings)
