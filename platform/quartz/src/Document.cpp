@@ -57,7 +57,8 @@ Document::~Document() {
   // before the bytes they read.
   pages_.clear();
   nodes_.clear();
-  renderer_.reset();
+  plain_.reset();
+  written_.reset();
   pageObjects_.clear();
   qpdf_.reset();
 }
@@ -191,26 +192,37 @@ Node *Document::identifier() {
   return identifier_;
 }
 
-PageRenderer *Document::renderer() {
-  if (!qpdf_) return nullptr;
-  if (!rendererTried_) {
-    rendererTried_ = true;
-    renderer_ = openRenderer();
+PageRenderer *Document::renderer(std::size_t number) {
+  if (!qpdf_ || number < 1 || number > pageObjects_.size()) return nullptr;
+  if (repaired_) {
+    // Poppler's own repair of the bytes, where qpdf cannot write its own.
+    if (PageRenderer *written = writtenRenderer()) return written;
+    return plainRenderer();
   }
-  return renderer_.get();
+  // Such a page is never drawn from the bytes as they are: poppler would not return.
+  if (PageRenderer::laysOutOddText(pageObjects_[number - 1])) return writtenRenderer();
+  return plainRenderer();
 }
 
-std::unique_ptr<PageRenderer> Document::openRenderer() const {
-  try {
-    if (PageRenderer::needsWrittenCopy(*qpdf_, repaired_)) {
-      Session copy;
-      if (parse(password_, copy) == Outcome::Opened)
-        if (auto renderer = PageRenderer::open(PageRenderer::writtenCopy(*copy.qpdf))) return renderer;
-    }
-  } catch (const std::exception &) {
-    // What qpdf cannot write, poppler reads as it is.
+PageRenderer *Document::plainRenderer() {
+  if (!plainTried_) {
+    plainTried_ = true;
+    plain_ = PageRenderer::open(bytes_, password_);
   }
-  return PageRenderer::open(bytes_, password_);
+  return plain_.get();
+}
+
+PageRenderer *Document::writtenRenderer() {
+  if (!writtenTried_) {
+    writtenTried_ = true;
+    try {
+      Session copy;
+      if (parse(password_, copy) == Outcome::Opened) written_ = PageRenderer::open(PageRenderer::writtenCopy(*copy.qpdf));
+    } catch (const std::exception &) {
+      // qpdf cannot write it: no such renderer.
+    }
+  }
+  return written_.get();
 }
 
 }  // namespace quartz

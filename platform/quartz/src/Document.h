@@ -67,9 +67,12 @@ class Document {
   // direct one (its container caches it). Owned by the document.
   Node *nodeOf(QPDFObjectHandle object);
 
-  // Poppler's reading of the same bytes, opened with the password that
-  // unlocked this document; null when poppler cannot read them. Owned here.
-  PageRenderer *renderer();
+  // Poppler's reading of the document to draw page number (1-based) from,
+  // opened with the password that unlocked this document: of its bytes, or
+  // of qpdf's writing of it where poppler must not read them (see
+  // PageRenderer.cpp). Null when poppler cannot read what it would be given.
+  // Owned here.
+  PageRenderer *renderer(std::size_t number);
 
   CGPDFDocumentRef handle() { return reinterpret_cast<CGPDFDocumentRef>(this); }
 
@@ -85,9 +88,8 @@ class Document {
   Outcome parse(const std::string &password, Session &session) const;
   // Reads the bytes with password and, when they open, makes them the document's.
   Outcome load(const std::string &password);
-  // Poppler's reading of the document: of its bytes, or of a writing of a
-  // second reading where poppler must not read them as they are.
-  std::unique_ptr<PageRenderer> openRenderer() const;
+  PageRenderer *plainRenderer();
+  PageRenderer *writtenRenderer();
   Node *dictionaryOrNull(QPDFObjectHandle object);
 
   // Declared first, destroyed last: qpdf and poppler read these bytes.
@@ -101,8 +103,10 @@ class Document {
   std::size_t references_ = 1;
 
   std::vector<QPDFObjectHandle> pageObjects_;
-  std::unique_ptr<PageRenderer> renderer_;
-  bool rendererTried_ = false;
+  std::unique_ptr<PageRenderer> plain_;    // of the bytes
+  std::unique_ptr<PageRenderer> written_;  // of qpdf's writing
+  bool plainTried_ = false;
+  bool writtenTried_ = false;
 
   std::vector<std::unique_ptr<Node>> nodes_;
   std::map<QPDFObjGen, Node *> indirect_;

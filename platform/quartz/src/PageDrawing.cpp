@@ -31,7 +31,7 @@ void drawPage(BitmapContext &context, const CGRect &rect, Document &document, in
   const PageBoxes &boxes = page->boxes();
   cairo_matrix_t pageToRect;
   if (!pageToRectMatrix(boxes.media, boxes.rotation, rect, pageToRect)) return;
-  PageRenderer *renderer = document.renderer();
+  PageRenderer *renderer = document.renderer(static_cast<std::size_t>(number));
   if (!renderer) return;
 
   cairo_t *cr = context.cairo();

@@ -1,6 +1,7 @@
 #include "PageRenderer.h"
 
 #include <algorithm>
+#include <set>
 
 #include <gio/gio.h>
 #include <poppler.h>
@@ -16,12 +17,14 @@ namespace {
 
 constexpr std::size_t kMaxPasswordLength = 127;
 
-// Poppler 22.12 lays out the text of form fields itself, and a text marked
-// UTF-16 (a leading FE FF) with an odd number of bytes makes it loop forever
-// on a multi-line text field: the host's draw call never returns. And a file
-// that qpdf had to repair, poppler repairs its own way, which can reach such a
-// text where qpdf has none. So poppler reads such documents as qpdf wrote
-// them, every odd marked text one byte shorter; other documents as they are.
+// Poppler 22.12 lays out the texts of annotations and form fields itself when
+// it draws their page, and a text marked UTF-16 (a leading FE FF) with an odd
+// number of bytes makes it loop forever on a multi-line text field: the
+// host's draw call never returns. And a file that qpdf had to repair, poppler
+// repairs its own way, which can reach such a text where qpdf has none. So
+// poppler draws such pages, and every page of such files, from qpdf's writing
+// of the document with every odd marked text one byte shorter; other pages
+// from the file as it is.
 bool isOddMarkedText(const std::string &s) {
   const bool marked = s.size() >= 2 && ((s[0] == '\xFE' && s[1] == '\xFF') || (s[0] == '\xFF' && s[1] == '\xFE'));
   return marked && s.size() % 2 != 0;
@@ -76,6 +79,40 @@ bool oddTextsOf(QPDF &qpdf, Found &&found) {
   return any;
 }
 
+// Whether value is an odd marked text, or an array (even an indirect one) or a
+// direct dictionary that holds one. Indirect dictionaries are other objects,
+// such as the page (/P) or an appearance stream, and are not entered.
+bool holdsOddText(QPDFObjectHandle value, int depth) {
+  constexpr int kDeepest = 8;  // indirect arrays may hold themselves
+  if (depth > kDeepest) return false;
+  if (value.isString()) return isOddMarkedText(value.getStringValue());
+  if (value.isArray()) {
+    const int n = value.getArrayNItems();
+    for (int i = 0; i < n; ++i)
+      if (holdsOddText(value.getArrayItem(i), depth + 1)) return true;
+    return false;
+  }
+  if (value.isDictionary() && !value.isIndirect()) {
+    for (const std::string &key : value.getKeys())
+      if (holdsOddText(value.getKey(key), depth + 1)) return true;
+  }
+  return false;
+}
+
+// An annotation's own texts, and those of the form fields above it, whose
+// values a widget inherits.
+bool annotationHoldsOddText(QPDFObjectHandle annotation) {
+  constexpr int kHighest = 64;
+  std::set<QPDFObjGen> seen;
+  for (int level = 0; level < kHighest && annotation.isDictionary(); ++level) {
+    if (annotation.isIndirect() && !seen.insert(annotation.getObjGen()).second) break;
+    for (const std::string &key : annotation.getKeys())
+      if (key != "/Parent" && holdsOddText(annotation.getKey(key), 0)) return true;
+    annotation = annotation.getKey("/Parent");
+  }
+  return false;
+}
+
 PopplerDocument *popplerDocument(const Bytes &bytes, const char *password) {
   // Through a stream rather than poppler_document_new_from_bytes: in poppler
   // 22.12 the latter crashes whenever poppler rejects a password, and damaged
@@ -109,8 +146,17 @@ std::unique_ptr<PageRenderer> PageRenderer::open(Bytes own) {
   return std::unique_ptr<PageRenderer>(new PageRenderer(document, std::move(own)));
 }
 
-bool PageRenderer::needsWrittenCopy(QPDF &qpdf, bool repaired) {
-  return repaired || oddTextsOf(qpdf, [](QPDFObjectHandle, auto &&) {});
+bool PageRenderer::laysOutOddText(QPDFObjectHandle page) {
+  try {
+    QPDFObjectHandle annotations = page.getKey("/Annots");
+    if (!annotations.isArray()) return false;
+    const int n = annotations.getArrayNItems();
+    for (int i = 0; i < n; ++i)
+      if (annotationHoldsOddText(annotations.getArrayItem(i))) return true;
+    return false;
+  } catch (const std::exception &) {
+    return true;  // what qpdf cannot read, poppler is not given as it is
+  }
 }
 
 Bytes PageRenderer::writtenCopy(QPDF &reading) {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include <cairo.h>
+#include <qpdf/QPDFObjectHandle.hh>
 
 #include "FileBytes.h"
 
@@ -23,10 +24,9 @@ class PageRenderer {
   // The same of unencrypted bytes that the renderer keeps.
   static std::unique_ptr<PageRenderer> open(Bytes own);
 
-  // Some documents poppler must not read as they are (see PageRenderer.cpp):
-  // whether this one is such, given qpdf's reading of it and whether qpdf had
-  // to repair it to open it. qpdf is only read.
-  static bool needsWrittenCopy(QPDF &qpdf, bool repaired);
+  // Some pages poppler must not draw from the file as it is (see
+  // PageRenderer.cpp): whether this page, as qpdf reads it, is such.
+  static bool laysOutOddText(QPDFObjectHandle page);
   // What poppler reads of such a document instead: qpdf's writing of a reading
   // of the document that is given over to this, and changed by it. Throws what
   // qpdf throws.

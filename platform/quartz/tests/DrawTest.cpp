@@ -178,6 +178,68 @@ TEST_F(DrawTest, CropBoxAwayFromTheOriginKeepsThePagePlaced) {
   EXPECT_EQ(bitmap.touchedOutside(CGRect{{50, 0}, {50, 100}}), 0);
 }
 
+// A multi-line text field whose value is marked UTF-16 with an odd number of
+// bytes, on page 2 of two; page 1 is red. Poppler, given the file as it is,
+// never returns from drawing page 2.
+struct OddFieldCase {
+  const char *name;
+  // Puts the field on page (a widget annotation) holding the text.
+  void (*place)(QPDF &pdf, QPDFObjectHandle page, QPDFObjectHandle widget, QPDFObjectHandle text);
+};
+
+const OddFieldCase kOddFieldCases[] = {
+    {"WidgetOwnValue",
+     [](QPDF &, QPDFObjectHandle, QPDFObjectHandle widget, QPDFObjectHandle text) { widget.replaceKey("/V", text); }},
+    {"IndirectValue",
+     [](QPDF &pdf, QPDFObjectHandle, QPDFObjectHandle widget, QPDFObjectHandle text) {
+       widget.replaceKey("/V", pdf.makeIndirectObject(text));
+     }},
+    {"ValueOfTheParentField",
+     [](QPDF &pdf, QPDFObjectHandle, QPDFObjectHandle widget, QPDFObjectHandle text) {
+       QPDFObjectHandle field = pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /FT /Tx /Ff 4096 /T (p) >>"));
+       field.replaceKey("/V", text);
+       field.replaceKey("/Kids", QPDFObjectHandle::newArray({widget}));
+       widget.replaceKey("/Parent", field);
+       widget.removeKey("/FT");
+       widget.removeKey("/T");
+     }},
+};
+
+class OddFieldTest : public QuartzParamTest<OddFieldCase> {};
+
+TEST_P(OddFieldTest, PageWithTheFieldIsDrawnAndTheOthersAsBefore) {
+  std::string bytes = makePdf([](QPDF &pdf, QPDFObjectHandle catalog, QPDFObjectHandle first) {
+    first.replaceKey("/Contents", pdf.newStream("1 0 0 rg 0 0 100 100 re f"));
+    QPDFObjectHandle second =
+        pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 100 100] >>"));
+    pdf.addPage(second, false);
+    QPDFObjectHandle widget = pdf.makeIndirectObject(QPDFObjectHandle::parse(
+        "<< /Type /Annot /Subtype /Widget /FT /Tx /Ff 4096 /T (f) /Rect [10 10 90 40] /DA (/Helv 10 Tf 0 g) >>"));
+    widget.replaceKey("/P", second);
+    GetParam().place(pdf, second, widget, QPDFObjectHandle::newString(std::string("\xfe\xff\x00\x41\x00", 5)));
+    second.replaceKey("/Annots", QPDFObjectHandle::newArray({widget}));
+    QPDFObjectHandle field = widget.hasKey("/Parent") ? widget.getKey("/Parent") : widget;
+    catalog.replaceKey("/AcroForm", QPDFObjectHandle::parse(
+                                        "<< /NeedAppearances true /DA (/Helv 10 Tf 0 g) "
+                                        "/DR << /Font << /Helv << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >> >>"));
+    catalog.getKey("/AcroForm").replaceKey("/Fields", QPDFObjectHandle::newArray({field}));
+  });
+  DocumentHolder document = openBytes(bytes);
+  ASSERT_NE(document, nullptr);
+  ASSERT_EQ(CGPDFDocumentGetNumberOfPages(document.get()), 2u);
+  for (int page : {2, 1}) {
+    SCOPED_TRACE(page);
+    Bitmap bitmap(100, 100);
+    CGContextDrawPDFDocument(bitmap.context(), CGRect{{0, 0}, {100, 100}}, document.get(), page);
+    CGContextFlush(bitmap.context());
+    if (page == 1) EXPECT_TRUE(near(bitmap.at(50, 50), kRed)) << hex(bitmap.at(50, 50));
+    if (page == 2) EXPECT_FALSE(bitmap.untouched());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, OddFieldTest, ::testing::ValuesIn(kOddFieldCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(DrawTest, NothingIsDrawnWithoutAnUnlockedPage) {
   REQUIRE_FIXTURES();
   DocumentHolder colors = openFixture(fixtures::kColors);
