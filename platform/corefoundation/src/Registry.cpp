@@ -11,23 +11,26 @@ Registry &Registry::instance() {
 
 void Registry::add(std::unique_ptr<Object> object) {
   std::lock_guard<std::mutex> lock(mutex_);
-  live_.emplace(object.get(), object.get());
+  live_.insert(object.get());
   object.release();
+}
+
+Object *Registry::member(const void *handle) const {
+  return live_.contains(handle) ? static_cast<Object *>(const_cast<void *>(handle)) : nullptr;
 }
 
 Object *Registry::find(const void *handle) const {
   if (!handle) return nullptr;
   std::lock_guard<std::mutex> lock(mutex_);
-  auto it = live_.find(handle);
-  return it == live_.end() ? nullptr : it->second;
+  return member(handle);
 }
 
 bool Registry::retain(const void *handle) {
   if (!handle) return false;
   std::lock_guard<std::mutex> lock(mutex_);
-  auto it = live_.find(handle);
-  if (it == live_.end()) return false;
-  ++it->second->retainCount_;
+  Object *object = member(handle);
+  if (!object) return false;
+  ++object->retainCount_;
   return true;
 }
 
@@ -36,11 +39,10 @@ void Registry::release(const void *handle) {
   std::unique_ptr<Object> doomed;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    auto it = live_.find(handle);
-    if (it == live_.end()) return;
-    if (--it->second->retainCount_ > 0) return;
-    doomed.reset(it->second);
-    live_.erase(it);
+    Object *object = member(handle);
+    if (!object || --object->retainCount_ > 0) return;
+    doomed.reset(object);
+    live_.erase(handle);
   }
   // Destroyed outside the lock: an object's destructor releases the objects it
   // holds (a URL its text and its base).
@@ -49,8 +51,8 @@ void Registry::release(const void *handle) {
 CFIndex Registry::retainCount(const void *handle) const {
   if (!handle) return 0;
   std::lock_guard<std::mutex> lock(mutex_);
-  auto it = live_.find(handle);
-  return it == live_.end() ? 0 : it->second->retainCount_;
+  const Object *object = member(handle);
+  return object ? object->retainCount_ : 0;
 }
 
 CFIndex Registry::liveCount() const {

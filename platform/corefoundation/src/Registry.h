@@ -6,8 +6,8 @@
 
 #include <memory>
 #include <mutex>
-#include <unordered_map>
 
+#include "AddressTable.h"
 #include "Object.h"
 
 namespace cf {
@@ -43,8 +43,11 @@ class Registry {
   Registry() = default;
   void add(std::unique_ptr<Object> object);
 
+  // Borrowed from the lock's holder: the live object at handle, or null.
+  Object *member(const void *handle) const;
+
   mutable std::mutex mutex_;
-  std::unordered_map<const void *, Object *> live_;
+  xqv::AddressSet live_;  // a handle is its object's address
 };
 
 // A handle for an object: the object's own address, seen as the C type.

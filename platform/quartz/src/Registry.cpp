@@ -8,7 +8,12 @@ bool isOwnedKind(Kind kind) {
   return kind == Kind::Document || kind == Kind::Provider || kind == Kind::Context;
 }
 
+// A small document's handles, so that opening one rebuilds no array.
+constexpr std::size_t kFirstHandles = 4096;
+
 }  // namespace
+
+Registry::Registry() { live_.reserve(kFirstHandles); }
 
 Registry &Registry::instance() {
   // Never destroyed: objects released during static destruction of other
@@ -20,23 +25,21 @@ Registry &Registry::instance() {
 void Registry::add(const void *handle, Kind kind, void *target) {
   std::lock_guard<std::mutex> lock(mutex_);
   // A handle is the address of a live object, so it cannot already be here.
-  if (live_.emplace(handle, Entry{kind, target}).second && isOwnedKind(kind)) ++owned_;
+  if (live_.insert(handle, Entry{kind, target}) && isOwnedKind(kind)) ++owned_;
 }
 
 void Registry::remove(const void *handle) {
   std::lock_guard<std::mutex> lock(mutex_);
-  auto it = live_.find(handle);
-  if (it == live_.end()) return;
-  if (isOwnedKind(it->second.kind)) --owned_;
-  live_.erase(it);
+  Entry removed;
+  if (live_.erase(handle, &removed) && isOwnedKind(removed.kind)) --owned_;
 }
 
 void *Registry::find(const void *handle, Kind kind) const {
   if (!handle) return nullptr;
   std::lock_guard<std::mutex> lock(mutex_);
-  auto it = live_.find(handle);
-  if (it == live_.end() || it->second.kind != kind) return nullptr;
-  return it->second.target;
+  const Entry *entry = live_.find(handle);
+  if (!entry || entry->kind != kind) return nullptr;
+  return entry->target;
 }
 
 std::size_t Registry::ownedObjectCount() const {

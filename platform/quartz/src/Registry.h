@@ -7,7 +7,8 @@
 
 #include <cstddef>
 #include <mutex>
-#include <unordered_map>
+
+#include "AddressTable.h"
 
 namespace quartz {
 
@@ -41,15 +42,15 @@ class Registry {
   std::size_t ownedObjectCount() const;
 
  private:
-  Registry() = default;
+  Registry();
 
   struct Entry {
-    Kind kind;
-    void *target;
+    Kind kind = Kind::Object;
+    void *target = nullptr;
   };
 
   mutable std::mutex mutex_;
-  std::unordered_map<const void *, Entry> live_;
+  xqv::AddressTable<Entry> live_;
   std::size_t owned_ = 0;
 };
 
