@@ -29,7 +29,7 @@ extern "C" {
 size_t CGPDFDictionaryGetCount(CGPDFDictionaryRef dict) {
   return guarded<size_t>(0, [&]() -> size_t {
     Node *node = nodeBehind(dict);
-    return node ? node->keys().size() : 0;
+    return node ? node->keyCount() : 0;
   });
 }
 
@@ -87,10 +87,8 @@ void CGPDFDictionaryApplyFunction(CGPDFDictionaryRef dict, CGPDFDictionaryApplie
       Document &document;
       ~Hold() { document.release(); }
     } hold{document};
-    for (const std::string &key : node->keys()) {
-      Node *entry = node->entry(key);
-      if (entry) function(key.c_str(), entry->objectHandle(), info);
-    }
+    for (std::size_t index = 0, count = node->keyCount(); index < count; ++index)
+      function(node->keyAt(index), node->entryAt(index)->objectHandle(), info);
   });
 }
 

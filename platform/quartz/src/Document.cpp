@@ -18,6 +18,10 @@ namespace {
 // Where readers look for the header: within the first kilobyte.
 constexpr std::size_t kHeaderWindow = 1024;
 
+// No indirect object takes fewer bytes of a plain file than this; the table of
+// nodes by object number has at most one slot for as many bytes.
+constexpr std::size_t kBytesPerTableSlot = 8;
+
 bool parseVersion(const char *text, const char *end, std::pair<int, int> &version) {
   auto number = [&](int &value) {
     if (text == end || !std::isdigit(static_cast<unsigned char>(*text))) return false;
@@ -154,17 +158,29 @@ Page *Document::page(std::size_t number) {
   return page.get();
 }
 
-Node *Document::nodeOf(QPDFObjectHandle object) {
-  QPDFObjGen id;
-  if (object.isIndirect()) {
-    id = object.getObjGen();
-    auto found = indirect_.find(id);
-    if (found != indirect_.end()) return found->second;
+Node *Document::nodeOf(const QPDFObjectHandle &object) {
+  if (!object.isIndirect()) return &nodes_.emplace_back(*this, object);
+  QPDFObjGen id = object.getObjGen();
+  // Whether an object goes by the table depends on its number alone, so it
+  // is always looked for where it was put. Bounded by the file's size: a
+  // reference to an absurd number costs no memory.
+  const std::size_t bound = bytes_.size() / kBytesPerTableSlot + 1024;
+  const std::size_t number = static_cast<std::size_t>(id.getObj());
+  if (id.getGen() == 0 && id.getObj() > 0 && number < bound) {
+    if (number >= byNumber_.size()) byNumber_.resize(std::min(bound, std::max(number + 1, 2 * byNumber_.size())), nullptr);
+    Node *&slot = byNumber_[number];
+    if (!slot) slot = &nodes_.emplace_back(*this, object);
+    return slot;
   }
-  nodes_.push_back(std::make_unique<Node>(*this, object));
-  Node *node = nodes_.back().get();
-  if (object.isIndirect()) indirect_.emplace(id, node);
-  return node;
+  auto [found, added] = indirect_.try_emplace(id, nullptr);
+  if (!added) return found->second;
+  try {
+    found->second = &nodes_.emplace_back(*this, object);
+  } catch (...) {
+    indirect_.erase(found);
+    throw;
+  }
+  return found->second;
 }
 
 Node *Document::dictionaryOrNull(QPDFObjectHandle object) {

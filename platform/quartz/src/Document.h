@@ -7,6 +7,7 @@
 #ifndef XQV_QUARTZ_DOCUMENT_H
 #define XQV_QUARTZ_DOCUMENT_H
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,11 +18,11 @@
 
 #include "CoreGraphics.h"
 #include "FileBytes.h"
+#include "Node.h"
 #include "Registry.h"
 
 namespace quartz {
 
-class Node;
 class Page;
 class PageRenderer;
 
@@ -65,7 +66,7 @@ class Document {
 
   // The node of an indirect object (one per object) or a new node for a
   // direct one (its container caches it). Owned by the document.
-  Node *nodeOf(QPDFObjectHandle object);
+  Node *nodeOf(const QPDFObjectHandle &object);
 
   // Poppler's reading of the document to draw page number (1-based) from,
   // opened with the password that unlocked this document: of its bytes, or
@@ -108,7 +109,12 @@ class Document {
   bool plainTried_ = false;
   bool writtenTried_ = false;
 
-  std::vector<std::unique_ptr<Node>> nodes_;
+  // A deque: nodes never move (their addresses are handles), and they come in
+  // chunks rather than one allocation each.
+  std::deque<Node> nodes_;
+  // The nodes of indirect objects of generation 0 by their number, up to a
+  // bound from the file's size; the rest, rare, by number and generation.
+  std::vector<Node *> byNumber_;
   std::map<QPDFObjGen, Node *> indirect_;
   Node *catalog_ = nullptr;
   Node *info_ = nullptr;

@@ -1,7 +1,11 @@
 #include "Node.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <set>
+#include <string_view>
+#include <utility>
 
 #include "Document.h"
 
@@ -38,9 +42,15 @@ std::optional<Kind> valueKindOf(CGPDFObjectType type) {
 }  // namespace
 
 Node::Node(Document &document, QPDFObjectHandle object)
-    : document_(document), object_(object), type_(typeOf(object_)) {
-  if (type_ == kCGPDFObjectTypeName) text_ = object_.getName().substr(1);
-  if (type_ == kCGPDFObjectTypeString) text_ = object_.getStringValue();
+    : document_(document), object_(std::move(object)), type_(typeOf(object_)) {
+  switch (type_) {
+    case kCGPDFObjectTypeName: content_.emplace<std::string>(object_.getName(), 1); break;
+    case kCGPDFObjectTypeString: content_.emplace<std::string>(object_.getStringValue()); break;
+    case kCGPDFObjectTypeDictionary: content_.emplace<Dictionary>(); break;
+    case kCGPDFObjectTypeArray: content_.emplace<Array>(); break;
+    case kCGPDFObjectTypeStream: content_.emplace<Stream>(); break;
+    default: break;
+  }
   Registry &registry = Registry::instance();
   registry.add(&objectFacet_, Kind::Object, this);
   if (auto kind = valueKindOf(type_)) {
@@ -56,7 +66,7 @@ Node::Node(Document &document, QPDFObjectHandle object)
 Node::~Node() {
   Registry &registry = Registry::instance();
   registry.remove(&objectFacet_);
-  registry.remove(&valueFacet_);
+  if (valueKindOf(type_)) registry.remove(&valueFacet_);
 }
 
 bool Node::value(CGPDFObjectType type, void *value) {
@@ -80,7 +90,7 @@ bool Node::value(CGPDFObjectType type, void *value) {
       *static_cast<CGPDFReal *>(value) = static_cast<CGPDFReal>(object_.getNumericValue());
       return true;
     case kCGPDFObjectTypeName:
-      *static_cast<const char **>(value) = text_.c_str();
+      *static_cast<const char **>(value) = text().c_str();
       return true;
     case kCGPDFObjectTypeString:
       *static_cast<CGPDFStringRef *>(value) = stringHandle();
@@ -98,26 +108,69 @@ bool Node::value(CGPDFObjectType type, void *value) {
   return false;
 }
 
-const std::vector<std::string> &Node::keys() {
-  if (!keys_) {
-    std::vector<std::string> keys;
-    // getKeys leaves out null values and sorts by bytes: one order for
-    // every caller, and the same set entry() finds. A key with a NUL byte
-    // inside (#00) cannot be asked for in C text, so it is left out alike.
-    for (const std::string &key : object_.getKeys())
-      if (key.find('\0') == std::string::npos) keys.push_back(key.substr(1));
-    keys_ = std::move(keys);
+Node::Dictionary *Node::listedDictionary() {
+  auto *dictionary = std::get_if<Dictionary>(&content_);
+  if (!dictionary || dictionary->listed) return dictionary;
+  std::vector<Entry> entries;
+  // getKeys leaves out null values and sorts by bytes: one order for every
+  // caller, and the same set hasKey finds. A key with a NUL byte inside (#00)
+  // cannot be asked for in C text, so it is left out alike.
+  std::set<std::string> keys = object_.getKeys();
+  entries.reserve(keys.size());
+  while (!keys.empty()) {
+    auto first = keys.extract(keys.begin());
+    if (first.value().empty() || first.value().find('\0') != std::string::npos) continue;
+    entries.push_back(Entry{std::move(first.value()), nullptr});
   }
-  return *keys_;
+  // What was found one by one keeps its node: the same key, the same reference.
+  if (dictionary->early) {
+    auto entry = entries.begin();
+    for (const auto &[key, node] : *dictionary->early) {
+      while (entry != entries.end() && std::string_view(entry->pdfKey).substr(1) < key) ++entry;
+      if (entry != entries.end() && std::string_view(entry->pdfKey).substr(1) == key) entry->node = node;
+    }
+  }
+  dictionary->entries = std::move(entries);
+  dictionary->early.reset();
+  dictionary->listed = true;
+  return dictionary;
+}
+
+std::size_t Node::keyCount() {
+  Dictionary *dictionary = listedDictionary();
+  return dictionary ? dictionary->entries.size() : 0;
+}
+
+const char *Node::keyAt(std::size_t index) { return listedDictionary()->entries.at(index).pdfKey.c_str() + 1; }
+
+Node *Node::entryAt(std::size_t index) {
+  Entry &entry = listedDictionary()->entries.at(index);
+  if (!entry.node) entry.node = child(object_.getKey(entry.pdfKey));
+  return entry.node;
 }
 
 Node *Node::entry(const std::string &key) {
-  auto cached = entries_.find(key);
-  if (cached != entries_.end()) return cached->second;
+  auto *dictionary = std::get_if<Dictionary>(&content_);
+  if (!dictionary || key.find('\0') != std::string::npos) return nullptr;
+  if (dictionary->listed) {
+    auto &entries = dictionary->entries;
+    auto found = std::lower_bound(entries.begin(), entries.end(), key, [](const Entry &entry, const std::string &key) {
+      return std::string_view(entry.pdfKey).substr(1) < key;
+    });
+    if (found == entries.end() || std::string_view(found->pdfKey).substr(1) != key) return nullptr;
+    return entryAt(static_cast<std::size_t>(found - entries.begin()));
+  }
+  // Until the keys are listed, only this key is asked for: the listing
+  // reads every value, and one lookup should not pay for that.
+  if (dictionary->early) {
+    auto cached = dictionary->early->find(key);
+    if (cached != dictionary->early->end()) return cached->second;
+  }
   std::string pdfKey = "/" + key;
-  if (key.find('\0') != std::string::npos || !object_.hasKey(pdfKey)) return nullptr;
+  if (!object_.hasKey(pdfKey)) return nullptr;
   Node *node = child(object_.getKey(pdfKey));
-  entries_.emplace(key, node);
+  if (!dictionary->early) dictionary->early = std::make_unique<std::map<std::string, Node *>>();
+  dictionary->early->emplace(key, node);
   return node;
 }
 
@@ -127,18 +180,29 @@ std::size_t Node::count() {
 }
 
 Node *Node::item(std::size_t index) {
-  std::size_t n = count();
-  if (index >= n) return nullptr;
-  if (items_.size() != n) items_.resize(n, nullptr);
-  if (!items_[index]) items_[index] = child(object_.getArrayItem(static_cast<int>(index)));
-  return items_[index];
+  auto *array = std::get_if<Array>(&content_);
+  if (!array) return nullptr;
+  // What a file holds does not change: the count read once holds.
+  if (array->items.empty()) array->items.resize(count(), nullptr);
+  if (index >= array->items.size()) return nullptr;
+  Node *&item = array->items[index];
+  if (!item) item = child(object_.getArrayItem(static_cast<int>(index)));
+  return item;
 }
 
 Node *Node::streamDictionary() {
-  if (!streamDictionary_) streamDictionary_ = document_.nodeOf(object_.getDict());
-  return streamDictionary_;
+  auto *stream = std::get_if<Stream>(&content_);
+  if (!stream) return nullptr;
+  if (!stream->dictionary) stream->dictionary = document_.nodeOf(object_.getDict());
+  return stream->dictionary;
 }
 
-Node *Node::child(QPDFObjectHandle value) { return document_.nodeOf(value); }
+const std::string &Node::text() const {
+  static const std::string kNone;
+  auto *text = std::get_if<std::string>(&content_);
+  return text ? *text : kNone;
+}
+
+Node *Node::child(const QPDFObjectHandle &value) { return document_.nodeOf(value); }
 
 }  // namespace quartz

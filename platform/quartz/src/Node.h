@@ -6,13 +6,18 @@
 // A node has two handles: its object reference (CGPDFObjectRef) and, for a
 // dictionary, array, stream or string, the reference of that type. Both are
 // addresses inside the node, registered under their kinds.
+//
+// A document holds well over a million nodes when a caller walks all of a
+// large file, so a node keeps only what its type needs, in place: the text
+// of a string or name, or the children of a container.
 #ifndef XQV_QUARTZ_NODE_H
 #define XQV_QUARTZ_NODE_H
 
+#include <cstddef>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <qpdf/QPDFObjectHandle.hh>
@@ -48,11 +53,16 @@ class Node {
   // of that type or an integer does not fit 32 bits.
   bool value(CGPDFObjectType type, void *value);
 
-  // Dictionary: the keys whose values are not null, sorted by their bytes,
-  // without the slash; the text is owned by the node. entry() is null for a
-  // key that is absent or has a null value. Keys holding a NUL byte, which
-  // C text cannot name, are neither listed nor found.
-  const std::vector<std::string> &keys();
+  // Dictionary: the keys whose values are not null, sorted by their bytes.
+  // Keys holding a NUL byte, which C text cannot name, are neither counted,
+  // listed nor found. keyCount() is 0 for a node that is no dictionary.
+  std::size_t keyCount();
+  // index < keyCount(). The key without its slash, owned by the node, with a
+  // stable address; and its value's node, borrowed from the document.
+  const char *keyAt(std::size_t index);
+  Node *entryAt(std::size_t index);
+  // Null for a key that is absent or has a null value. Asks qpdf about this
+  // key alone until the keys are listed.
   Node *entry(const std::string &key);
 
   // Array.
@@ -64,28 +74,48 @@ class Node {
   QPDFObjectHandle object() const { return object_; }
 
   // String: the bytes, after decryption. Name: the decoded name without its
-  // slash. Both owned by the node, with a stable address.
-  const std::string &text() const { return text_; }
+  // slash. Both owned by the node, with a stable address; empty for others.
+  const std::string &text() const;
 
  private:
+  // A key as qpdf spells it, with the slash: the slash's absence is the key
+  // handed out, and qpdf is asked without copying.
+  struct Entry {
+    std::string pdfKey;
+    Node *node = nullptr;
+  };
+  struct Dictionary {
+    // Every listable key in byte order, once listed; never changed after,
+    // so the key text stays put.
+    std::vector<Entry> entries;
+    bool listed = false;
+    // Entries found one by one before the keys were listed; moved into
+    // entries by the listing.
+    std::unique_ptr<std::map<std::string, Node *>> early;
+  };
+  struct Array {
+    std::vector<Node *> items;
+  };
+  struct Stream {
+    Node *dictionary = nullptr;
+  };
+
   template <class Ref>
   Ref typedHandle(CGPDFObjectType wanted) {
     return type_ == wanted ? reinterpret_cast<Ref>(&valueFacet_) : nullptr;
   }
-  Node *child(QPDFObjectHandle value);
+  // Null for a node that is no dictionary.
+  Dictionary *listedDictionary();
+  Node *child(const QPDFObjectHandle &value);
 
   Document &document_;
   QPDFObjectHandle object_;
   CGPDFObjectType type_;
-  std::string text_;
   // Only their addresses matter: they are the handles.
   unsigned char objectFacet_ = 0;
   unsigned char valueFacet_ = 0;
-
-  std::optional<std::vector<std::string>> keys_;
-  std::map<std::string, Node *> entries_;
-  std::vector<Node *> items_;
-  Node *streamDictionary_ = nullptr;
+  // The text of a string or name, or the children of a container.
+  std::variant<std::monostate, std::string, Dictionary, Array, Stream> content_;
 };
 
 // The live node behind a handle of each kind, or null. Borrowed from its document.

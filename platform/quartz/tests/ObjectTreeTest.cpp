@@ -1,6 +1,10 @@
 // The object tree of basic.pdf's /XQVTest dictionary: types, typed getters,
-// names, arrays, the applier, and references that stay the same.
+// names, arrays, the applier, and references that stay the same; and of a
+// small file written here whose objects have sparse numbers, a generation
+// other than 0, null values and references to nothing.
+#include <cstdio>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -301,6 +305,190 @@ TEST_F(ObjectTreeTest, NullTypeAndValuePointers) {
   EXPECT_FALSE(CGPDFDictionaryGetInteger(test_, "Int", nullptr));
   EXPECT_FALSE(CGPDFDictionaryGetObject(test_, "Int", nullptr));
   EXPECT_FALSE(CGPDFArrayGetObject(array, 0, nullptr));
+}
+
+// Objects as a file holds them, each in an xref subsection of its own, so
+// that numbers may be far apart in a file of a few hundred bytes.
+struct RawObject {
+  int number;
+  int generation;
+  std::string body;
+};
+
+std::string pdfOf(const std::vector<RawObject> &objects) {
+  std::string pdf = "%PDF-1.4\n";
+  std::vector<std::size_t> offsets;
+  int highest = 0;
+  for (const RawObject &object : objects) {
+    offsets.push_back(pdf.size());
+    pdf += std::to_string(object.number) + " " + std::to_string(object.generation) + " obj\n" + object.body + "\nendobj\n";
+    highest = std::max(highest, object.number);
+  }
+  const std::size_t xref = pdf.size();
+  pdf += "xref\n0 1\n0000000000 65535 f \n";
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    char entry[32];
+    std::snprintf(entry, sizeof entry, "%010zu %05d n \n", offsets[i], objects[i].generation);
+    pdf += std::to_string(objects[i].number) + " 1\n" + entry;
+  }
+  pdf += "trailer\n<< /Size " + std::to_string(highest + 1) + " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) +
+         "\n%%EOF\n";
+  return pdf;
+}
+
+// Object 5000 is far past what a file this small numbers densely, 7 has
+// generation 1, 6 is null and 99 and 900000 are in no xref.
+const std::vector<RawObject> kSparseObjects = {
+    {1, 0, "<< /Type /Catalog /Pages 2 0 R /Test 3 0 R >>"},
+    {2, 0, "<< /Type /Pages /Kids [4 0 R] /Count 1 >>"},
+    {3, 0,
+     "<< /Direct << /X 1 >> /Near 5 0 R /NearAgain 5 0 R /OldGeneration 7 1 R /Far 5000 0 R /Nothing null "
+     "/IndirectNull 6 0 R /Missing 99 0 R /VeryFarMissing 900000 0 R "
+     "/List [5 0 R 7 1 R 5000 0 R 6 0 R 99 0 R 900000 0 R << /Y 2 >>] >>"},
+    {4, 0, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >>"},
+    {5, 0, "<< /Kind /Near >>"},
+    {6, 0, "null"},
+    {7, 1, "<< /Kind /OldGeneration /Back 3 0 R >>"},
+    {5000, 0, "<< /Kind /Far /Self 5000 0 R >>"},
+};
+
+class SparseTreeTest : public QuartzTest {
+ protected:
+  void SetUp() override {
+    bytes_ = pdfOf(kSparseObjects);
+    document_ = openBytes(bytes_);
+    ASSERT_NE(document_, nullptr);
+    ASSERT_TRUE(CGPDFDictionaryGetDictionary(CGPDFDocumentGetCatalog(document_.get()), "Test", &test_));
+  }
+  void TearDown() override {
+    document_.reset();
+    QuartzTest::TearDown();
+  }
+
+  // Every entry as the applier hands it out, in its order.
+  std::vector<std::pair<std::string, CGPDFObjectRef>> applied(CGPDFDictionaryRef dictionary) {
+    std::vector<std::pair<std::string, CGPDFObjectRef>> entries;
+    CGPDFDictionaryApplyFunction(
+        dictionary,
+        [](const char *key, CGPDFObjectRef value, void *info) {
+          static_cast<std::vector<std::pair<std::string, CGPDFObjectRef>> *>(info)->emplace_back(key, value);
+        },
+        &entries);
+    return entries;
+  }
+
+  std::string bytes_;
+  DocumentHolder document_;
+  CGPDFDictionaryRef test_ = nullptr;
+};
+
+const char *const kPresentKeys[] = {"Direct", "Far", "List", "Near", "NearAgain", "OldGeneration"};
+const char *const kAbsentKeys[] = {"Nothing", "IndirectNull", "Missing", "VeryFarMissing", "NoSuchKey", ""};
+
+// A null value, direct or through a reference to a null or to nothing, is no
+// entry; the other values are found wherever their objects are numbered.
+TEST_F(SparseTreeTest, NullValuesAreNoEntries) {
+  CGPDFObjectRef untouched = reinterpret_cast<CGPDFObjectRef>(1);
+  for (const char *key : kAbsentKeys) {
+    EXPECT_FALSE(CGPDFDictionaryGetObject(test_, key, &untouched)) << key;
+    EXPECT_EQ(untouched, reinterpret_cast<CGPDFObjectRef>(1)) << key;
+  }
+  for (const char *key : {"Near", "OldGeneration", "Far"}) {
+    CGPDFDictionaryRef dictionary = nullptr;
+    ASSERT_TRUE(CGPDFDictionaryGetDictionary(test_, key, &dictionary)) << key;
+    const char *kind = nullptr;
+    EXPECT_TRUE(CGPDFDictionaryGetName(dictionary, "Kind", &kind)) << key;
+    EXPECT_STREQ(kind, key);
+  }
+  EXPECT_EQ(CGPDFDictionaryGetCount(test_), std::size(kPresentKeys));
+  std::vector<std::string> keys;
+  for (const auto &entry : applied(test_)) keys.push_back(entry.first);
+  EXPECT_EQ(keys, std::vector<std::string>(std::begin(kPresentKeys), std::end(kPresentKeys)));
+  // Asked again once listed, the absent keys stay absent.
+  for (const char *key : kAbsentKeys) EXPECT_FALSE(CGPDFDictionaryGetObject(test_, key, &untouched)) << key;
+
+  // In an array the same references are items, of type null.
+  CGPDFArrayRef list = nullptr;
+  ASSERT_TRUE(CGPDFDictionaryGetArray(test_, "List", &list));
+  const CGPDFObjectType types[] = {kCGPDFObjectTypeDictionary, kCGPDFObjectTypeDictionary, kCGPDFObjectTypeDictionary,
+                                   kCGPDFObjectTypeNull,       kCGPDFObjectTypeNull,       kCGPDFObjectTypeNull,
+                                   kCGPDFObjectTypeDictionary};
+  ASSERT_EQ(CGPDFArrayGetCount(list), std::size(types));
+  for (size_t i = 0; i < std::size(types); ++i) {
+    CGPDFObjectRef item = nullptr;
+    ASSERT_TRUE(CGPDFArrayGetObject(list, i, &item)) << i;
+    EXPECT_EQ(CGPDFObjectGetType(item), types[i]) << i;
+    EXPECT_EQ(CGPDFArrayGetNull(list, i), types[i] == kCGPDFObjectTypeNull) << i;
+  }
+}
+
+// Each object answers one reference for the document's life: asked by key
+// before or after the keys are listed, by the applier, through an array or
+// through a cycle, and asked over and over.
+TEST_F(SparseTreeTest, EveryPathAnswersTheSameReferences) {
+  struct Order {
+    const char *name;
+    bool applierFirst;
+  };
+  for (const Order order : {Order{"getters first", false}, Order{"applier first", true}}) {
+    SCOPED_TRACE(order.name);
+    document_ = openBytes(bytes_);
+    ASSERT_NE(document_, nullptr);
+    ASSERT_TRUE(CGPDFDictionaryGetDictionary(CGPDFDocumentGetCatalog(document_.get()), "Test", &test_));
+
+    std::map<std::string, CGPDFObjectRef> first;
+    if (order.applierFirst) {
+      for (const auto &entry : applied(test_)) first[entry.first] = entry.second;
+    }
+    for (const char *key : kPresentKeys) {
+      CGPDFObjectRef value = nullptr;
+      ASSERT_TRUE(CGPDFDictionaryGetObject(test_, key, &value)) << key;
+      if (order.applierFirst) {
+        EXPECT_EQ(value, first[key]) << key;
+      }
+      first[key] = value;
+    }
+    for (const auto &entry : applied(test_)) EXPECT_EQ(entry.second, first[entry.first]) << entry.first;
+    for (int round = 0; round < 50; ++round) {
+      for (const char *key : kPresentKeys) {
+        CGPDFObjectRef value = nullptr;
+        CGPDFDictionaryGetObject(test_, key, &value);
+        ASSERT_EQ(value, first[key]) << key << " round " << round;
+      }
+    }
+
+    // One object reached under two keys is one reference.
+    EXPECT_EQ(first["Near"], first["NearAgain"]);
+    auto dictionaryOf = [](CGPDFObjectRef object) {
+      CGPDFDictionaryRef dictionary = nullptr;
+      CGPDFObjectGetValue(object, kCGPDFObjectTypeDictionary, &dictionary);
+      return dictionary;
+    };
+    CGPDFArrayRef list = nullptr;
+    ASSERT_TRUE(CGPDFDictionaryGetArray(test_, "List", &list));
+    const char *itemKeys[] = {"Near", "OldGeneration", "Far"};
+    for (size_t i = 0; i < std::size(itemKeys); ++i) {
+      CGPDFObjectRef item = nullptr;
+      ASSERT_TRUE(CGPDFArrayGetObject(list, i, &item));
+      EXPECT_EQ(item, first[itemKeys[i]]) << itemKeys[i];
+    }
+    // The references to nothing, far or near, are nodes of their own: each
+    // reference answers one node, which stays.
+    for (size_t i = 3; i < 6; ++i) {
+      CGPDFObjectRef item = nullptr, again = nullptr;
+      ASSERT_TRUE(CGPDFArrayGetObject(list, i, &item));
+      ASSERT_TRUE(CGPDFArrayGetObject(list, i, &again));
+      EXPECT_EQ(item, again) << i;
+    }
+    CGPDFDictionaryRef back = nullptr, self = nullptr;
+    EXPECT_TRUE(CGPDFDictionaryGetDictionary(dictionaryOf(first["OldGeneration"]), "Back", &back));
+    EXPECT_EQ(back, test_);
+    EXPECT_TRUE(CGPDFDictionaryGetDictionary(dictionaryOf(first["Far"]), "Self", &self));
+    EXPECT_EQ(self, dictionaryOf(first["Far"]));
+    CGPDFDictionaryRef direct = nullptr;
+    EXPECT_TRUE(CGPDFDictionaryGetDictionary(test_, "Direct", &direct));
+    EXPECT_EQ(direct, dictionaryOf(first["Direct"]));
+  }
 }
 
 }  // namespace
