@@ -113,6 +113,35 @@ class AddressTable {
     return true;
   }
 
+  // Every member for which pred(address, value) is true leaves, in one pass
+  // over the array: cheaper than erasing them one by one once they are a
+  // good share of the table, since the pass reads the array in order where
+  // each erase probes it at random. How many left. Throws only what pred
+  // throws, with the members it had answered true for gone.
+  template <class Pred>
+  std::size_t eraseIf(Pred pred) {
+    std::size_t erased = 0;
+    for (std::size_t i = 0; i < capacity_; ++i) {
+      Slot &slot = slots_[i];
+      if (slot.key == kEmpty || slot.key == kRemoved) continue;
+      if (!pred(reinterpret_cast<const void *>(slot.key), static_cast<const Value &>(*slot.get()))) continue;
+      *slot.get() = Value();
+      slot.key = kRemoved;
+      --size_;
+      ++erased;
+    }
+    if (erased == 0) return 0;
+    if (capacity_ > floor_ && size_ * 16 < capacity_) {
+      try {
+        rebuild(std::max(floor_, fitting(size_)));
+        return erased;
+      } catch (const std::bad_alloc &) {
+      }
+    }
+    reclaimMarkers();
+    return erased;
+  }
+
   // Borrowed: valid until the next insert or erase. Null when p is no member.
   Value *find(const void *p) {
     const std::size_t i = slotOf(p);
@@ -196,6 +225,23 @@ class AddressTable {
     for (std::size_t i = home(key);; i = next(i)) {
       if (slots_[i].key == key) return i;
       if (slots_[i].key == kEmpty) return capacity_;
+    }
+  }
+
+  // Markers that end a run of members guard nothing. Walking back round the
+  // array from a free slot, each marker met right before a free slot is
+  // freed in turn, which frees the markers before it alike.
+  void reclaimMarkers() noexcept {
+    if (used_ == size_) return;
+    std::size_t start = 0;
+    while (slots_[start].key != kEmpty) ++start;  // a quarter of the slots at least are free
+    bool freeAfter = true;
+    for (std::size_t n = 1, j = previous(start); n < capacity_; ++n, j = previous(j)) {
+      if (freeAfter && slots_[j].key == kRemoved) {
+        slots_[j].key = kEmpty;
+        --used_;
+      }
+      freeAfter = slots_[j].key == kEmpty;
     }
   }
 

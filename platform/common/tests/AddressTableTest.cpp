@@ -196,4 +196,66 @@ TEST(AddressTable, ChurnKeepsCapacityBounded) {
   }
 }
 
+// Members leaving in one sweep: the rest are found with their values, the
+// sweep sees each member's own address, the array shrinks once few are
+// left, and the removed slots it leaves behind neither hide members nor
+// make the table grow when as many come back.
+TEST(AddressTable, SweepLeavesTheRestAsTheyWere) {
+  struct Sweep {
+    const char *name;
+    std::uintptr_t stride;
+    std::size_t members;
+    std::size_t keepEvery;  // 0: none is kept
+    std::size_t reserved;
+  };
+  const Sweep kSweeps[] = {
+      {"allLeave", 16, 20000, 0, 0},
+      {"allLeaveDownToTheReserve", 16, 20000, 0, 3000},
+      {"mostLeave", 16, 20000, 20, 0},
+      {"halfLeave", 16, 20000, 2, 0},
+      {"halfOfAdjacentBytesLeave", 1, 20000, 2, 0},
+      {"aThirdStay", 4096, 5000, 3, 0},
+      {"noneLeave", 16, 5000, 1, 0},
+  };
+  for (const Sweep &sweep : kSweeps) {
+    SCOPED_TRACE(sweep.name);
+    auto at = [&](std::size_t i) { return address(0x08050000u + sweep.stride * i); };
+    auto kept = [&](std::size_t i) { return sweep.keepEvery != 0 && i % sweep.keepEvery == 0; };
+    xqv::AddressTable<std::size_t> table;
+    if (sweep.reserved) table.reserve(sweep.reserved);
+    const std::size_t floor = table.capacity() ? table.capacity() : 64;
+    for (std::size_t i = 0; i < sweep.members; ++i) ASSERT_TRUE(table.insert(at(i), i));
+    const std::size_t full = table.capacity();
+
+    std::size_t staying = 0, misaddressed = 0;
+    for (std::size_t i = 0; i < sweep.members; ++i) staying += kept(i);
+    const std::size_t erased = table.eraseIf([&](const void *p, std::size_t i) {
+      misaddressed += p != at(i);
+      return !kept(i);
+    });
+    EXPECT_EQ(misaddressed, 0u);
+    EXPECT_EQ(erased, sweep.members - staying);
+    EXPECT_EQ(table.size(), staying);
+    expectSound(table);
+    if (staying * 16 < full) {
+      EXPECT_LT(table.capacity(), full);
+      EXPECT_GE(table.capacity(), floor);
+    }
+    if (staying == 0) EXPECT_EQ(table.capacity(), floor);
+    for (std::size_t i = 0; i < sweep.members; ++i) {
+      const std::size_t *found = table.find(at(i));
+      ASSERT_EQ(found != nullptr, kept(i)) << i;
+      if (found) ASSERT_EQ(*found, i);
+    }
+    // As many as left come back, at their old addresses.
+    const std::size_t swept = table.capacity();
+    for (std::size_t i = 0; i < sweep.members; ++i)
+      if (!kept(i)) ASSERT_TRUE(table.insert(at(i), i + 1)) << i;
+    EXPECT_EQ(table.size(), sweep.members);
+    EXPECT_LE(table.capacity(), std::max(swept, full));
+    for (std::size_t i = 0; i < sweep.members; ++i) ASSERT_EQ(*table.find(at(i)), kept(i) ? i : i + 1) << i;
+    expectSound(table);
+  }
+}
+
 }  // namespace

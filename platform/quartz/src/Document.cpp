@@ -53,14 +53,24 @@ Document *Document::open(Bytes bytes) {
   return document.release();
 }
 
-Document::Document(Bytes bytes) : bytes_(std::move(bytes)) {}
+Document::Document(Bytes bytes) : bytes_(std::move(bytes)), owner_(Registry::instance().newOwner()) {}
 
 Document::~Document() {
-  Registry::instance().remove(this);
+  Registry &registry = Registry::instance();
+  registry.remove(this);
   // Pages and nodes leave the registry as they go; then poppler and qpdf,
   // before the bytes they read.
   pages_.clear();
+  // Nodes that are a good share of the registry leave it in one pass over
+  // its table instead of a random probe each. A document with fewer leaves
+  // node by node: its closing costs what it holds, however large the
+  // documents open beside it.
+  if (owner_ != Registry::kNoOwner && nodes_.size() > registry.size() / 4) {
+    registry.removeOwnedBy(owner_);
+    nodesRegistered_ = false;
+  }
   nodes_.clear();
+  registry.releaseOwner(owner_);
   plain_.reset();
   written_.reset();
   pageObjects_.clear();

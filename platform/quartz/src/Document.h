@@ -77,6 +77,12 @@ class Document {
 
   CGPDFDocumentRef handle() { return reinterpret_cast<CGPDFDocumentRef>(this); }
 
+  // The mark on the registry entries of the document's nodes.
+  Registry::Owner registryOwner() const { return owner_; }
+  // False once the closing document has swept its nodes' entries out, so
+  // that the nodes do not look for them one by one.
+  bool nodesRegistered() const { return nodesRegistered_; }
+
  private:
   enum class Outcome { Opened, Locked, Damaged };
   struct Session {
@@ -109,6 +115,8 @@ class Document {
   bool plainTried_ = false;
   bool writtenTried_ = false;
 
+  Registry::Owner owner_ = Registry::kNoOwner;
+  bool nodesRegistered_ = true;
   // A deque: nodes never move (their addresses are handles), and they come in
   // chunks rather than one allocation each.
   std::deque<Node> nodes_;

@@ -29,16 +29,6 @@ CGPDFObjectType typeOf(QPDFObjectHandle &object) {
   }
 }
 
-std::optional<Kind> valueKindOf(CGPDFObjectType type) {
-  switch (type) {
-    case kCGPDFObjectTypeDictionary: return Kind::Dictionary;
-    case kCGPDFObjectTypeArray: return Kind::Array;
-    case kCGPDFObjectTypeStream: return Kind::Stream;
-    case kCGPDFObjectTypeString: return Kind::String;
-    default: return std::nullopt;
-  }
-}
-
 }  // namespace
 
 Node::Node(Document &document, QPDFObjectHandle object)
@@ -51,22 +41,12 @@ Node::Node(Document &document, QPDFObjectHandle object)
     case kCGPDFObjectTypeStream: content_.emplace<Stream>(); break;
     default: break;
   }
-  Registry &registry = Registry::instance();
-  registry.add(&objectFacet_, Kind::Object, this);
-  if (auto kind = valueKindOf(type_)) {
-    try {
-      registry.add(&valueFacet_, *kind, this);
-    } catch (...) {
-      registry.remove(&objectFacet_);
-      throw;
-    }
-  }
+  Registry::instance().add(objectHandle(), Kind::Object, this, document_.registryOwner());
 }
 
 Node::~Node() {
-  Registry &registry = Registry::instance();
-  registry.remove(&objectFacet_);
-  if (valueKindOf(type_)) registry.remove(&valueFacet_);
+  // A closing document may have swept its nodes' entries out at once.
+  if (document_.nodesRegistered()) Registry::instance().remove(objectHandle());
 }
 
 bool Node::value(CGPDFObjectType type, void *value) {

@@ -5,7 +5,10 @@
 //
 // A node has two handles: its object reference (CGPDFObjectRef) and, for a
 // dictionary, array, stream or string, the reference of that type. Both are
-// addresses inside the node, registered under their kinds.
+// addresses inside the node, the typed one the byte right after the object
+// one. Only the object reference is registered: one registry entry a node,
+// and a typed reference is found as the byte after a live object reference
+// whose node has that type.
 //
 // A document holds well over a million nodes when a caller walks all of a
 // large file, so a node keeps only what its type needs, in place: the text
@@ -14,6 +17,7 @@
 #define XQV_QUARTZ_NODE_H
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,7 +35,7 @@ class Document;
 
 class Node {
  public:
-  // Registers the node's handles; the document owns the node.
+  // Registers the node's handle; the document owns the node.
   Node(Document &document, QPDFObjectHandle object);
   ~Node();
   Node(const Node &) = delete;
@@ -42,7 +46,7 @@ class Node {
 
   // Handles, borrowed from the document. The typed ones are null unless the
   // node is of that type.
-  CGPDFObjectRef objectHandle() { return reinterpret_cast<CGPDFObjectRef>(&objectFacet_); }
+  CGPDFObjectRef objectHandle() { return reinterpret_cast<CGPDFObjectRef>(&facets_.object); }
   CGPDFDictionaryRef dictionaryHandle() { return typedHandle<CGPDFDictionaryRef>(kCGPDFObjectTypeDictionary); }
   CGPDFArrayRef arrayHandle() { return typedHandle<CGPDFArrayRef>(kCGPDFObjectTypeArray); }
   CGPDFStreamRef streamHandle() { return typedHandle<CGPDFStreamRef>(kCGPDFObjectTypeStream); }
@@ -102,7 +106,7 @@ class Node {
 
   template <class Ref>
   Ref typedHandle(CGPDFObjectType wanted) {
-    return type_ == wanted ? reinterpret_cast<Ref>(&valueFacet_) : nullptr;
+    return type_ == wanted ? reinterpret_cast<Ref>(&facets_.value) : nullptr;
   }
   // Null for a node that is no dictionary.
   Dictionary *listedDictionary();
@@ -112,28 +116,43 @@ class Node {
   QPDFObjectHandle object_;
   CGPDFObjectType type_;
   // Only their addresses matter: they are the handles.
-  unsigned char objectFacet_ = 0;
-  unsigned char valueFacet_ = 0;
+  struct Facets {
+    unsigned char object = 0;
+    unsigned char value = 0;
+  };
+  static_assert(offsetof(Facets, value) == offsetof(Facets, object) + 1,
+                "a typed handle is found as the byte after its object handle");
+  Facets facets_;
   // The text of a string or name, or the children of a container.
   std::variant<std::monostate, std::string, Dictionary, Array, Stream> content_;
 };
+
+namespace node_detail {
+
+// The node whose typed handle is handle, when that node is of type. handle
+// less one is looked up as an object handle: only the byte right after a
+// live node's object handle gets that far, and it answers only for the
+// node's own type. Null, whose byte before would wrap to the top of memory,
+// answers null at once.
+inline Node *typedNodeBehind(const void *handle, CGPDFObjectType type) {
+  const std::uintptr_t word = reinterpret_cast<std::uintptr_t>(handle);
+  if (word == 0) return nullptr;
+  auto *node = static_cast<Node *>(Registry::instance().find(reinterpret_cast<const void *>(word - 1), Kind::Object));
+  return node && node->type() == type ? node : nullptr;
+}
+
+}  // namespace node_detail
 
 // The live node behind a handle of each kind, or null. Borrowed from its document.
 inline Node *nodeBehind(CGPDFObjectRef handle) {
   return static_cast<Node *>(Registry::instance().find(handle, Kind::Object));
 }
 inline Node *nodeBehind(CGPDFDictionaryRef handle) {
-  return static_cast<Node *>(Registry::instance().find(handle, Kind::Dictionary));
+  return node_detail::typedNodeBehind(handle, kCGPDFObjectTypeDictionary);
 }
-inline Node *nodeBehind(CGPDFArrayRef handle) {
-  return static_cast<Node *>(Registry::instance().find(handle, Kind::Array));
-}
-inline Node *nodeBehind(CGPDFStreamRef handle) {
-  return static_cast<Node *>(Registry::instance().find(handle, Kind::Stream));
-}
-inline Node *nodeBehind(CGPDFStringRef handle) {
-  return static_cast<Node *>(Registry::instance().find(handle, Kind::String));
-}
+inline Node *nodeBehind(CGPDFArrayRef handle) { return node_detail::typedNodeBehind(handle, kCGPDFObjectTypeArray); }
+inline Node *nodeBehind(CGPDFStreamRef handle) { return node_detail::typedNodeBehind(handle, kCGPDFObjectTypeStream); }
+inline Node *nodeBehind(CGPDFStringRef handle) { return node_detail::typedNodeBehind(handle, kCGPDFObjectTypeString); }
 
 }  // namespace quartz
 

@@ -1,5 +1,7 @@
 #include "Registry.h"
 
+#include <new>
+
 namespace quartz {
 
 namespace {
@@ -22,10 +24,10 @@ Registry &Registry::instance() {
   return *registry;
 }
 
-void Registry::add(const void *handle, Kind kind, void *target) {
+void Registry::add(const void *handle, Kind kind, void *target, Owner owner) {
   std::lock_guard<std::mutex> lock(mutex_);
   // A handle is the address of a live object, so it cannot already be here.
-  if (live_.insert(handle, Entry{kind, target}) && isOwnedKind(kind)) ++owned_;
+  if (live_.insert(handle, Entry{kind, owner, target}) && isOwnedKind(kind)) ++owned_;
 }
 
 void Registry::remove(const void *handle) {
@@ -40,6 +42,42 @@ void *Registry::find(const void *handle, Kind kind) const {
   const Entry *entry = live_.find(handle);
   if (!entry || entry->kind != kind) return nullptr;
   return entry->target;
+}
+
+Registry::Owner Registry::newOwner() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!freeOwners_.empty()) {
+    Owner owner = freeOwners_.back();
+    freeOwners_.pop_back();
+    return owner;
+  }
+  if (nextOwner_ == kNoOwner) return kNoOwner;
+  return nextOwner_++;  // wraps to kNoOwner after the last mark
+}
+
+std::size_t Registry::removeOwnedBy(Owner owner) {
+  if (owner == kNoOwner) return 0;
+  std::lock_guard<std::mutex> lock(mutex_);
+  return live_.eraseIf([&](const void *, const Entry &entry) {
+    if (entry.owner != owner) return false;
+    if (isOwnedKind(entry.kind)) --owned_;
+    return true;
+  });
+}
+
+void Registry::releaseOwner(Owner owner) noexcept {
+  if (owner == kNoOwner) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  try {
+    freeOwners_.push_back(owner);
+  } catch (const std::bad_alloc &) {
+    // The mark is lost: owners after it may go without one.
+  }
+}
+
+std::size_t Registry::size() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return live_.size();
 }
 
 std::size_t Registry::ownedObjectCount() const {

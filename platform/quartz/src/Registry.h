@@ -6,13 +6,18 @@
 #define XQV_QUARTZ_REGISTRY_H
 
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
+#include <vector>
 
 #include "AddressTable.h"
 
 namespace quartz {
 
-enum class Kind {
+// A node of the object tree has one entry, of kind Object; its typed
+// references (Dictionary, Array, Stream, String) are found through that entry
+// (see Node.h) and are never entries of their own.
+enum class Kind : std::uint8_t {
   Document,
   Page,
   Dictionary,
@@ -27,12 +32,30 @@ enum class Kind {
 
 class Registry {
  public:
+  // Marks the entries of one owner (a document's nodes), so that they can
+  // leave all at once. kNoOwner marks none.
+  using Owner = std::uint16_t;
+  static constexpr Owner kNoOwner = 0;
+
   static Registry &instance();
 
-  // handle is what the caller sees; target is the object behind it (for the
-  // nodes of the object tree several handles lead to one node).
-  void add(const void *handle, Kind kind, void *target);
+  // handle is what the caller sees; target is the object behind it.
+  void add(const void *handle, Kind kind, void *target) { add(handle, kind, target, kNoOwner); }
+  void add(const void *handle, Kind kind, void *target, Owner owner);
   void remove(const void *handle);
+
+  // A mark no live owner has, or kNoOwner when every mark is taken: such an
+  // owner's entries leave one by one.
+  Owner newOwner();
+  // Every entry marked owner leaves, in one pass over the table: for an
+  // owner with a good share of the entries, far cheaper than removing each.
+  // How many left.
+  std::size_t removeOwnedBy(Owner owner);
+  // The mark may be handed out again: none of its entries may be left.
+  void releaseOwner(Owner owner) noexcept;
+
+  // Live entries of every kind.
+  std::size_t size() const;
 
   // Borrowed: valid while the object lives. Null when handle is not alive
   // with that kind.
@@ -44,14 +67,21 @@ class Registry {
  private:
   Registry();
 
+  // The mark sits beside the kind in what would be padding: an entry is no
+  // larger for it.
   struct Entry {
     Kind kind = Kind::Object;
+    Owner owner = kNoOwner;
     void *target = nullptr;
   };
+  static_assert(sizeof(Entry) == 2 * sizeof(void *), "a mark costs a registry entry no memory");
 
   mutable std::mutex mutex_;
   xqv::AddressTable<Entry> live_;
   std::size_t owned_ = 0;
+  // Marks given back, then the first never handed out (kNoOwner once all have been).
+  std::vector<Owner> freeOwners_;
+  Owner nextOwner_ = 1;
 };
 
 // The live object of type T behind handle, or null. T names its kind as T::kKind.
