@@ -5,8 +5,16 @@
 
 namespace host {
 
+namespace {
+
+// Names are ASCII: folding needs no locale, and an out-of-line tolower per
+// letter was most of a call's name lookup.
+char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
 std::string lower(std::string s) {
-  for (char &c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char &c : s) c = asciiLower(c);
   return s;
 }
 
@@ -14,8 +22,7 @@ bool sameLetters(std::string_view a, std::string_view b) {
   // Host code mostly spells a name as it was declared.
   if (a == b) return true;
   for (size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i] && std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
+    if (a[i] != b[i] && asciiLower(a[i]) != asciiLower(b[i])) return false;
   return true;
 }
 
