@@ -284,6 +284,37 @@ void drawing(const Config &c, Report &report, const std::string &sample) {
   }
 }
 
+// What a program printing "rss cycles=C kib=K" lines and a "peak kib=K" line
+// says of its resident set, over every run: the table by cycles, the figure
+// at the line numbered base (from 0) and the final one, the peak, and the
+// growth from base to final.
+struct ResidentFigures {
+  bench::Table table{{"cycles", "resident set (median of runs)"}};
+  Series first, final, peak, growth;
+  bool flat() const { return growth.max() <= 0.02; }
+  std::string growthText() const {
+    return "+" + number(growth.median() * 100, 1) + "% (at most +" + number(growth.max() * 100, 1) + "%)";
+  }
+};
+
+ResidentFigures residentOver(const Contender &rss, size_t base = 0) {
+  ResidentFigures m;
+  std::map<long, Series> byCycles;
+  for (const std::string &out : rss.outputs) {
+    const auto lines = linesStarting(out, "rss ");
+    for (const std::string &line : lines) byCycles[static_cast<long>(field(line, "cycles"))].add(field(line, "kib"));
+    if (lines.size() <= base) throw std::runtime_error(rss.label + ": fewer resident set lines than expected");
+    const double first = field(lines[base], "kib"), last = field(lines.back(), "kib");
+    m.first.add(first);
+    m.final.add(last);
+    m.growth.add((last - first) / first);
+    m.peak.add(field(out, "peak kib"));
+  }
+  for (const auto &entry : byCycles) m.table.row({std::to_string(entry.first), describe(entry.second, "KiB")});
+  m.table.row({"peak", describe(m.peak, "KiB")});
+  return m;
+}
+
 void opening(const Config &c, Report &report, const std::string &sample) {
   auto inside = [](const bench::RunResult &r) { return field(r.out, "seconds"); };
   Contender host{"host + plugin", {c.bin + "/bench_open_host", sample, "1000"}, true, inside};
@@ -299,30 +330,30 @@ void opening(const Config &c, Report &report, const std::string &sample) {
   // Memory over 10,000 cycles: the resident set after 1,000 and after 10,000.
   Contender rss{"resident set", {c.bin + "/bench_open_host", sample, "10000", "1000"}};
   sideBySide("memory over 10,000 cycles", {&rss}, c.runs);
-  Series at1000, final, peak, growth;
-  bench::Table memory({"cycles", "resident set (median of runs)"});
-  std::map<long, Series> byCycles;
-  for (const std::string &out : rss.outputs) {
-    for (const std::string &line : linesStarting(out, "rss "))
-      byCycles[static_cast<long>(field(line, "cycles"))].add(field(line, "kib"));
-    peak.add(field(out, "peak kib"));
-  }
-  for (const auto &entry : byCycles) memory.row({std::to_string(entry.first), describe(entry.second, "KiB")});
-  for (size_t i = 0; i < rss.outputs.size(); ++i) {
-    const auto lines = linesStarting(rss.outputs[i], "rss ");
-    const double first = field(lines.front(), "kib"), last = field(lines.back(), "kib");
-    at1000.add(first);
-    final.add(last);
-    growth.add((last - first) / first);
-  }
-  memory.row({"peak", describe(peak, "KiB")});
-  const bool flat = growth.max() <= 0.02;
+  const ResidentFigures m = residentOver(rss);
   report.goals.row({"resident set over 10,000 open/close cycles",
-                    "final " + describe(final, "KiB") + ", peak " + describe(peak, "KiB"),
-                    "after 1,000 cycles " + describe(at1000, "KiB"),
-                    "+" + number(growth.median() * 100, 1) + "% (at most +" + number(growth.max() * 100, 1) + "%)",
-                    "flat (≤ +2%)", verdict(flat)});
-  report.sections.push_back("### Resident set while opening and closing the sample\n\n" + memory.markdown());
+                    "final " + describe(m.final, "KiB") + ", peak " + describe(m.peak, "KiB"),
+                    "after 1,000 cycles " + describe(m.first, "KiB"), m.growthText(), "flat (≤ +2%)",
+                    verdict(m.flat())});
+  report.sections.push_back("### Resident set while opening and closing the sample\n\n" + m.table.markdown());
+}
+
+// Memory over whole walks of the large document, each opening it, reading
+// every object and closing it. The allocator keeps what the first walk
+// freed, and the second walk, on a heap laid out by the first, grows it
+// once more; from the second walk on, a walk that leaked would grow it.
+void walkMemory(const Config &c, Report &report) {
+  const int walks = 5;
+  Contender rss{"resident set",
+                {c.bin + "/bench_walk_host", c.inputs + "/pages-1000.pdf", "--cycles", std::to_string(walks)}};
+  sideBySide("memory over " + std::to_string(walks) + " whole walks", {&rss}, c.runs);
+  const ResidentFigures m = residentOver(rss, 1);
+  report.goals.row({"resident set over " + std::to_string(walks) + " whole walks of the 1,000-page document",
+                    "final " + describe(m.final, "KiB") + ", peak " + describe(m.peak, "KiB"),
+                    "after the second walk " + describe(m.first, "KiB"), m.growthText(), "flat (≤ +2%)",
+                    verdict(m.flat())});
+  report.sections.push_back("### Resident set over whole walks of the 1,000-page document\n\n" +
+                            m.table.markdown());
 }
 
 void dictionaries(const Config &c, Report &report) {
@@ -474,6 +505,7 @@ int main(int argc, char **argv) {
     treeWalk(c, report, large);
     drawing(c, report, sample);
     opening(c, report, sample);
+    walkMemory(c, report);
     dispatch(c, report, sample);
     pageScaling(c, report, large);
     dictionaries(c, report);

@@ -1,16 +1,22 @@
-// bench_walk_host FILE [--data]: what `xqv tree` does, without printing. The
+// bench_walk_host FILE [--data] [--cycles N]: what `xqv tree` does, without printing. The
 // plugin's classes walk every object reachable from the catalog, the
 // information dictionary and the ID: dictionaries through List (Count, Key,
 // Value), arrays through Count and ObjectValue, every value by its Type and
 // typed getter, strings as bytes and text; a container whose Handle was seen
 // is not walked again. With --data, every stream's Data is read too.
 // Prints the walk's summary line and the times of its phases inside the
-// process (plugins loaded before): open=S walk=S close=S.
+// process (plugins loaded before): open=S walk=S close=S. With --cycles N,
+// opens, walks and closes the document N times and prints, after each, the
+// resident set (rss cycles=C kib=K), then its peak (peak kib=K); the phases
+// are the last cycle's.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <unordered_set>
 
 #include "Clock.h"
+#include "Memory.h"
 #include "PluginHost.h"
 #include "Usage.h"
 #include "WalkSummary.h"
@@ -142,30 +148,45 @@ class PluginWalk {
 }  // namespace
 
 int main(int argc, char **argv) {
-  const bool data = argc == 3 && std::strcmp(argv[2], "--data") == 0;
-  if (argc != 2 && !data) bench::usage("bench_walk_host FILE [--data]");
+  bool data = false;
+  long cycles = 0;
+  for (int i = 2; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--data") == 0)
+      data = true;
+    else if (std::strcmp(argv[i], "--cycles") == 0 && i + 1 < argc && std::atol(argv[i + 1]) > 0)
+      cycles = std::atol(argv[++i]);
+    else
+      argc = 0;
+  }
+  if (argc < 2) bench::usage("bench_walk_host FILE [--data] [--cycles N]");
   try {
     host::Host host;
     bench::loadPlugins(host);
-    const double start = bench::now();
-    Value doc = host.call("CGOpenPDFDocumentXQV", {host.folderItem(argv[1])});
-    if (doc.isNil()) {
-      std::fprintf(stderr, "bench_walk_host: %s: not a PDF\n", argv[1]);
-      return 1;
-    }
-    const double opened = bench::now();
     std::string line;
-    {
-      PluginWalk walk(data);
-      walk.dictionary(doc.call("Catalog"));
-      walk.dictionary(doc.call("GetInfo"));
-      walk.array(doc.call("GetID"));
-      line = walk.summary().line();
+    double start = 0, opened = 0, walked = 0, closed = 0;
+    for (long cycle = 1; cycle <= std::max(cycles, 1L); ++cycle) {
+      start = bench::now();
+      Value doc = host.call("CGOpenPDFDocumentXQV", {host.folderItem(argv[1])});
+      if (doc.isNil()) {
+        std::fprintf(stderr, "bench_walk_host: %s: not a PDF\n", argv[1]);
+        return 1;
+      }
+      opened = bench::now();
+      {
+        PluginWalk walk(data);
+        walk.dictionary(doc.call("Catalog"));
+        walk.dictionary(doc.call("GetInfo"));
+        walk.array(doc.call("GetID"));
+        line = walk.summary().line();
+      }
+      walked = bench::now();
+      doc = Value();  // the last reference: the document closes
+      closed = bench::now();
+      if (cycles)
+        std::printf("rss cycles=%ld kib=%lld\n", cycle, static_cast<long long>(bench::resident().currentKiB));
     }
-    const double walked = bench::now();
-    doc = Value();  // the last reference: the document closes
-    const double closed = bench::now();
     bench::requireClean(host, "bench_walk_host");
+    if (cycles) std::printf("peak kib=%lld\n", static_cast<long long>(bench::resident().peakKiB));
     std::printf("%s\nopen=%.6f walk=%.6f close=%.6f\n", line.c_str(), opened - start, walked - opened, closed - walked);
   } catch (const host::Error &e) {
     std::fprintf(stderr, "bench_walk_host: %s\n", e.what());
