@@ -30,53 +30,43 @@ bool isOddMarkedText(const std::string &s) {
   return marked && s.size() % 2 != 0;
 }
 
-// Calls found(text, replace) for each odd marked text directly inside object
-// (indirect objects are visited on their own); replace(fixed) puts another
-// object in its place. Answers whether there was one.
-template <class Found>
-bool oddTexts(QPDFObjectHandle object, Found &&found) {
-  bool any = false;
-  if (object.isStream()) return oddTexts(object.getDict(), found);
+// The text one byte shorter, which poppler reads as it should.
+QPDFObjectHandle cut(const std::string &text) { return QPDFObjectHandle::newString(text.substr(0, text.size() - 1)); }
+
+// Cuts every odd marked text directly inside object; indirect objects are
+// cut on their own.
+void cutOddTexts(QPDFObjectHandle object) {
+  if (object.isStream()) return cutOddTexts(object.getDict());
   if (object.isArray()) {
     const int n = object.getArrayNItems();
     for (int i = 0; i < n; ++i) {
       QPDFObjectHandle item = object.getArrayItem(i);
       if (item.isIndirect()) continue;
-      if (item.isString() && isOddMarkedText(item.getStringValue())) {
-        any = true;
-        found(item, [&](QPDFObjectHandle fixed) { object.setArrayItem(i, fixed); });
-      } else {
-        any |= oddTexts(item, found);
-      }
+      if (item.isString() && isOddMarkedText(item.getStringValue()))
+        object.setArrayItem(i, cut(item.getStringValue()));
+      else
+        cutOddTexts(item);
     }
   } else if (object.isDictionary()) {
     for (const std::string &key : object.getKeys()) {
       QPDFObjectHandle value = object.getKey(key);
       if (value.isIndirect()) continue;
-      if (value.isString() && isOddMarkedText(value.getStringValue())) {
-        any = true;
-        found(value, [&](QPDFObjectHandle fixed) { object.replaceKey(key, fixed); });
-      } else {
-        any |= oddTexts(value, found);
-      }
+      if (value.isString() && isOddMarkedText(value.getStringValue()))
+        object.replaceKey(key, cut(value.getStringValue()));
+      else
+        cutOddTexts(value);
     }
   }
-  return any;
 }
 
 // The same over every object of the document, direct or indirect.
-template <class Found>
-bool oddTextsOf(QPDF &qpdf, Found &&found) {
-  bool any = false;
+void cutOddTextsOf(QPDF &qpdf) {
   for (QPDFObjectHandle object : qpdf.getAllObjects()) {
-    if (object.isString() && isOddMarkedText(object.getStringValue())) {
-      any = true;
-      found(object, [&](QPDFObjectHandle fixed) { qpdf.replaceObject(object.getObjGen(), fixed); });
-    } else {
-      any |= oddTexts(object, found);
-    }
+    if (object.isString() && isOddMarkedText(object.getStringValue()))
+      qpdf.replaceObject(object.getObjGen(), cut(object.getStringValue()));
+    else
+      cutOddTexts(object);
   }
-  return any;
 }
 
 // Whether value is an odd marked text, or an array (even an indirect one) or a
@@ -160,10 +150,7 @@ bool PageRenderer::laysOutOddText(QPDFObjectHandle page) {
 }
 
 Bytes PageRenderer::writtenCopy(QPDF &reading) {
-  oddTextsOf(reading, [](QPDFObjectHandle text, auto &&replace) {
-    const std::string s = text.getStringValue();
-    replace(QPDFObjectHandle::newString(s.substr(0, s.size() - 1)));
-  });
+  cutOddTextsOf(reading);
   // Unencrypted, and every stream's data as it is.
   QPDFWriter writer(reading);
   writer.setOutputMemory();
