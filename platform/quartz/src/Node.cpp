@@ -106,8 +106,8 @@ Node::Dictionary *Node::listedDictionary() {
   if (dictionary->early) {
     auto entry = entries.begin();
     for (const auto &[key, node] : *dictionary->early) {
-      while (entry != entries.end() && std::string_view(entry->pdfKey).substr(1) < key) ++entry;
-      if (entry != entries.end() && std::string_view(entry->pdfKey).substr(1) == key) entry->node = node;
+      while (entry != entries.end() && entry->key() < key) ++entry;
+      if (entry != entries.end() && entry->key() == key) entry->node = node;
     }
   }
   dictionary->entries = std::move(entries);
@@ -135,9 +135,9 @@ Node *Node::entry(const std::string &key) {
   if (dictionary->listed) {
     auto &entries = dictionary->entries;
     auto found = std::lower_bound(entries.begin(), entries.end(), key, [](const Entry &entry, const std::string &key) {
-      return std::string_view(entry.pdfKey).substr(1) < key;
+      return entry.key() < key;
     });
-    if (found == entries.end() || std::string_view(found->pdfKey).substr(1) != key) return nullptr;
+    if (found == entries.end() || found->key() != key) return nullptr;
     return entryAt(static_cast<std::size_t>(found - entries.begin()));
   }
   // Until the keys are listed, only this key is asked for: the listing

@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -87,6 +88,8 @@ class Node {
   struct Entry {
     std::string pdfKey;
     Node *node = nullptr;
+    // The key as callers name it.
+    std::string_view key() const { return std::string_view(pdfKey).substr(1); }
   };
   struct Dictionary {
     // Every listable key in byte order, once listed; never changed after,

@@ -15,16 +15,12 @@
 namespace quartz {
 
 // A node of the object tree has one entry, of kind Object; its typed
-// references (Dictionary, Array, Stream, String) are found through that entry
-// (see Node.h) and are never entries of their own.
+// references (dictionary, array, stream, string) are found through that
+// entry (see Node.h) and are no entries of their own.
 enum class Kind : std::uint8_t {
   Document,
   Page,
-  Dictionary,
-  Array,
   Object,
-  Stream,
-  String,
   Provider,
   Context,
   ColorSpace,
