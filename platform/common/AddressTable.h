@@ -102,14 +102,7 @@ class AddressTable {
       slots_[j].key = kEmpty;
       --used_;
     }
-    // A table emptied after a peak gives its memory back; when memory is
-    // short it keeps the larger array.
-    if (capacity_ > floor_ && size_ * 16 < capacity_) {
-      try {
-        rebuild(std::max(floor_, fitting(size_)));
-      } catch (const std::bad_alloc &) {
-      }
-    }
+    shrinkIfSparse();
     return true;
   }
 
@@ -131,14 +124,8 @@ class AddressTable {
       ++erased;
     }
     if (erased == 0) return 0;
-    if (capacity_ > floor_ && size_ * 16 < capacity_) {
-      try {
-        rebuild(std::max(floor_, fitting(size_)));
-        return erased;
-      } catch (const std::bad_alloc &) {
-      }
-    }
-    reclaimMarkers();
+    // A rebuild leaves the markers behind; without one, they are freed in place.
+    if (!shrinkIfSparse()) reclaimMarkers();
     return erased;
   }
 
@@ -225,6 +212,18 @@ class AddressTable {
     for (std::size_t i = home(key);; i = next(i)) {
       if (slots_[i].key == key) return i;
       if (slots_[i].key == kEmpty) return capacity_;
+    }
+  }
+
+  // A table emptied after a peak gives its memory back; when memory is short
+  // it keeps the larger array. Whether the array was rebuilt.
+  bool shrinkIfSparse() noexcept {
+    if (capacity_ <= floor_ || size_ * 16 >= capacity_) return false;
+    try {
+      rebuild(std::max(floor_, fitting(size_)));
+      return true;
+    } catch (const std::bad_alloc &) {
+      return false;
     }
   }
 

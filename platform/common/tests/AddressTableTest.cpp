@@ -241,16 +241,22 @@ TEST(AddressTable, SweepLeavesTheRestAsTheyWere) {
       EXPECT_LT(table.capacity(), full);
       EXPECT_GE(table.capacity(), floor);
     }
-    if (staying == 0) EXPECT_EQ(table.capacity(), floor);
+    if (staying == 0) {
+      EXPECT_EQ(table.capacity(), floor);
+    }
     for (std::size_t i = 0; i < sweep.members; ++i) {
       const std::size_t *found = table.find(at(i));
       ASSERT_EQ(found != nullptr, kept(i)) << i;
-      if (found) ASSERT_EQ(*found, i);
+      if (found) {
+        ASSERT_EQ(*found, i);
+      }
     }
     // As many as left come back, at their old addresses.
     const std::size_t swept = table.capacity();
     for (std::size_t i = 0; i < sweep.members; ++i)
-      if (!kept(i)) ASSERT_TRUE(table.insert(at(i), i + 1)) << i;
+      if (!kept(i)) {
+        ASSERT_TRUE(table.insert(at(i), i + 1)) << i;
+      }
     EXPECT_EQ(table.size(), sweep.members);
     EXPECT_LE(table.capacity(), std::max(swept, full));
     for (std::size_t i = 0; i < sweep.members; ++i) ASSERT_EQ(*table.find(at(i)), kept(i) ? i : i + 1) << i;
