@@ -1,4 +1,4 @@
-#include "CorpusOracle.h"
+#include "CorpusTables.h"
 
 #include <cctype>
 #include <fstream>
@@ -6,8 +6,11 @@
 
 namespace real {
 
-std::vector<OracleRow> readOracle(const std::string &path) {
-  std::vector<OracleRow> rows;
+namespace {
+
+// A header row, then tab-separated cells with no quoting.
+std::vector<std::vector<std::string>> rowsOf(const std::string &path) {
+  std::vector<std::vector<std::string>> rows;
   std::ifstream in(path);
   std::string line;
   std::getline(in, line);  // the header
@@ -15,11 +18,33 @@ std::vector<OracleRow> readOracle(const std::string &path) {
     std::vector<std::string> cells;
     std::istringstream fields(line);
     for (std::string cell; std::getline(fields, cell, '\t');) cells.push_back(cell);
+    rows.push_back(std::move(cells));
+  }
+  return rows;
+}
+
+int pagesIn(const std::string &cell) {
+  return !cell.empty() && std::isdigit(static_cast<unsigned char>(cell[0])) ? std::stoi(cell) : -1;
+}
+
+}  // namespace
+
+std::vector<ManifestRow> readManifest(const std::string &path) {
+  std::vector<ManifestRow> rows;
+  for (const auto &cells : rowsOf(path)) {
+    if (cells.size() < 6) continue;
+    rows.push_back({cells[0], cells[3], cells[4], cells[5], cells.size() > 6 ? cells[6] : ""});
+  }
+  return rows;
+}
+
+std::vector<OracleRow> readOracle(const std::string &path) {
+  std::vector<OracleRow> rows;
+  for (const auto &cells : rowsOf(path)) {
     if (cells.size() < 4) continue;
     OracleRow row{cells[0], cells[1]};
-    if (!cells[3].empty() && std::isdigit(static_cast<unsigned char>(cells[3][0]))) row.qpdfPages = std::stoi(cells[3]);
-    if (cells.size() > 4 && !cells[4].empty() && std::isdigit(static_cast<unsigned char>(cells[4][0])))
-      row.pdfinfoPages = std::stoi(cells[4]);
+    row.qpdfPages = pagesIn(cells[3]);
+    if (cells.size() > 4) row.pdfinfoPages = pagesIn(cells[4]);
     rows.push_back(row);
   }
   return rows;

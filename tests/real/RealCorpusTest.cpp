@@ -6,7 +6,7 @@
 #include <string>
 
 #include "../support/HostTest.h"
-#include "CorpusOracle.h"
+#include "CorpusTables.h"
 #include "FixtureDocuments.h"
 #include "TreeWalk.h"
 

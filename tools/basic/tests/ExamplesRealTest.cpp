@@ -6,10 +6,10 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
 
+#include "CorpusTables.h"
 #include "ProgramRun.h"
 #include "tests/support/HostTest.h"
 
@@ -204,30 +204,13 @@ struct CorpusFile {
 };
 
 // The files of oracle.tsv that qpdf checks as ok or with warnings, with the
-// user password of MANIFEST.tsv, or the owner password when that is the one known.
+// password of MANIFEST.tsv that opens them.
 std::vector<CorpusFile> corpusFiles(const std::string &corpus) {
-  auto fields = [](const std::string &line) {
-    std::vector<std::string> f;
-    std::stringstream s(line);
-    std::string cell;
-    while (std::getline(s, cell, '\t')) f.push_back(cell);
-    return f;
-  };
   std::map<std::string, std::string> passwords;
-  std::ifstream manifest(corpus + "/MANIFEST.tsv");
-  std::string line;
-  std::getline(manifest, line);
-  while (std::getline(manifest, line)) {
-    const std::vector<std::string> f = fields(line);
-    if (f.size() >= 6) passwords[f[0]] = !f[4].empty() ? f[4] : f[5];
-  }
+  for (const real::ManifestRow &row : real::readManifest(corpus + "/MANIFEST.tsv")) passwords[row.file] = row.password();
   std::vector<CorpusFile> files;
-  std::ifstream oracle(corpus + "/oracle.tsv");
-  std::getline(oracle, line);
-  while (std::getline(oracle, line)) {
-    const std::vector<std::string> f = fields(line);
-    if (f.size() >= 2 && (f[1] == "ok" || f[1] == "warnings")) files.push_back({f[0], passwords[f[0]]});
-  }
+  for (const real::OracleRow &row : real::readOracle(corpus + "/oracle.tsv"))
+    if (row.qpdfCheck == "ok" || row.qpdfCheck == "warnings") files.push_back({row.file, passwords[row.file]});
   return files;
 }
 

@@ -4,57 +4,32 @@
 // qpdf refuses is refused; every run with nothing left alive.
 #include <sys/stat.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "CorpusTables.h"
 #include "Json.h"
 #include "XqvRun.h"
 
 namespace xqv_test {
 namespace {
 
-struct CorpusFile {
-  std::string path, category, userPassword, ownerPassword, note;
-};
-
 std::string corpusFolder() { return std::string(XQV_SHARED_DIR) + "/corpus"; }
 
-// MANIFEST.tsv and oracle.tsv: a header row, then tab-separated fields with
-// no quoting.
-std::vector<std::vector<std::string>> rowsOf(const std::string &name) {
-  std::vector<std::vector<std::string>> rows;
-  std::ifstream in(corpusFolder() + "/" + name);
-  std::string line;
-  std::getline(in, line);
-  while (std::getline(in, line)) {
-    std::vector<std::string> fields;
-    std::stringstream s(line);
-    for (std::string field; std::getline(s, field, '\t');) fields.push_back(field);
-    rows.push_back(std::move(fields));
-  }
-  return rows;
-}
-
-std::vector<CorpusFile> corpusFiles() {
-  std::vector<CorpusFile> files;
-  for (const auto &fields : rowsOf("MANIFEST.tsv")) {
-    if (fields.size() < 6) continue;
-    files.push_back({corpusFolder() + "/" + fields[0], fields[3], fields[4], fields[5],
-                     fields.size() > 6 ? fields[6] : ""});
-  }
+// The manifest's rows, each file by its full path.
+std::vector<real::ManifestRow> corpusFiles() {
+  std::vector<real::ManifestRow> files = real::readManifest(corpusFolder() + "/MANIFEST.tsv");
+  for (real::ManifestRow &f : files) f.file = corpusFolder() + "/" + f.file;
   return files;
 }
 
-// The files whose pages qpdf's own tool could not count: it refused them,
-// ran out of time or crashed on them.
+// The files whose pages qpdf's own tool could not count: it refused them or
+// ran out of time on them.
 std::set<std::string> filesQpdfRefuses() {
   std::set<std::string> refused;
-  for (const auto &fields : rowsOf("oracle.tsv"))
-    if (fields.size() > 3 && (fields[3] == "error" || fields[3] == "timeout"))
-      refused.insert(corpusFolder() + "/" + fields[0]);
+  for (const real::OracleRow &row : real::readOracle(corpusFolder() + "/oracle.tsv"))
+    if (row.qpdfPages < 0) refused.insert(corpusFolder() + "/" + row.file);
   return refused;
 }
 
@@ -81,25 +56,25 @@ class XqvCorpus : public XqvTest {
 };
 
 TEST_F(XqvCorpus, GoodFilesGiveInfoAndValidJson) {
-  for (const CorpusFile &f : corpusFiles()) {
+  for (const real::ManifestRow &f : corpusFiles()) {
     if (f.category != "good") continue;
-    SCOPED_TRACE(f.path);
-    const RunResult info = run({"info", f.path});
+    SCOPED_TRACE(f.file);
+    const RunResult info = run({"info", f.file});
     EXPECT_EQ(info.exitCode, 0) << info.err;
     EXPECT_NE(info.out.find("\nPages: "), std::string::npos);
-    const RunResult tree = run({"tree", f.path, "--json"});
+    const RunResult tree = run({"tree", f.file, "--json"});
     ASSERT_EQ(tree.exitCode, 0) << tree.err;
-    expectJson(tree, f.path);
+    expectJson(tree, f.file);
   }
 }
 
 TEST_F(XqvCorpus, EncryptedFilesOpenWithTheirPassword) {
-  for (const CorpusFile &f : corpusFiles()) {
+  for (const real::ManifestRow &f : corpusFiles()) {
     if (f.category != "encrypted") continue;
-    SCOPED_TRACE(f.path);
+    SCOPED_TRACE(f.file);
     // An empty cell is an empty or unknown password; the owner's opens as well.
-    const std::string password = f.userPassword.empty() ? f.ownerPassword : f.userPassword;
-    std::vector<std::string> args{"info", f.path};
+    const std::string &password = f.password();
+    std::vector<std::string> args{"info", f.file};
     if (!password.empty()) args.insert(args.end(), {"--password", password});
     const RunResult r = run(args);
     EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -108,13 +83,13 @@ TEST_F(XqvCorpus, EncryptedFilesOpenWithTheirPassword) {
 }
 
 TEST_F(XqvCorpus, DamagedFilesAreReadOrRefused) {
-  for (const CorpusFile &f : corpusFiles()) {
+  for (const real::ManifestRow &f : corpusFiles()) {
     if (f.category != "damaged") continue;
-    SCOPED_TRACE(f.path);
-    const RunResult r = run({"tree", f.path, "--json"});
+    SCOPED_TRACE(f.file);
+    const RunResult r = run({"tree", f.file, "--json"});
     EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 4 || r.exitCode == 5) << r.exitCode << ": " << r.err;
     if (r.exitCode == 0)
-      expectJson(r, f.path);
+      expectJson(r, f.file);
     else
       EXPECT_EQ(r.errLines().size(), 1u) << r.err;
   }
@@ -126,10 +101,10 @@ TEST_F(XqvCorpus, DamagedFilesAreReadOrRefused) {
 TEST_F(XqvCorpus, FilesQpdfRefusesAreNoPdf) {
   const std::set<std::string> refused = filesQpdfRefuses();
   ASSERT_FALSE(refused.empty());
-  for (const CorpusFile &f : corpusFiles()) {
-    if (!refused.count(f.path)) continue;
-    SCOPED_TRACE(f.path);
-    const RunResult r = run({"info", f.path});
+  for (const real::ManifestRow &f : corpusFiles()) {
+    if (!refused.count(f.file)) continue;
+    SCOPED_TRACE(f.file);
+    const RunResult r = run({"info", f.file});
     const bool lockedAway = f.note.find("password unknown") != std::string::npos;
     EXPECT_EQ(r.exitCode, lockedAway ? 5 : 4) << r.err;
     EXPECT_EQ(r.errLines().size(), 1u) << r.err;
