@@ -232,8 +232,11 @@ TEST_P(OddFieldTest, PageWithTheFieldIsDrawnAndTheOthersAsBefore) {
     Bitmap bitmap(100, 100);
     CGContextDrawPDFDocument(bitmap.context(), CGRect{{0, 0}, {100, 100}}, document.get(), page);
     CGContextFlush(bitmap.context());
-    if (page == 1) EXPECT_TRUE(near(bitmap.at(50, 50), kRed)) << hex(bitmap.at(50, 50));
-    if (page == 2) EXPECT_FALSE(bitmap.untouched());
+    if (page == 1) {
+      EXPECT_TRUE(near(bitmap.at(50, 50), kRed)) << hex(bitmap.at(50, 50));
+    } else {
+      EXPECT_FALSE(bitmap.untouched());
+    }
   }
 }
 
