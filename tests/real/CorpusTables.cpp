@@ -18,6 +18,7 @@ std::vector<std::vector<std::string>> rowsOf(const std::string &path) {
     std::vector<std::string> cells;
     std::istringstream fields(line);
     for (std::string cell; std::getline(fields, cell, '\t');) cells.push_back(cell);
+    if (!line.empty() && line.back() == '\t') cells.push_back("");  // getline drops an empty last cell
     rows.push_back(std::move(cells));
   }
   return rows;

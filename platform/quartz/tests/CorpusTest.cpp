@@ -4,35 +4,18 @@
 // over each file's object tree, streams and first page finds references that
 // keep their identity and no crash. Damaged files are walked the same way,
 // only to prove that nothing they hold brings the reader down.
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "CorpusTables.h"
 #include "QuartzTestSupport.h"
 
 namespace quartz_test {
 namespace {
 
 const std::string kCorpus = XQV_SHARED_DIR "/corpus";
-
-std::vector<std::vector<std::string>> readTable(const std::string &path) {
-  std::vector<std::vector<std::string>> rows;
-  std::ifstream in(path);
-  std::string line;
-  std::getline(in, line);  // the header
-  while (std::getline(in, line)) {
-    std::vector<std::string> cells;
-    std::stringstream cellsOf(line);
-    std::string cell;
-    while (std::getline(cellsOf, cell, '\t')) cells.push_back(cell);
-    if (!line.empty() && line.back() == '\t') cells.push_back("");
-    rows.push_back(cells);
-  }
-  return rows;
-}
 
 struct CorpusFile {
   std::string file, category, userPassword, ownerPassword;
@@ -42,14 +25,12 @@ struct CorpusFile {
 std::vector<CorpusFile> corpusFiles() {
   // qpdf's tool reports the page tree's /Count, pdfinfo the pages it finds;
   // where both say the same, that is the count.
-  auto isCount = [](const std::string &cell) { return !cell.empty() && std::isdigit(static_cast<unsigned char>(cell[0])); };
   std::map<std::string, int> pages;
-  for (const auto &row : readTable(kCorpus + "/oracle.tsv"))
-    if (row.size() > 4 && isCount(row[3]) && row[3] == row[4]) pages[row[0]] = std::stoi(row[3]);
+  for (const real::OracleRow &row : real::readOracle(kCorpus + "/oracle.tsv"))
+    if (row.qpdfPages >= 0 && row.qpdfPages == row.pdfinfoPages) pages[row.file] = row.qpdfPages;
   std::vector<CorpusFile> files;
-  for (const auto &row : readTable(kCorpus + "/MANIFEST.tsv")) {
-    if (row.size() < 6) continue;
-    CorpusFile file{row[0], row[3], row[4], row[5]};
+  for (const real::ManifestRow &row : real::readManifest(kCorpus + "/MANIFEST.tsv")) {
+    CorpusFile file{row.file, row.category, row.userPassword, row.ownerPassword};
     auto found = pages.find(file.file);
     if (found != pages.end()) file.pages = found->second;
     files.push_back(file);
