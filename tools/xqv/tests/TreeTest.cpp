@@ -241,8 +241,14 @@ TEST_F(XqvTree, StreamsWithLengthFormatAndData) {
 TEST_F(XqvTree, StreamDataOnlyWhenAsked) {
   const Json doc = tree(fixture(std::string(fixtures::kBasic)));
   const Json &flate = doc["Catalog"]["value"]["XQVTest"]["value"]["Flate"]["value"];
+  // Nothing is decoded: no data and no decoded length, but the dictionary's
+  // /Length and the format its filters give.
   EXPECT_FALSE(flate.has("data"));
-  EXPECT_EQ(flate["length"].number(), 12);
+  EXPECT_FALSE(flate.has("length"));
+  EXPECT_EQ(flate["format"].string(), "raw");
+  EXPECT_EQ(flate["dictionary"]["Length"]["type"].string(), "integer");
+  const Json &jpeg = doc["Catalog"]["value"]["XQVTest"]["value"]["JPEG"]["value"];
+  EXPECT_EQ(jpeg["format"].string(), "jpeg");
 }
 
 TEST_F(XqvTree, ArraysAndDictionaries) {
@@ -332,9 +338,14 @@ TEST_F(XqvTree, TextForm) {
   for (const char *line : {"Catalog: dictionary (4 entries)\n", "  Type: name /Catalog\n",
                            "      Next: ref to dictionary /Catalog/Cycle\n", "    Int: integer 42\n",
                            "    Real: real 0.1\n", "    EscName: name /A B\n", "    Text: string \"plain text\"\n",
-                           "    ZeroByte: string <00410042>\n", "    Raw: stream (9 bytes, raw)\n",
+                           "    ZeroByte: string <00410042>\n", "    Raw: stream (raw)\n",
                            "  Title: string \"Basic fixture\"\n", "ID: array (2 items)\n"})
     EXPECT_NE(r.out.find(line), std::string::npos) << line;
+  // With --data the size and the data.
+  const RunResult withData = run({"tree", fixture(std::string(fixtures::kBasic)), "--data"});
+  ASSERT_EQ(withData.exitCode, 0) << withData.err;
+  EXPECT_NE(withData.out.find("    Raw: stream (9 bytes, raw)\n"), std::string::npos);
+  EXPECT_NE(withData.out.find("      (data): "), std::string::npos);
 }
 
 // The JSON of every fixture parses strictly, and its refs lead somewhere.
