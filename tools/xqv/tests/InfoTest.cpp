@@ -77,10 +77,10 @@ bool isEncrypted(std::string_view file) {
 
 class XqvInfo : public XqvTest {
  protected:
-  // With the user password when the file needs one.
+  // Every page's boxes, with the user password when the file needs one.
   InfoReport info(std::string_view file) {
-    if (!isEncrypted(file)) return infoWith(file, {});
-    return infoWith(file, {"--password", std::string(fixtures::kUserPassword)});
+    if (!isEncrypted(file)) return infoWith(file, {"--boxes"});
+    return infoWith(file, {"--boxes", "--password", std::string(fixtures::kUserPassword)});
   }
   InfoReport infoWith(std::string_view file, const std::vector<std::string> &extra) {
     std::vector<std::string> args{"info", fixture(std::string(file))};
@@ -156,7 +156,7 @@ TEST_F(XqvInfo, EncryptedInformationIsDecrypted) {
 
 // The bundled sample, as its generator describes it.
 TEST_F(XqvInfo, BundledSample) {
-  const RunResult result = run({"info", XQV_BUNDLED_SAMPLE_PDF});
+  const RunResult result = run({"info", XQV_BUNDLED_SAMPLE_PDF, "--boxes"});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   InfoReport r = InfoReport::parse(result.out);
   EXPECT_EQ(r.doc("Pages"), "4");
