@@ -169,5 +169,26 @@ TEST_F(XqvInfo, BundledSample) {
   for (const char *key : {"Subject", "Creator", "Producer"}) EXPECT_NE(r.entry(key), "") << key;
 }
 
+// By default a summary: page 1's size and rotation, no page list; --pages
+// lists the pages asked for, with their boxes only under --boxes.
+TEST_F(XqvInfo, SummaryAndPageSelection) {
+  const InfoReport summary = infoWith(fixtures::kBasic, {});
+  EXPECT_EQ(summary.doc("Page size"), "612 x 792 pts (letter)");
+  EXPECT_EQ(summary.doc("Page rot"), "0");
+  EXPECT_TRUE(summary.pages.empty());
+  EXPECT_TRUE(summary.hasInfo);
+
+  const InfoReport two = infoWith(fixtures::kBasic, {"--pages", "2-3"});
+  ASSERT_EQ(two.pages.size(), 2u);
+  EXPECT_EQ(two.pages.at(2).rotation, 90);
+  EXPECT_EQ(two.pages.at(2).boxes, (std::map<std::string, std::string>{{"Size", "490 x 780 pts"}}));
+  EXPECT_EQ(two.pages.at(3).rotation, 270);
+
+  const InfoReport boxes = infoWith(fixtures::kBasic, {"--pages", "2", "--boxes"});
+  ASSERT_EQ(boxes.pages.size(), 1u);
+  EXPECT_EQ(boxes.pages.at(2).boxes.size(), 6u);
+  EXPECT_EQ(boxes.pages.at(2).boxes.at("CropBox"), "10 20 490 780");
+}
+
 }  // namespace
 }  // namespace xqv_test
