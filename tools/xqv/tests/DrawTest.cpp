@@ -3,18 +3,25 @@
 // quadrants' colours where the rotation puts them (white where the crop box
 // leaves the page out).
 #include <cairo.h>
+#include <fcntl.h>
+#include <pty.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <turbojpeg.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "FixtureValues.h"
 #include "XqvRun.h"
+
+extern char **environ;
 
 namespace xqv_test {
 namespace {
@@ -346,6 +353,46 @@ TEST_F(XqvDrawPages, CropBoxIsACutOfThePage) {
     for (int y = 0; y < crop.height(); ++y)
       for (int x = 0; x < crop.width(); ++x) differing += crop.pixel(x, y) != whole.pixel(c.x + x, c.y + y);
     EXPECT_EQ(differing, 0);
+  }
+}
+
+// With standard error on a terminal, a progress line while several pages are
+// drawn, ended by a newline; none for one page.
+TEST_F(XqvDrawPages, ProgressOnATerminal) {
+  const struct {
+    const char *pages;
+    bool progress;
+  } cases[] = {{"1-3", true}, {"2", false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.pages);
+    int terminal = -1, side = -1;
+    ASSERT_EQ(openpty(&terminal, &side, nullptr, nullptr, nullptr), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, side, 2);
+    posix_spawn_file_actions_addclose(&actions, terminal);
+    std::string program = xqvProgram(), command = "draw", file = fixture(std::string(fixtures::kColors)),
+                option = "--pages", pages = c.pages, o = "-o", out = scratch.file("t%d.png");
+    char *argv[] = {&program[0], &command[0], &file[0], &option[0], &pages[0], &o[0], &out[0], nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(side);
+    std::string shown;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(terminal, buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<size_t>(n));
+    ::close(terminal);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
+    if (c.progress) {
+      EXPECT_NE(shown.find("drawing page 3 (3 of 3)"), std::string::npos) << shown;
+      EXPECT_NE(shown.find("drew 3 pages"), std::string::npos) << shown;
+    } else {
+      EXPECT_EQ(shown, "");
+    }
+    removeWritten();
   }
 }
 
