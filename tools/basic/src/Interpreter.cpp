@@ -51,8 +51,16 @@ class Interpreter::FrameGuard {
 };
 
 Interpreter::Interpreter(host::Host &host, const Program &program, const std::string &name,
-                         const std::vector<std::string> &args, std::ostream &out)
-    : host_(host), bridge_(host), program_(program), out_(out) {
+                         const std::vector<std::string> &args, std::ostream &out, const Limits &limits,
+                         size_t stackBudget)
+    : host_(host),
+      bridge_(host),
+      program_(program),
+      out_(out),
+      stack_(stackBudget),
+      maxSteps_(limits.steps),
+      milliseconds_(limits.milliseconds),
+      deadline_(std::chrono::steady_clock::now() + std::chrono::milliseconds(limits.milliseconds)) {
   for (const auto &m : program.methods) methods_[key(m->name)] = m.get();
   frames_.emplace_back();
   frames_.back().scopes.emplace_back();
@@ -69,9 +77,25 @@ void Interpreter::run() {
   if (f == Flow::Exit && jumpTarget_ != Target::Loop) throw RuntimeError("Exit outside the loop it names");
 }
 
+void Interpreter::step() {
+  ++steps_;
+  if (maxSteps_ != 0 && steps_ > maxSteps_)
+    throw RuntimeError("the program ran past its budget of " + std::to_string(maxSteps_) + " steps");
+  // The clock is read now and then: reading it is dearer than a step.
+  if (milliseconds_ != 0 && steps_ % 256 == 0 && std::chrono::steady_clock::now() > deadline_)
+    throw RuntimeError("the program ran past its time limit of " + std::to_string(milliseconds_) + " ms");
+}
+
+void Interpreter::checkStack() const {
+  if (stack_.exhausted())
+    throw RuntimeError("stack overflow: the program's calls and expressions nest deeper than the native stack holds");
+}
+
 // ---- statements
 
 Interpreter::Flow Interpreter::runBlock(const Block &block) {
+  step();
+  checkStack();
   ScopeGuard scope(*this);
   return runStatements(block);
 }
@@ -86,6 +110,7 @@ Interpreter::Flow Interpreter::runStatements(const Block &block) {
 
 Interpreter::Flow Interpreter::exec(const Stmt &s) {
   line_ = s.at.line;
+  step();
   switch (s.kind) {
     case StmtKind::Dim: execDim(static_cast<const DimStmt &>(s)); return Flow::Normal;
     case StmtKind::Redim: execRedim(static_cast<const RedimStmt &>(s)); return Flow::Normal;
@@ -302,6 +327,7 @@ Interpreter::Flow Interpreter::execReturn(const ValueStmt &s) {
 
 Value Interpreter::eval(const Expr &e) {
   line_ = e.at.line;
+  checkStack();
   switch (e.kind) {
     case ExprKind::Literal: {
       const auto &l = static_cast<const LiteralExpr &>(e);

@@ -7,6 +7,7 @@
 
 #include "Basic.h"
 #include "Interpreter.h"
+#include "NativeStack.h"
 #include "ParseError.h"
 #include "Parser.h"
 #include "RuntimeError.h"
@@ -44,17 +45,22 @@ bool parseOrReport(const std::string &name, const std::string &text, Program &pr
   }
 }
 
-}  // namespace
+// What the host's own calls from deep inside a program may still need of the stack.
+size_t reserveOf(size_t stack) { return stack >= (size_t(16) << 20) ? size_t(4) << 20 : stack / 2; }
 
-int runText(host::Host &host, const std::string &name, const std::string &text, const std::vector<std::string> &args,
-            std::ostream &out, std::ostream &err) {
+// Without a thread of its own the program runs on the caller's stack, of a size unknown here.
+constexpr size_t kCallerStack = size_t(1) << 20;
+
+int parseAndRun(host::Host &host, const std::string &name, const std::string &text,
+                const std::vector<std::string> &args, std::ostream &out, std::ostream &err, const Limits &limits,
+                size_t stack) {
   Program program;
   if (!parseOrReport(name, text, program, err)) return kExitParseError;
   int code = kExitOK, line = 0;
   std::string failure;
   {
     // Every value of the program lives in the interpreter: when it goes, they go.
-    Interpreter interpreter(host, program, name, args, out);
+    Interpreter interpreter(host, program, name, args, out, limits, stack - reserveOf(stack));
     try {
       interpreter.run();
     } catch (const QuitSignal &q) {
@@ -74,6 +80,25 @@ int runText(host::Host &host, const std::string &name, const std::string &text, 
   if (failure.empty()) return code;
   err << name << ":" << line << ": runtime error: " << failure << "\n";
   return kExitRuntimeError;
+}
+
+}  // namespace
+
+int runText(host::Host &host, const std::string &name, const std::string &text, const std::vector<std::string> &args,
+            std::ostream &out, std::ostream &err, const Limits &limits) {
+  int code = kExitRuntimeError;
+  runOnStack(limits.stackBytes, kCallerStack, [&](size_t stack) {
+    try {
+      code = parseAndRun(host, name, text, args, out, err, limits, stack);
+    } catch (const std::exception &e) {
+      // Writing a message or making the parser's tree may fail for want of memory.
+      code = kExitRuntimeError;
+      err << name << ": runtime error: " << e.what() << "\n";
+    } catch (...) {
+      code = kExitRuntimeError;
+    }
+  });
+  return code;
 }
 
 int run(host::Host &host, const std::string &path, const std::vector<std::string> &args, std::ostream &out,

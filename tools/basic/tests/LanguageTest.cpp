@@ -444,6 +444,76 @@ TEST_F(BasicLimits, ChainsLongerThan1000AreRefused) {
   EXPECT_EQ(longer.err, "t.rbs:1:4015: error: expected at most 1000 operators in a row, found the number 1\n");
 }
 
+// A method F(n) that recurses n deep, each call's expression `depth` calls of Abs
+// deep, holding a host object in every frame.
+std::string deepRecursion(int depth, int n) {
+  return "Function F(n As Integer) As Integer\n  Dim held As MemoryBlock = NewMemoryBlock(1)\n"
+         "  If n = 0 Then Return 0\n  Return " +
+         std::string() + [&] {
+           std::string e;
+           for (int i = 0; i < depth; ++i) e += "Abs(";
+           e += "F(n - 1)";
+           return e + std::string(depth, ')');
+         }() +
+         "\nEnd Function\nPrint Str(F(" + std::to_string(n) + "))\n";
+}
+
+constexpr size_t kMiB = size_t(1) << 20;
+
+// The native stack, not the count of calls, bounds how deep expressions
+// inside recursion go; running out is a runtime error like any other.
+TEST_F(BasicLimits, NativeStackBoundsRecursion) {
+  const std::string overflow =
+      "t.rbs:4: runtime error: stack overflow: the program's calls and expressions nest deeper than the native "
+      "stack holds\n";
+  const struct {
+    int depth, n;
+    size_t stack;
+    const char *out;
+    int code;
+    std::string err;
+  } cases[] = {
+      {20, 799, basic::Limits().stackBytes, "0\n", 0, ""},
+      {190, 799, 8 * kMiB, "", 1, overflow},
+      {20, 799, 2 * kMiB, "", 1, overflow},
+      {1, 10, 2 * kMiB, "0\n", 0, ""},
+  };
+  for (const auto &c : cases) {
+    basic::Limits limits;
+    limits.stackBytes = c.stack;
+    const Outcome o = runProgram(host, deepRecursion(c.depth, c.n), {}, limits);
+    EXPECT_EQ(o.out, c.out) << c.depth << " " << c.stack;
+    EXPECT_EQ(o.err, c.err) << c.depth << " " << c.stack;
+    EXPECT_EQ(o.code, c.code) << c.depth << " " << c.stack;
+  }
+}
+
+// Loops that never end stop at the step budget or the time limit.
+TEST_F(BasicLimits, StepsAndTimeAreBounded) {
+  const struct {
+    const char *text;
+    uint64_t steps;
+    unsigned ms;
+    const char *err;
+  } cases[] = {
+      {"While True\nWend\n", 1000, 0, "t.rbs:1: runtime error: the program ran past its budget of 1000 steps\n"},
+      {"Do\n  Dim s As String = \"x\"\nLoop\n", 1000, 0,
+       "t.rbs:2: runtime error: the program ran past its budget of 1000 steps\n"},
+      {"Sub S()\n  S\nEnd Sub\nS\n", 100, 0,
+       "t.rbs:2: runtime error: the program ran past its budget of 100 steps\n"},
+      {"Dim i As Integer\nWhile True\n  i = i + 1\nWend\n", 0, 50,
+       "t.rbs:3: runtime error: the program ran past its time limit of 50 ms\n"},
+  };
+  for (const auto &c : cases) {
+    basic::Limits limits;
+    limits.steps = c.steps;
+    limits.milliseconds = c.ms;
+    const Outcome o = runProgram(host, c.text, {}, limits);
+    EXPECT_EQ(o.err, c.err) << c.text;
+    EXPECT_EQ(o.code, basic::kExitRuntimeError) << c.text;
+  }
+}
+
 // ---- files
 
 class BasicFile : public HostTest {
