@@ -1,9 +1,12 @@
 // The interpreter's entry points: read, parse, run, and report how it ended.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <new>
-#include <sstream>
 
 #include "Basic.h"
 #include "Interpreter.h"
@@ -15,15 +18,41 @@
 namespace basic {
 namespace {
 
+// Larger than any program written by hand; a file past it is no program.
+constexpr size_t kMaxProgramBytes = size_t(16) << 20;
+
+// Reads a program: a regular file, whatever else the path names (a FIFO, a
+// device, a folder) refused before anything is read from it.
 bool readFile(const std::string &path, std::string &text, std::ostream &err) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    err << path << ": error: cannot read the program: " << std::strerror(errno) << "\n";
+  const std::string tooLarge = "larger than " + std::to_string(kMaxProgramBytes >> 20) + " MiB";
+  auto refuse = [&](const std::string &why) {
+    err << path << ": error: cannot read the program: " << why << "\n";
     return false;
+  };
+  // A 32-bit build without large-file offsets cannot open or measure a file past 2 GiB.
+  auto failure = [&]() { return errno == EOVERFLOW ? tooLarge : std::string(std::strerror(errno)); };
+  // Opening a FIFO for reading waits for a writer; without blocking it does not.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return refuse(failure());
+  struct FdCloser {
+    int fd;
+    ~FdCloser() { ::close(fd); }
+  } closer{fd};
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return refuse(failure());
+  if (!S_ISREG(st.st_mode)) return refuse(S_ISDIR(st.st_mode) ? "a folder, not a regular file" : "not a regular file");
+  if (static_cast<uint64_t>(st.st_size) > kMaxProgramBytes) return refuse(tooLarge);
+  text.clear();
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return refuse(failure());
+    if (n == 0) break;
+    // A file that grows while it is read is held to the same bound.
+    if (text.size() + static_cast<size_t>(n) > kMaxProgramBytes) return refuse(tooLarge);
+    text.append(buffer, static_cast<size_t>(n));
   }
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
   return true;
 }
 
