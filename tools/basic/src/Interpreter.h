@@ -61,6 +61,11 @@ class Interpreter {
   Flow runBlock(const Block &block);  // in a scope of its own
   Flow runStatements(const Block &block);
   Flow exec(const Stmt &s);
+  bool appendInPlace(const AssignStmt &a);
+  // True when evaluating e cannot change the variable of the name.
+  bool leavesAlone(const Expr &e, const std::string &name) const;
+  // The elements an array of the bound has (bound + 1), checked.
+  size_t elements(const Value &bound, const std::string &name) const;
   void execDim(const DimStmt &s);
   void execRedim(const RedimStmt &s);
   Flow execIf(const IfStmt &s);
