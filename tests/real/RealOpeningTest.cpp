@@ -149,6 +149,27 @@ TEST_F(RealOpening, UrlTextOpensInEveryEncodingItCanBeReadIn) {
   }
 }
 
+// A host without REALFSRefFromFolderItem goes by the FSSpec, whose name of a
+// file named beyond Mac Roman and a Str63 is the File Manager's shortened one.
+TEST_F(RealOpening, AFileWhoseNameNoFSSpecHoldsOpensByTheFSSpec) {
+  const std::string names[] = {
+      "Zofia \xC5\x81uk\xC3\xA1\xC5\xA1.pdf",
+      "a name longer than the sixty-three bytes that an FSSpec can hold, by far.pdf",
+      "plain.pdf",
+  };
+  host.makeMissing("REALFSRefFromFolderItem");
+  for (const std::string &name : names) {
+    SCOPED_TRACE(name);
+    const std::string path = ::testing::TempDir() + name;
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << fileBytes(fixturePath(fixtures::kBasic));
+    {
+      const Value doc = host.call("CGOpenPDFDocumentXQV", {host.folderItem(path)});
+      EXPECT_TRUE(isOpen(doc));
+    }
+    std::remove(path.c_str());
+  }
+}
+
 TEST_F(RealOpening, OneFileOpenedTwiceGivesTwoDocumentObjects) {
   const Value file = host.folderItem(fixturePath(fixtures::kBasic));
   const Value byMethod = file.call("OpenAsCGPDFDocumentXQV");
