@@ -19,7 +19,7 @@ const char *const kCommonOptions =
 
 const char *const kExitCodes =
     "Exit codes: 0 ok, 1 other failure, 2 bad arguments, 3 no such file, 4 not a PDF,\n"
-    "5 password missing or wrong, 6 page out of range.\n";
+    "5 password missing or wrong, 6 page out of range, 7 no such object.\n";
 
 Failure usageError(const std::string &message) {
   return Failure(ExitCode::BadArguments, message + " (see xqv --help)");
@@ -76,14 +76,19 @@ std::string usageText(Command command) {
              kCommonOptions + "\n" + kExitCodes;
     case Command::Tree:
       return std::string(
-                 "usage: xqv tree FILE.pdf [--json] [--depth N] [--data] [--password PW]\n"
+                 "usage: xqv tree FILE.pdf [--path PATH | --page N] [--json] [--depth N] [--data]\n"
+                 "                 [--password PW]\n"
                  "Prints the object tree of the catalog, the information dictionary and the ID\n"
-                 "array. A dictionary, array or stream met a second time is named by the path\n"
-                 "where it was first shown, not shown again.\n\nOptions:\n"
-                 "  --json          one JSON document instead of indented text\n"
-                 "  --depth N       show N levels of entries below the three roots, and mark\n"
-                 "                  deeper dictionaries, arrays and streams as truncated\n"
-                 "  --data          include each stream's data (base64)\n") +
+                 "array, or of one object below them. Each dictionary, array and stream is shown\n"
+                 "in full at its shortest path from the roots (/Catalog/Pages/Kids/0) and\n"
+                 "everywhere else as a reference to that path.\n\nOptions:\n"
+                 "  --path PATH     start at the object at PATH: /Catalog, /Info or /ID, then keys\n"
+                 "                  and array indexes (~0 for ~ and ~1 for / in a key)\n"
+                 "  --page N        start at page N's dictionary (from 1)\n"
+                 "  --json          JSON instead of indented text\n"
+                 "  --depth N       show N levels of entries below where the tree starts, and\n"
+                 "                  mark deeper dictionaries, arrays and streams as truncated\n"
+                 "  --data          decode each stream and include its data (base64)\n") +
              kCommonOptions + "\n" + kExitCodes;
     case Command::Draw:
       return std::string(
@@ -186,6 +191,13 @@ Options parseCommandLine(const std::vector<std::string> &args) {
       flag(o.data);
     } else if (isTree && arg == "--depth") {
       o.depth = integerOption(arg, in.valueOf(arg, inlineValue), 0, INT_MAX);
+    } else if (isTree && arg == "--path") {
+      if (o.startPage) throw usageError("give only one of --path and --page");
+      o.path = in.valueOf(arg, inlineValue);
+      if (o.path.empty()) throw usageError("--path needs a path such as /Catalog/Pages");
+    } else if (isTree && arg == "--page") {
+      if (!o.path.empty()) throw usageError("give only one of --path and --page");
+      o.startPage = integerOption(arg, in.valueOf(arg, inlineValue), 1, INT_MAX);
     } else if (isDraw && arg == "--page") {
       o.page = integerOption(arg, in.valueOf(arg, inlineValue), INT_MIN, INT_MAX);
     } else if (isDraw && (arg == "-o" || arg == "--output")) {

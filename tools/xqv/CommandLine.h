@@ -23,6 +23,10 @@ struct Options {
   bool data = false;
   int depth = -1;  // -1: no limit
 
+  // where a tree starts (also the object of other commands)
+  std::string path;   // empty: not given
+  int startPage = 0;  // 0: not given
+
   // run: the program is `file`, and everything after it is the program's
   std::vector<std::string> programArgs;
 

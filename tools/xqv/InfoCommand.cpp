@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Commands.h"
+#include "ContainerEntries.h"
 #include "ObjectTree.h"
 #include "OpenDocument.h"
 #include "TextForms.h"
@@ -11,7 +12,7 @@ namespace xqv_tool {
 
 namespace {
 
-using Type = TreeNode::Type;
+using Type = NodeType;
 
 const char *yesNo(bool v) { return v ? "yes" : "no"; }
 
@@ -23,7 +24,7 @@ std::string rectText(const host::Value &rect) {
 
 // An information dictionary value on one line: text strings as text, dates as
 // written (they are strings), names without the slash, numbers.
-std::string infoValue(const TreeNode &node) {
+std::string infoValue(const NodeValue &node) {
   switch (node.type) {
     case Type::Null: return "null";
     case Type::Boolean: return node.boolean ? "true" : "false";
@@ -60,16 +61,19 @@ void runInfo(host::Host &host, const Options &options) {
     for (const char *box : kBoxes) out << "  " << box << ": " << rectText(doc.call(box, {n})) << '\n';
   }
 
-  TreeLimits oneLevel;
-  oneLevel.depth = 1;
-  const TreeNode info = readDictionaryTree(doc.call("GetInfo"), "/Info", oneLevel);
-  if (info.type != Type::Dictionary) {
+  const host::Value info = doc.call("GetInfo");
+  if (info.isNil()) {
     out << "Info: none\n";
     return;
   }
   out << "Info:\n";
-  for (const auto &entry : info.entries)
-    out << "  " << escapeForLine(displayUtf8(entry.first), false) << ": " << infoValue(entry.second) << '\n';
+  const ContainerEntries entries(info, NodeType::Dictionary);
+  NodeLabel label;
+  for (int32_t i = 0; i < entries.count(); ++i) {
+    host::Value container;
+    const NodeValue value = readObject(entries.entry(i, label), container);
+    out << "  " << escapeForLine(displayUtf8(label.text), false) << ": " << infoValue(value) << '\n';
+  }
 }
 
 }  // namespace xqv_tool
