@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <set>
 
 #include <qpdf/QPDFExc.hh>
 
@@ -21,6 +22,51 @@ constexpr std::size_t kHeaderWindow = 1024;
 // No indirect object takes fewer bytes of a plain file than this; the table of
 // nodes by object number has at most one slot for as many bytes.
 constexpr std::size_t kBytesPerTableSlot = 8;
+
+// The page tree is read by qpdf, which goes down one level of the tree per
+// nested call: a tree deeper than this is damaged here, before qpdf sees it,
+// so that its depth never comes to the stack. Real trees are a few levels
+// deep. qpdf spends about 300 bytes of stack a level here.
+constexpr std::size_t kMaxPageTreeDepth = 1000;
+
+// Whether the page tree qpdf would read from the catalog goes deeper than
+// kMaxPageTreeDepth levels, following qpdf's reading of it: up /Parent from
+// the catalog's /Pages to the top, then down through every kid that has
+// /Kids. Iterative. A node met twice is not entered again (qpdf refuses the
+// tree as a loop itself).
+bool pageTreeTooDeep(QPDF &qpdf) {
+  QPDFObjectHandle top = qpdf.getRoot().getKey("/Pages");
+  std::set<QPDFObjGen> seen;
+  while (top.isDictionary() && top.hasKey("/Parent")) {
+    if (top.isIndirect() && !seen.insert(top.getObjGen()).second) return false;
+    top = top.getKey("/Parent");
+  }
+  seen.clear();
+  struct Level {
+    QPDFObjectHandle kids;
+    int next;
+    int count;
+  };
+  std::vector<Level> path;
+  auto enter = [&](QPDFObjectHandle node) {
+    if (node.isIndirect() && !seen.insert(node.getObjGen()).second) return;
+    QPDFObjectHandle kids = node.getKey("/Kids");
+    path.push_back({kids, 0, kids.isArray() ? kids.getArrayNItems() : 0});
+  };
+  if (!top.isDictionary() || !top.hasKey("/Kids")) return false;
+  enter(top);
+  while (!path.empty()) {
+    if (path.size() > kMaxPageTreeDepth) return true;
+    Level &level = path.back();
+    if (level.next == level.count) {
+      path.pop_back();
+      continue;
+    }
+    QPDFObjectHandle kid = level.kids.getArrayItem(level.next++);
+    if (kid.hasKey("/Kids")) enter(kid);
+  }
+  return false;
+}
 
 bool parseVersion(const char *text, const char *end, std::pair<int, int> &version) {
   auto number = [&](int &value) {
@@ -90,6 +136,7 @@ Document::Outcome Document::parse(const std::string &password, Session &session)
     // A file qpdf "repaired" into something without a catalog or a readable
     // page tree is damaged beyond repair all the same.
     if (!session.qpdf->getRoot().isDictionary()) return Outcome::Damaged;
+    if (pageTreeTooDeep(*session.qpdf)) return Outcome::Damaged;
     session.pages = session.qpdf->getAllPages();
   } catch (const QPDFExc &error) {
     if (input->exhausted()) return Outcome::Damaged;
