@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <limits>
 #include <set>
 
 #include <qpdf/QPDFExc.hh>
@@ -85,7 +86,15 @@ bool parseVersion(const char *text, const char *end, std::pair<int, int> &versio
 }  // namespace
 
 Document *Document::open(Bytes bytes) {
-  std::unique_ptr<Document> document(new Document(std::move(bytes)));
+  return opened(std::unique_ptr<Document>(new Document(std::move(bytes), nullptr)));
+}
+
+Document *Document::open(std::shared_ptr<const OpenFile> file) {
+  if (!file) return nullptr;
+  return opened(std::unique_ptr<Document>(new Document(Bytes(), std::move(file))));
+}
+
+Document *Document::opened(std::unique_ptr<Document> document) {
   switch (document->load("")) {
     case Outcome::Opened:
       break;
@@ -99,7 +108,20 @@ Document *Document::open(Bytes bytes) {
   return document.release();
 }
 
-Document::Document(Bytes bytes) : bytes_(std::move(bytes)), owner_(Registry::instance().newOwner()) {}
+Document::Document(Bytes bytes, std::shared_ptr<const OpenFile> file)
+    : bytes_(std::move(bytes)),
+      file_(std::move(file)),
+      size_(file_ ? file_->size() : bytes_.size()),
+      owner_(Registry::instance().newOwner()) {
+  // The header's mark within the window, and the version after it.
+  const std::size_t headSize = static_cast<std::size_t>(std::min<std::uint64_t>(size_, kHeaderWindow + 16));
+  if (file_) {
+    head_.resize(headSize);
+    head_.resize(file_->readAt(0, &head_[0], headSize));
+  } else {
+    head_.assign(bytes_.begin(), bytes_.begin() + headSize);
+  }
+}
 
 Document::~Document() {
   Registry &registry = Registry::instance();
@@ -130,7 +152,8 @@ void Document::release() {
 Document::Outcome Document::parse(const std::string &password, Session &session) const {
   session.qpdf = std::make_unique<QPDF>();
   session.qpdf->setSuppressWarnings(true);
-  auto input = std::make_shared<BoundedInput>(bytes_.data(), bytes_.size(), BoundedInput::budgetFor(bytes_.size()));
+  auto input = file_ ? std::make_shared<BoundedInput>(std::make_shared<FileInput>(file_), BoundedInput::budgetFor(size_))
+                     : std::make_shared<BoundedInput>(bytes_.data(), bytes_.size(), BoundedInput::budgetFor(size_));
   try {
     session.qpdf->processInputSource(input, password.c_str());
     // A file qpdf "repaired" into something without a catalog or a readable
@@ -194,12 +217,12 @@ bool Document::allowsCopying() {
 }
 
 std::pair<int, int> Document::version() const {
-  const char *start = reinterpret_cast<const char *>(bytes_.data());
-  const char *end = start + std::min(bytes_.size(), kHeaderWindow);
+  const char *start = head_.data();
+  const char *end = start + std::min(head_.size(), kHeaderWindow);
   static const char kMark[] = "%PDF-";
   const char *found = std::search(start, end, kMark, kMark + std::strlen(kMark));
   std::pair<int, int> version{0, 0};
-  if (found != end && parseVersion(found + std::strlen(kMark), start + bytes_.size(), version)) return version;
+  if (found != end && parseVersion(found + std::strlen(kMark), start + head_.size(), version)) return version;
   // No header: qpdf read the file all the same and settled on a version.
   if (qpdf_) {
     std::string text = qpdf_->getPDFVersion();
@@ -221,7 +244,8 @@ Node *Document::nodeOf(const QPDFObjectHandle &object) {
   // Whether an object goes by the table depends on its number alone, so it
   // is always looked for where it was put. Bounded by the file's size: a
   // reference to an absurd number costs no memory.
-  const std::size_t bound = bytes_.size() / kBytesPerTableSlot + 1024;
+  const std::size_t bound = static_cast<std::size_t>(
+      std::min<std::uint64_t>(size_ / kBytesPerTableSlot + 1024, std::numeric_limits<std::size_t>::max() / 2));
   const std::size_t number = static_cast<std::size_t>(id.getObj());
   if (id.getGen() == 0 && id.getObj() > 0 && number < bound) {
     if (number >= byNumber_.size()) byNumber_.resize(std::min(bound, std::max(number + 1, 2 * byNumber_.size())), nullptr);
@@ -280,7 +304,7 @@ PageRenderer *Document::renderer(std::size_t number) {
 PageRenderer *Document::plainRenderer() {
   if (!plainTried_) {
     plainTried_ = true;
-    plain_ = PageRenderer::open(bytes_, password_);
+    plain_ = file_ ? PageRenderer::open(*file_, password_) : PageRenderer::open(bytes_, password_);
   }
   return plain_.get();
 }

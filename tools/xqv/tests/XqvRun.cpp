@@ -6,12 +6,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
 #include <stdexcept>
+#include <thread>
 
 extern char **environ;
 
@@ -77,7 +80,7 @@ ScratchFolder::~ScratchFolder() {
 std::string fixture(const std::string &name) { return std::string(XQV_FIXTURE_DIR) + "/" + name; }
 std::string xqvProgram() { return std::string(XQV_BINARY_DIR) + "/xqv"; }
 
-RunResult XqvTest::run(std::vector<std::string> args) {
+RunResult XqvTest::run(std::vector<std::string> args, int limitSeconds) {
   // First, so that it is never an option's value or a file after "--".
   args.insert(args.begin(), "--accounting");
   const std::string outPath = scratch.file("stdout"), errPath = scratch.file("stderr");
@@ -99,7 +102,21 @@ RunResult XqvTest::run(std::vector<std::string> args) {
     return r;
   }
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
+  bool ended = false;
+  if (limitSeconds > 0) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
+    while (!ended && !r.timedOut) {
+      ended = waitpid(pid, &status, WNOHANG) == pid;
+      if (ended) break;
+      if (std::chrono::steady_clock::now() >= deadline) {
+        kill(pid, SIGKILL);
+        r.timedOut = true;
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    }
+  }
+  while (!ended && waitpid(pid, &status, 0) < 0) {
   }
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   r.out = fileText(outPath);
