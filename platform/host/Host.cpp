@@ -40,22 +40,19 @@ void Host::loadLibrary(const std::string &path) {
   load(main);
 }
 
-Value Host::call(const std::string &function, std::vector<Arg> args) {
-  return callMethod(nullptr, nullptr, state_->globals, function, args);
-}
+Value Host::call(std::string_view function, Args args) { return callMethod(nullptr, nullptr, function, args); }
 
-Value Host::newObject(const std::string &className, std::vector<Arg> args) {
+Value Host::newObject(std::string_view className, Args args) {
   ClassInfo *c = state_->findClass(className);
-  if (!c || !c->record) throw Error("no class " + className + " to create an instance of");
+  if (!c || !c->record) throw Error("no class " + std::string(className) + " to create an instance of");
   Value self = Value::adoptObject(state_->newInstance(*c));
-  if (self.isNil()) throw Error("out of memory for a " + className);
-  bool hasConstructor = false;
-  for (const Method &m : c->methods) hasConstructor |= sameName(m.decl.name, "Constructor");
-  if (hasConstructor || !args.empty()) callMethod(&self, c, c->methods, "Constructor", args);
+  if (self.isNil()) throw Error("out of memory for a " + std::string(className));
+  const MemberIndex::Member *constructor = c->index.find("Constructor", c->properties, c->methods);
+  if ((constructor && !constructor->methods.empty()) || !args.empty()) callMethod(&self, c, "Constructor", args);
   return self;
 }
 
-Value Host::string(const std::string &bytes, uint32_t encoding) {
+Value Host::string(std::string_view bytes, uint32_t encoding) {
   StringRecord *s = state_->newString(bytes.data(), static_cast<int32_t>(bytes.size()), encoding);
   if (!s) throw Error("out of memory for a string");
   return Value::adoptString(s);
