@@ -9,6 +9,7 @@ Host *g_current = nullptr;
 }  // namespace
 
 HostState *g_currentState = nullptr;
+int64_t g_caughtAtEntryPoints = 0;
 
 void noCurrentHost() { throw Error("no host is current"); }
 
@@ -68,7 +69,16 @@ int32_t Host::constant(const std::string &className, const std::string &name) co
 
 bool Host::hasClass(const std::string &name) const { return state_->findClass(name) != nullptr; }
 
-const std::vector<std::string> &Host::errors() const { return state_->errors; }
+const std::vector<std::string> &Host::errors() const {
+  if (state_->unreportedFaults) {
+    state_->errors.push_back("entry points caught " + std::to_string(state_->unreportedFaults) +
+                             " more exceptions they had no memory to report");
+    state_->unreportedFaults = 0;
+  }
+  return state_->errors;
+}
+
+int64_t Host::caughtAtEntryPoints() { return g_caughtAtEntryPoints; }
 
 Accounting Host::accounting() const {
   Accounting a = state_->counts;
@@ -86,7 +96,9 @@ void Host::clearLog() { state_->log.clear(); }
 void Host::makeMissing(const std::string &entry) { state_->missingEntries.insert(entry); }
 void Host::makeFailing(const std::string &entry) { state_->failingEntries.insert(entry); }
 void Host::failNewInstance(const std::string &className) { state_->nilClasses.insert(lower(className)); }
+void Host::failAllocations(bool on) { state_->blocks.failAll(on); }
 void Host::clearFaults() {
+  state_->blocks.failAll(false);
   state_->missingEntries.clear();
   state_->failingEntries.clear();
   state_->nilClasses.clear();

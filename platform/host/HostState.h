@@ -91,6 +91,7 @@ class HostState {
   MemberIndex globalIndex;
 
   // Instances and strings
+  // Null when memory is short; native (the instance's from then on) is freed then.
   void *newInstance(ClassInfo &cls, void *native = nullptr);
   bool isObject(const void *ref) const { return objects.count(ref) != 0; }
   bool isString(const void *ref) const { return strings.count(ref) != 0; }
@@ -118,6 +119,7 @@ class HostState {
     if (recording) log.push_back(makeText());
   }
   void error(const std::string &what) { errors.push_back(what); }
+  int64_t unreportedFaults = 0;  // caught at entry points with no memory left to report them
 
   PointerSet objects;
   PointerSet strings;
@@ -138,13 +140,14 @@ class HostState {
 // The current host's state. Asked by every entry point, lock and call, so the
 // test and the look-up are inline.
 extern HostState *g_currentState;
+extern int64_t g_caughtAtEntryPoints;  // over the process, hosts or none
 [[noreturn]] void noCurrentHost();  // throws Error
 inline HostState &state() {
   if (!g_currentState) noCurrentHost();
   return *g_currentState;
 }
 void registerHostClasses(HostState &s);
-void *entryPoint(const std::string &name);  // null for an unknown name
+void *entryPoint(std::string_view name);  // null for an unknown name
 EntryResolver hostResolver();
 
 // Calls: a method of cls (with self) or a global method (cls and self null).

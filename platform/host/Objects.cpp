@@ -34,7 +34,11 @@ ClassInfo &HostState::addClass(const std::string &name) {
 
 void *HostState::newInstance(ClassInfo &cls, void *native) {
   void *mem = blocks.allocate(kInstanceDataOffset + cls.dataSize);
-  if (!mem) return nullptr;
+  if (!mem) {
+    // The instance would have owned its native data.
+    if (native && cls.freeNative) cls.freeNative(native);
+    return nullptr;
+  }
   ObjectHeader *h = header(mem);
   h->magic = kObjectMagic;
   h->cls = &cls;

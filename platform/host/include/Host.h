@@ -234,6 +234,13 @@ class Host {
   void clearFaults();
   // The name record of REALFSRefFromFolderItem comes back empty.
   void giveEmptyNames(bool on);
+  // Every instance and string the host would make fails for want of memory.
+  void failAllocations(bool on);
+
+  // Exceptions the host's entry points caught instead of letting them into a
+  // plugin, over the process (while no host was current too). Each caught
+  // while a host is current is also one of its errors().
+  static int64_t caughtAtEntryPoints();
 
   // Host-side views of native objects.
   static std::string path(const Value &folderItem);
