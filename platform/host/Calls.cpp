@@ -288,7 +288,16 @@ Value Value::get(const std::string &property) const {
 void Value::set(const std::string &property, const Arg &arg) const {
   ClassInfo &c = classOrThrow(*this, property);
   const Property *p = findProperty(&c, property);
-  if (!p) throw Error(c.name + " has no property " + property);
+  if (!p) {
+    // A host class's settable property is a method whose one parameter Assigns.
+    for (const Method &m : c.methods)
+      if (m.native && m.decl.params.size() == 1 && m.decl.params[0].assigns && sameName(m.decl.name, property)) {
+        std::vector<Arg> args{arg};
+        callMethod(this, &c, c.methods, property, args);
+        return;
+      }
+    throw Error(c.name + " has no property " + property);
+  }
   Param asParam{p->name, p->type, false};
   if (!fits(asParam, arg)) throw Error(c.name + "." + p->name + " takes " + p->type.name() + ", not " +
                                        arg.value().describe());

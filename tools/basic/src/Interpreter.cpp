@@ -681,6 +681,10 @@ void Interpreter::assign(const Expr &target, const Value &v) {
     var->value = convert(v, var->type, quoted(name));
     return;
   }
+  if (target.kind == ExprKind::Call && static_cast<const CallExpr &>(target).callee->kind == ExprKind::Member) {
+    assignWithParameters(static_cast<const CallExpr &>(target), v);
+    return;
+  }
   if (target.kind == ExprKind::Call) {
     const auto &c = static_cast<const CallExpr &>(target);
     const std::string &name = static_cast<const NameExpr &>(*c.callee).name;
@@ -700,6 +704,19 @@ void Interpreter::assign(const Expr &target, const Value &v) {
   if (self.kind == ValueKind::String || self.kind == ValueKind::Array)
     throw RuntimeError(quoted(m.name) + " of " + self.describe() + " cannot be assigned");
   bridge_.set(self, m.name, v);
+}
+
+// x.Name(args) = v: the host's setter takes the arguments, then the value.
+void Interpreter::assignWithParameters(const CallExpr &target, const Value &v) {
+  const auto &m = static_cast<const MemberExpr &>(*target.callee);
+  if (isClassName(*m.target)) throw RuntimeError("a class's constants cannot be assigned: " + m.name);
+  const Value self = eval(*m.target);
+  std::vector<Argument> values = arguments(target.args);
+  line_ = target.at.line;
+  if (self.kind != ValueKind::Object)
+    throw RuntimeError(quoted(m.name) + " of " + self.describe() + " cannot be assigned");
+  values.push_back(Argument{v, Place{}});
+  bridge_.callMethod(self, m.name, values);
 }
 
 }  // namespace basic

@@ -91,6 +91,7 @@ class Interpreter {
   DataType resolve(const TypeName &t) const;
   size_t index(const ArrayData &array, const Value &i, const std::string &name) const;
   void assign(const Expr &target, const Value &v);
+  void assignWithParameters(const CallExpr &target, const Value &v);
 
   host::Host &host_;
   HostBridge bridge_;
