@@ -252,6 +252,19 @@ void registerHostClasses(HostState &s) {
   addNative(graphics, "Height as Integer", [](const Value &self, const std::vector<Value> &) {
     return Value::integer(nativeData<GraphicsData>(self, "Graphics").surface->height);
   });
+  // The colour at a pixel, &hRRGGBB, as it would show over white.
+  addNative(graphics, "Pixel(x as Integer, y as Integer) as Integer", [](const Value &self, const std::vector<Value> &a) {
+    const Surface &s = *nativeData<GraphicsData>(self, "Graphics").surface;
+    const int32_t x = a[0].toInt(), y = a[1].toInt();
+    if (x < 0 || y < 0 || x >= s.width || y >= s.height)
+      throw Error("OutOfBoundsException: Graphics.Pixel(" + std::to_string(x) + ", " + std::to_string(y) +
+                  ") outside " + std::to_string(s.width) + " by " + std::to_string(s.height) + " pixels");
+    const uint32_t argb = s.pixels[static_cast<size_t>(y) * static_cast<size_t>(s.width) + static_cast<size_t>(x)];
+    const uint32_t clear = 255 - (argb >> 24);
+    uint32_t rgb = 0;
+    for (int shift = 16; shift >= 0; shift -= 8) rgb |= std::min<uint32_t>(255, ((argb >> shift) & 0xFF) + clear) << shift;
+    return Value::integer(static_cast<int32_t>(rgb));
+  });
 #ifdef XQV_HOST_PNG
   registerDrawing(graphics);
 #endif

@@ -23,8 +23,9 @@ struct QuitSignal {
 class Interpreter {
  public:
   // program: borrowed, and must outlive the interpreter. Args() holds name, then args.
+  // Print and StdOut write to out, StdErr to err.
   Interpreter(host::Host &host, const Program &program, const std::string &name,
-              const std::vector<std::string> &args, std::ostream &out);
+              const std::vector<std::string> &args, std::ostream &out, std::ostream &err);
 
   // Runs the main code. Throws RuntimeError (and host::Error, std::exception)
   // when the program stops, QuitSignal when it quits.
@@ -96,7 +97,7 @@ class Interpreter {
   host::Host &host_;
   HostBridge bridge_;
   const Program &program_;
-  std::ostream &out_;
+  std::ostream &out_, &err_;  // Print and StdOut; StdErr
   std::unordered_map<std::string, const Method *> methods_;
   std::vector<Frame> frames_;  // frames_[0] runs the main code; its first scope holds the globals
   Target jumpTarget_ = Target::Loop;  // what a pending Exit or Continue leaves

@@ -54,7 +54,7 @@ int runText(host::Host &host, const std::string &name, const std::string &text, 
   std::string failure;
   {
     // Every value of the program lives in the interpreter: when it goes, they go.
-    Interpreter interpreter(host, program, name, args, out);
+    Interpreter interpreter(host, program, name, args, out, err);
     try {
       interpreter.run();
     } catch (const QuitSignal &q) {

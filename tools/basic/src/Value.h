@@ -12,9 +12,10 @@
 
 namespace basic {
 
-enum class ValueKind { Nil, Integer, Double, Boolean, String, Object, Array };
+enum class ValueKind { Nil, Integer, Double, Boolean, String, Object, Array, Dictionary };
 
 struct ArrayData;
+class DictionaryData;
 
 struct Value {
   ValueKind kind = ValueKind::Nil;
@@ -25,6 +26,7 @@ struct Value {
   uint32_t encoding = host::kEncodingUTF8;
   host::Value object;                // Object: the reference this value holds, nil for none
   std::shared_ptr<ArrayData> array;  // arrays are shared, as the host language shares them
+  std::shared_ptr<DictionaryData> dictionary;  // and so are Dictionaries, as objects
 
   static Value ofInteger(int32_t v);
   static Value ofDouble(double v);
@@ -32,6 +34,7 @@ struct Value {
   static Value ofString(std::string bytes, uint32_t encoding = host::kEncodingUTF8);
   static Value ofObject(host::Value object);
   static Value ofArray(std::shared_ptr<ArrayData> a);
+  static Value ofDictionary(std::shared_ptr<DictionaryData> d);
 
   bool isNumber() const { return kind == ValueKind::Integer || kind == ValueKind::Double; }
   double toDouble() const { return kind == ValueKind::Integer ? integer : number; }
