@@ -30,6 +30,7 @@ Command commandNamed(const std::string &name) {
   if (name == "tree") return Command::Tree;
   if (name == "draw") return Command::Draw;
   if (name == "run") return Command::Run;
+  if (name == "classes") return Command::Classes;
   return Command::None;
 }
 
@@ -109,6 +110,18 @@ std::string usageText(Command command) {
                  "  --plugins DIR   load XQVPDF.so and XQVSiblings.so from DIR\n"
                  "  --accounting    print the host's live object and string counts at exit\n"
                  "  --help          print this text\n");
+    case Command::Classes:
+      return std::string(
+                 "usage: xqv classes [NAME] [--host]\n"
+                 "Prints what the loaded plugins registered, read from the host: every class\n"
+                 "with its properties, methods and constants, the methods they added to the\n"
+                 "host's own classes (Extension of ...), and the global methods. NAME shows\n"
+                 "only the class or global method of that name.\n\nOptions:\n"
+                 "  --host          also the host's own classes and their methods\n"
+                 "  --plugins DIR   load XQVPDF.so and XQVSiblings.so from DIR\n"
+                 "  --accounting    print the host's live object and string counts at exit\n"
+                 "  --help          print this text\n\n") +
+             kExitCodes;
     case Command::None:
       break;
   }
@@ -118,7 +131,8 @@ std::string usageText(Command command) {
              "  info   version, encryption, permissions, pages, boxes and the information dictionary\n"
              "  tree   the object tree, as text or JSON\n"
              "  draw   one page as a PNG image\n"
-             "  run    a host-language program (xqv run PROGRAM.rbs [ARGS...])\n\n"
+             "  run    a host-language program (xqv run PROGRAM.rbs [ARGS...])\n"
+             "  classes  the classes, methods and constants the plugins registered\n\n"
              "xqv COMMAND --help describes a command.\n\nOptions of every command:\n") +
          kCommonOptions + "\n" + kExitCodes;
 }
@@ -180,6 +194,8 @@ Options parseCommandLine(const std::vector<std::string> &args) {
     } else if (arg == "--plugins") {
       o.pluginsDir = in.valueOf(arg, inlineValue);
       if (o.pluginsDir.empty()) throw usageError("--plugins needs a folder");
+    } else if (o.command == Command::Classes && arg == "--host") {
+      flag(o.hostClasses);
     } else if (isTree && arg == "--json") {
       flag(o.json);
     } else if (isTree && arg == "--data") {
@@ -207,6 +223,11 @@ Options parseCommandLine(const std::vector<std::string> &args) {
     }
   }
   if (o.help) return o;
+  if (o.command == Command::Classes) {
+    if (files.size() > 1) throw usageError("xqv classes shows one name, not " + std::to_string(files.size()));
+    if (!files.empty()) o.file = files[0];
+    return o;
+  }
   if (files.empty())
     throw usageError("xqv " + first + (o.command == Command::Run ? " needs a program file" : " needs a PDF file"));
   if (files.size() > 1) throw usageError("xqv " + first + " reads one file, not " + std::to_string(files.size()));

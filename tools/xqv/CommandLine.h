@@ -8,7 +8,7 @@
 
 namespace xqv_tool {
 
-enum class Command { None, Info, Tree, Draw, Run };
+enum class Command { None, Info, Tree, Draw, Run, Classes };
 
 struct Options {
   Command command = Command::None;
@@ -22,6 +22,9 @@ struct Options {
   bool json = false;
   bool data = false;
   int depth = -1;  // -1: no limit
+
+  // classes: `file` is the one name to show (empty: all)
+  bool hostClasses = false;
 
   // run: the program is `file`, and everything after it is the program's
   std::vector<std::string> programArgs;
