@@ -13,10 +13,6 @@ namespace {
 // The object type codes of CGPDFObjectXQV.Type.
 enum ObjectTypeCode { kNull = 1, kBoolean, kInteger, kReal, kName, kString, kArray, kDictionary, kStream };
 
-bool isContainer(NodeType type) {
-  return type == NodeType::Array || type == NodeType::Dictionary || type == NodeType::Stream;
-}
-
 void readString(const host::Value &string, NodeValue &node) {
   if (string.isNil()) return;
   if (string.call("Length").toInt() > 0) {
