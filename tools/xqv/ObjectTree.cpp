@@ -4,14 +4,12 @@
 #include <utility>
 
 #include "ContainerEntries.h"
+#include "ObjectPath.h"
 #include "TreePlacement.h"
 
 namespace xqv_tool {
 
 namespace {
-
-// The object type codes of CGPDFObjectXQV.Type.
-enum ObjectTypeCode { kNull = 1, kBoolean, kInteger, kReal, kName, kString, kArray, kDictionary, kStream };
 
 void readString(const host::Value &string, NodeValue &node) {
   if (string.isNil()) return;
@@ -201,14 +199,14 @@ NodeValue readObject(const host::Value &object, host::Value &container) {
   NodeValue node;
   if (object.isNil()) return node;
   switch (object.call("Type").toInt()) {
-    case kBoolean: {
+    case kBooleanObject: {
       host::Var v("Boolean");
       node.type = NodeType::Boolean;
       object.call("BooleanValue", {v});
       node.boolean = v.value().toBool();
       break;
     }
-    case kInteger: {
+    case kIntegerObject: {
       node.type = NodeType::Integer;
       host::Var v("Integer");
       if (object.call("IntegerValue", {v}).toBool()) {
@@ -222,29 +220,29 @@ NodeValue readObject(const host::Value &object, host::Value &container) {
       }
       break;
     }
-    case kReal: {
+    case kRealObject: {
       host::Var v("Double");
       node.type = NodeType::Real;
       object.call("SingleValue", {v});
       node.number = v.value().toDouble();
       break;
     }
-    case kName: {
+    case kNameObject: {
       host::Var v("String");
       node.type = NodeType::Name;
       object.call("NameValue", {v});
       node.name = v.value().bytes();
       break;
     }
-    case kString: {
+    case kStringObject: {
       host::Var v("CGPDFStringXQV");
       node.type = NodeType::String;
       if (object.call("StringValue", {v}).toBool()) readString(v.value(), node);
       break;
     }
-    case kArray: return typed(object, "ArrayValue", "CGPDFArrayXQV", NodeType::Array, container);
-    case kDictionary: return typed(object, "DictionaryValue", "CGPDFDictionaryXQV", NodeType::Dictionary, container);
-    case kStream: return typed(object, "StreamValue", "CGPDFStreamXQV", NodeType::Stream, container);
+    case kArrayObject: return typed(object, "ArrayValue", "CGPDFArrayXQV", NodeType::Array, container);
+    case kDictionaryObject: return typed(object, "DictionaryValue", "CGPDFDictionaryXQV", NodeType::Dictionary, container);
+    case kStreamObject: return typed(object, "StreamValue", "CGPDFStreamXQV", NodeType::Stream, container);
     default: break;  // null, and anything without a type
   }
   return node;
