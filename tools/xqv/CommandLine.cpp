@@ -31,7 +31,7 @@ Failure usageError(const std::string &message) {
 }
 
 // The commands an option belongs to, as bits.
-enum : unsigned { kInfo = 1, kTree = 2, kDraw = 4, kStream = 8, kRun = 16, kPdfCommands = 15, kEvery = 31 };
+enum : unsigned { kInfo = 1, kTree = 2, kDraw = 4, kStream = 8, kRun = 16, kClasses = 32, kPdfCommands = 15, kEvery = 63 };
 
 struct OptionSpec {
   const char *name;
@@ -40,8 +40,8 @@ struct OptionSpec {
   unsigned commands;
 };
 
-// Every option of every command. --page is draw's synonym of --pages, and
-// stream's page of the resource.
+// Every option of every command. --page is draw's synonym of --pages,
+// stream's page of the resource, and the page where tree starts.
 const OptionSpec kOptions[] = {
     {"--help", "-h", false, kEvery},
     {"--version", nullptr, false, kEvery},
@@ -53,8 +53,8 @@ const OptionSpec kOptions[] = {
     {"--data", nullptr, false, kTree},
     {"--boxes", nullptr, false, kInfo},
     {"--pages", nullptr, true, kInfo | kDraw},
-    {"--page", nullptr, true, kDraw | kStream},
-    {"--path", nullptr, true, kStream},
+    {"--page", nullptr, true, kTree | kDraw | kStream},
+    {"--path", nullptr, true, kTree | kStream},
     {"--resource", nullptr, true, kStream},
     {"--info", nullptr, false, kStream},
     {"--output", "-o", true, kDraw | kStream},
@@ -64,6 +64,7 @@ const OptionSpec kOptions[] = {
     {"--format", nullptr, true, kDraw},
     {"--quality", nullptr, true, kDraw},
     {"--box", nullptr, true, kDraw},
+    {"--host", nullptr, false, kClasses},
 };
 
 const OptionSpec *optionNamed(const std::string &name) {
@@ -79,6 +80,7 @@ unsigned commandBit(Command c) {
     case Command::Draw: return kDraw;
     case Command::Stream: return kStream;
     case Command::Run: return kRun;
+    case Command::Classes: return kClasses;
     case Command::None: break;
   }
   return 0;
@@ -90,6 +92,7 @@ Command commandNamed(const std::string &name) {
   if (name == "draw") return Command::Draw;
   if (name == "stream") return Command::Stream;
   if (name == "run") return Command::Run;
+  if (name == "classes") return Command::Classes;
   return Command::None;
 }
 
@@ -196,6 +199,8 @@ class OptionReader {
       o_.resource = v;
     } else if (name == "--info") {
       o_.streamInfo = true;
+    } else if (name == "--host") {
+      o_.hostClasses = true;
     } else if (name == "--output") {
       if (v.empty()) throw usageError(given + " needs a file name");
       o_.output = v;
@@ -274,15 +279,21 @@ std::string usageText(Command command) {
              "\nExample:\n  xqv info report.pdf --boxes --pages 1-2\n\n" + kExitCodes;
     case Command::Tree:
       return std::string(
-                 "usage: xqv tree FILE.pdf [--json] [--depth N] [--data] [--password PW]\n"
+                 "usage: xqv tree FILE.pdf [--path PATH | --page N] [--json] [--depth N] [--data]\n"
+                 "                 [--password PW]\n"
                  "Prints the object tree of the catalog, the information dictionary and the ID\n"
-                 "array. A dictionary, array or stream met a second time is named by the path\n"
-                 "where it was first shown, not shown again.\n\nOptions:\n"
-                 "  --json          one JSON document instead of indented text\n"
-                 "  --depth N       show N levels of entries below the three roots, and mark\n"
-                 "                  deeper dictionaries, arrays and streams as truncated\n"
-                 "  --data          include each stream's data (base64)\n") +
-             kCommonOptions + "\nExample:\n  xqv tree report.pdf --json --depth 2\n\n" + kExitCodes;
+                 "array, or of one object below them. Each dictionary, array and stream is shown\n"
+                 "in full at its shortest path from the roots (/Catalog/Pages/Kids/0) and\n"
+                 "everywhere else as a reference to that path.\n\nOptions:\n"
+                 "  --path PATH     start at the object at PATH: /Catalog, /Info or /ID, then keys\n"
+                 "                  and array indexes (~0 for ~ and ~1 for / in a key)\n"
+                 "  --page N        start at page N's dictionary (from 1)\n"
+                 "  --json          JSON instead of indented text\n"
+                 "  --depth N       show N levels of entries below where the tree starts, and\n"
+                 "                  mark deeper dictionaries, arrays and streams as truncated\n"
+                 "  --data          decode each stream and include its data (base64)\n") +
+             kCommonOptions + "\nExample:\n  xqv tree report.pdf --json --path /Catalog/Pages/Kids/0 --depth 2\n\n" +
+             kExitCodes;
     case Command::Draw:
       return std::string(
                  "usage: xqv draw FILE.pdf [--pages RANGE] -o OUT [--width W | --height H | --dpi D]\n"
@@ -337,6 +348,19 @@ std::string usageText(Command command) {
                  "  --accounting    print the host's live object and string counts at exit\n"
                  "  --help          print this text\n"
                  "\nExample:\n  xqv run tools/basic/examples/info.rbs report.pdf\n");
+    case Command::Classes:
+      return std::string(
+                 "usage: xqv classes [NAME] [--host]\n"
+                 "Prints what the loaded plugins registered, read from the host: every class\n"
+                 "with its properties, methods and constants, the methods they added to the\n"
+                 "host's own classes (Extension of ...), and the global methods. NAME shows\n"
+                 "only the class or global method of that name.\n\nOptions:\n"
+                 "  --host          also the host's own classes and their methods\n"
+                 "  --plugins DIR   load XQVPDF.so and XQVSiblings.so from DIR\n"
+                 "  --accounting    print the host's live object and string counts at exit\n"
+                 "  --help          print this text\n"
+                 "\nExample:\n  xqv classes CGPDFPageXQV\n\n") +
+             kExitCodes;
     case Command::None:
       break;
   }
@@ -348,7 +372,8 @@ std::string usageText(Command command) {
              "  tree    the object tree, as text or JSON\n"
              "  draw    pages as PNG or JPEG images\n"
              "  stream  one stream's data, decoded\n"
-             "  run     a host-language program (xqv run PROGRAM.rbs [ARGS...])\n\n"
+             "  run     a host-language program (xqv run PROGRAM.rbs [ARGS...])\n"
+             "  classes the classes, methods and constants the plugins registered\n\n"
              "xqv COMMAND --help describes a command. Options may stand before or after the\n"
              "command.\n\nOptions of every command:\n") +
          kCommonOptions + "  --version       print xqv's version\n" +
@@ -410,6 +435,11 @@ Options parseCommandLine(const std::vector<std::string> &args) {
   }
   if (o.help || o.version) return o;
   if (o.command == Command::None) throw usageError("no command given");
+  if (o.command == Command::Classes) {
+    if (files.size() > 1) throw usageError("xqv classes shows one name, not " + std::to_string(files.size()));
+    if (!files.empty()) o.file = files[0];
+    return o;
+  }
   if (files.empty())
     throw usageError("xqv " + word + (o.command == Command::Run ? " needs a program file" : " needs a PDF file"));
   if (files.size() > 1) throw usageError("xqv " + word + " reads one file, not " + std::to_string(files.size()));
@@ -419,6 +449,8 @@ Options parseCommandLine(const std::vector<std::string> &args) {
     if (o.output.empty()) throw usageError("xqv draw needs -o OUT.png");
     checkDrawOutput(o, reader.given("--format"));
   }
+  if (o.command == Command::Tree && !o.path.empty() && o.startPage)
+    throw usageError("give only one of --path and --page");
   if (o.command == Command::Stream) {
     const bool byPath = !o.path.empty(), byResource = !o.resource.empty() || o.startPage;
     if (byPath == byResource)

@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Commands.h"
+#include "ContainerEntries.h"
 #include "ObjectTree.h"
 #include "OpenDocument.h"
 #include "PageRanges.h"
@@ -17,7 +19,7 @@ namespace xqv_tool {
 
 namespace {
 
-using Type = TreeNode::Type;
+using Type = NodeType;
 
 const char *yesNo(bool v) { return v ? "yes" : "no"; }
 const char *trueFalse(bool v) { return v ? "true" : "false"; }
@@ -84,7 +86,7 @@ std::string boxText(const Box &b) {
 
 // An information dictionary value on one line: text strings as text, dates as
 // written (they are strings), names without the slash, numbers.
-std::string infoValue(const TreeNode &node) {
+std::string infoValue(const NodeValue &node) {
   switch (node.type) {
     case Type::Null: return "null";
     case Type::Boolean: return node.boolean ? "true" : "false";
@@ -100,7 +102,7 @@ std::string infoValue(const TreeNode &node) {
   return "";
 }
 
-std::string infoJson(const TreeNode &node) {
+std::string infoJson(const NodeValue &node) {
   switch (node.type) {
     case Type::Null: return "null";
     case Type::Boolean: return trueFalse(node.boolean);
@@ -114,7 +116,8 @@ struct Summary {
   std::string version;
   bool encrypted = false, unlocked = false, printing = false, copying = false;
   int pages = 0;
-  TreeNode info;
+  bool hasInfo = false;
+  std::vector<std::pair<std::string, NodeValue>> info;  // the information dictionary's entries, in order
 };
 
 Summary summaryOf(const host::Value &doc) {
@@ -125,9 +128,17 @@ Summary summaryOf(const host::Value &doc) {
   s.printing = doc.get("AllowsPrinting").toBool();
   s.copying = doc.get("AllowsCopying").toBool();
   s.pages = doc.get("PageCount").toInt();
-  TreeLimits oneLevel;
-  oneLevel.depth = 1;
-  s.info = readDictionaryTree(doc.call("GetInfo"), "/Info", oneLevel);
+  const host::Value info = doc.call("GetInfo");
+  s.hasInfo = !info.isNil();
+  if (s.hasInfo) {
+    const ContainerEntries entries(info, NodeType::Dictionary);
+    NodeLabel label;
+    for (int32_t i = 0; i < entries.count(); ++i) {
+      host::Value container;
+      NodeValue value = readObject(entries.entry(i, label), container);
+      s.info.emplace_back(label.text, std::move(value));
+    }
+  }
   return s;
 }
 
@@ -148,11 +159,11 @@ void writeText(std::ostream &out, const Options &options, const Summary &s, cons
     out << label("Page size") << sizeText(first.crop()) << '\n';
     out << label("Page rot") << first.rotation << '\n';
   }
-  if (s.info.type != Type::Dictionary) {
+  if (!s.hasInfo) {
     out << "Info: none\n";
   } else {
     out << "Info:\n";
-    for (const auto &entry : s.info.entries)
+    for (const auto &entry : s.info)
       out << "  " << escapeForLine(displayUtf8(entry.first), false) << ": "
           << escapeForLine(displayUtf8(infoValue(entry.second)), false) << '\n';
   }
@@ -190,16 +201,16 @@ void writeJson(std::ostream &out, const Options &options, const Summary &s, cons
   out << "  \"pageCount\": " << s.pages << ",\n";
   out << "  \"pageSize\": " << (s.pages > 0 ? sizeJson(pageFacts(doc, 1).crop()) : "null") << ",\n";
   out << "  \"info\": ";
-  if (s.info.type != Type::Dictionary) {
+  if (!s.hasInfo) {
     out << "null";
   } else {
     out << "{";
     const char *separator = "\n";
-    for (const auto &entry : s.info.entries) {
+    for (const auto &entry : s.info) {
       out << separator << "    " << jsonQuoted(displayUtf8(entry.first)) << ": " << infoJson(entry.second);
       separator = ",\n";
     }
-    out << (s.info.entries.empty() ? "}" : "\n  }");
+    out << (s.info.empty() ? "}" : "\n  }");
   }
   out << ",\n  \"pages\": [";
   const char *separator = "\n";

@@ -50,6 +50,11 @@ TEST_F(XqvErrors, ExitCodesAndMessages) {
       // 4: not a PDF
       {"a text file", {"info", f(fixtures::kNotAPdf)}, 4, "not-a-pdf.pdf: not a PDF"},
       {"a folder", {"tree", XQV_FIXTURE_DIR}, 4, "not a PDF"},
+      // A page tree deeper than a reader here accepts is damaged.
+      {"deep page tree, info", {"info", f(fixtures::kDeepPages)}, 4, "deep-pages.pdf: not a PDF"},
+      {"deep page tree, tree", {"tree", f(fixtures::kDeepPages)}, 4, "deep-pages.pdf: not a PDF"},
+      {"deep page tree, tree --json", {"tree", f(fixtures::kDeepPages), "--json"}, 4, "not a PDF"},
+      {"deep page tree, draw", {"draw", f(fixtures::kDeepPages), "-o", out}, 4, "not a PDF"},
       // 5: password
       {"no password", {"info", f(fixtures::kRc4_40)}, 5, "rc4-40.pdf: encrypted: password required"},
       {"no password, tree", {"tree", f(fixtures::kAes256)}, 5, "encrypted: password required"},

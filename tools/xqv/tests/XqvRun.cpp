@@ -6,12 +6,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
 #include <stdexcept>
+#include <thread>
 
 extern char **environ;
 
@@ -80,8 +83,9 @@ std::string xqvProgram() { return std::string(XQV_BINARY_DIR) + "/xqv"; }
 namespace {
 
 // Spawns argv[0] (searched on PATH) with standard output and error in files
-// of the folder; fills exitCode, out and err.
-RunResult spawned(std::vector<std::string> argv, const ScratchFolder &folder) {
+// of the folder; fills exitCode, out and err. With a limit, a run still going
+// after that many seconds is killed and marked timedOut.
+RunResult spawned(std::vector<std::string> argv, const ScratchFolder &folder, int limitSeconds = 0) {
   const std::string outPath = folder.file("stdout"), errPath = folder.file("stderr");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -100,7 +104,21 @@ RunResult spawned(std::vector<std::string> argv, const ScratchFolder &folder) {
     return r;
   }
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
+  bool ended = false;
+  if (limitSeconds > 0) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
+    while (!ended && !r.timedOut) {
+      ended = waitpid(pid, &status, WNOHANG) == pid;
+      if (ended) break;
+      if (std::chrono::steady_clock::now() >= deadline) {
+        kill(pid, SIGKILL);
+        r.timedOut = true;
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    }
+  }
+  while (!ended && waitpid(pid, &status, 0) < 0) {
   }
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   r.out = fileText(outPath);
@@ -116,12 +134,12 @@ RunResult runProgram(const std::vector<std::string> &argv, const ScratchFolder &
   return spawned(argv, folder);
 }
 
-RunResult XqvTest::run(std::vector<std::string> args) {
+RunResult XqvTest::run(std::vector<std::string> args, int limitSeconds) {
   // First, so that it is never an option's value or a file after "--".
   args.insert(args.begin(), "--accounting");
   std::vector<std::string> argv{xqvProgram()};
   argv.insert(argv.end(), args.begin(), args.end());
-  RunResult r = spawned(argv, scratch);
+  RunResult r = spawned(argv, scratch, limitSeconds);
   splitAccounting(r);
   args.erase(args.begin());
   runs_.push_back({joined(args), r.accountingLine});

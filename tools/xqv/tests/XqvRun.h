@@ -15,6 +15,7 @@ struct RunResult {
   std::string out;     // standard output
   std::string err;     // standard error, without the accounting lines
   std::string accountingLine;
+  bool timedOut = false;  // killed when its time ran out
   std::vector<std::string> errLines() const;  // err split at '\n', no empty last line
 };
 
@@ -42,8 +43,9 @@ std::string xqvProgram();                      // XQV_BINARY_DIR "/xqv"
 
 class XqvTest : public ::testing::Test {
  protected:
-  // Runs xqv --accounting with args, waiting for it to end.
-  RunResult run(std::vector<std::string> args);
+  // Runs xqv --accounting with args, waiting for it to end; given a limit,
+  // for at most that many seconds, and then kills it.
+  RunResult run(std::vector<std::string> args, int limitSeconds = 0);
   void TearDown() override;
 
   ScratchFolder scratch;
