@@ -148,14 +148,16 @@ TEST_F(XqvStream, WhatNamesNoStream) {
       {{"--path", "/Catalog/XQVTest/Int"}, 7, "/Catalog/XQVTest/Int: an integer, not a stream"},
       {{"--path", "/Catalog/XQVTest/Int/Deeper"}, 7, "/Catalog/XQVTest/Int/Deeper: no such object"},
       {{"--path", "/Catalog/Pages"}, 7, "a dictionary, not a stream"},
-      {{"--path", "/Catalog/Pages/Kids/3"}, 7, "the array has 3 items"},
-      {{"--path", "/Catalog/Pages/Kids/x"}, 7, "numbered from 0"},
-      {{"--path", "/Catalog/Pages/Kids/-1"}, 7, "numbered from 0"},
+      {{"--path", "/Catalog/Pages/Kids/3"}, 7, "has 3 items, no item 3"},
+      {{"--path", "/Catalog/Pages/Kids/x"}, 7, "no item x"},
+      {{"--path", "/Catalog/Pages/Kids/-1"}, 7, "no item -1"},
+      {{"--path", "/Catalog/Bad~2Escape"}, 7, "with ~0 for ~ and ~1 for /"},
       {{"--path", "/Catalog//Pages"}, 7, "no such object"},
       {{"--path", "/Trailer"}, 7, "the roots are /Catalog, /Info and /ID"},
       // A key with a byte that is no UTF-8 is named as its Latin-1 letter.
       {{"--path", "/Catalog/XQVTest/K\xc3\xa9y"}, 7, "an integer, not a stream"},
       {{"--page", "1", "--resource", "Im1"}, 7, "page 1 resource Im1: no such object"},
+      {{"--page", "1", "--resource", "Font/F9"}, 7, "page 1 resource Font/F9: no such object (the page has no resources)"},
       {{"--page", "4", "--resource", "Im1"}, 6, "page 4 out of range 1..3"},
   };
   for (const auto &c : cases) {
