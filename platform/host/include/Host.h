@@ -177,6 +177,8 @@ class Host {
   Value memoryBlock(const std::string &bytes);
   int32_t constant(const std::string &className, const std::string &name) const;
   bool hasClass(const std::string &name) const;
+  // Whether a loaded plugin registered a global method of the name (of any declaration).
+  bool hasGlobalMethod(const std::string &name) const;
 
   // Problems the host saw: declarations it could not parse, references it did
   // not hand out, counts going below zero. Tests expect none.
