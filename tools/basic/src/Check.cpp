@@ -65,7 +65,6 @@ class Checker {
 
   void method(const Method &m) {
     scopes_.assign(1, {});
-    std::set<std::string> params;
     for (const Parameter &p : m.params) {
       type(p.type);
       declare(p.name);
@@ -128,12 +127,7 @@ class Checker {
       case StmtKind::For: {
         const auto &f = static_cast<const ForStmt &>(s);
         scopes_.emplace_back();
-        if (!f.declared.name.empty()) {
-          type(f.declared);
-          declare(f.variable);
-        } else if (!isVariable(f.variable)) {
-          fail(s.at, "undeclared identifier " + quoted(f.variable));
-        }
+        loopVariable(f.variable, f.declared, s.at);
         expression(*f.from);
         expression(*f.to);
         if (f.step) expression(*f.step);
@@ -144,12 +138,7 @@ class Checker {
       case StmtKind::ForEach: {
         const auto &f = static_cast<const ForEachStmt &>(s);
         scopes_.emplace_back();
-        if (!f.declared.name.empty()) {
-          type(f.declared);
-          declare(f.variable);
-        } else if (!isVariable(f.variable)) {
-          fail(s.at, "undeclared identifier " + quoted(f.variable));
-        }
+        loopVariable(f.variable, f.declared, s.at);
         expression(*f.collection);
         block(f.body);
         scopes_.pop_back();
@@ -190,6 +179,16 @@ class Checker {
       }
       case StmtKind::Exit:
       case StmtKind::Continue: return;
+    }
+  }
+
+  // For's and For Each's variable: declared by the loop (As), or one that exists.
+  void loopVariable(const std::string &variable, const TypeName &declared, const Position &at) {
+    if (!declared.name.empty()) {
+      type(declared);
+      declare(variable);
+    } else if (!isVariable(variable)) {
+      fail(at, "undeclared identifier " + quoted(variable));
     }
   }
 
