@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <sstream>
@@ -26,14 +27,25 @@ Outcome runExample(host::Host &host, const std::string &name, const std::vector<
   return {code, out.str(), err.str()};
 }
 
-// A new empty folder under the test's temporary folder, of this process
-// alone: builds and suites that run at the same time share that folder.
-std::string freshFolder(const std::string &leaf) {
-  const std::string path = ::testing::TempDir() + "xqv-basic-" + leaf + "-" + std::to_string(::getpid());
-  const std::string clear = "rm -rf '" + path + "'";
-  if (std::system(clear.c_str()) != 0 || ::mkdir(path.c_str(), 0755) != 0) ADD_FAILURE() << "cannot make " << path;
-  return path;
-}
+// A new empty folder of its own under the test's temporary folder (other
+// runs of the suite on the machine may be making theirs at the same time),
+// removed with what it holds when the test ends.
+class FreshFolder {
+ public:
+  explicit FreshFolder(const std::string &leaf) : path_(::testing::TempDir() + "xqv-basic-" + leaf + "-XXXXXX") {
+    if (!::mkdtemp(&path_[0])) ADD_FAILURE() << "cannot make " << path_;
+  }
+  ~FreshFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  FreshFolder(const FreshFolder &) = delete;
+  FreshFolder &operator=(const FreshFolder &) = delete;
+  const std::string &path() const { return path_; }
+
+ private:
+  std::string path_;
+};
 
 class BasicExamples : public PluginTest {};
 
@@ -178,7 +190,8 @@ uint32_t pixelOf(const std::string &png, int x, int y, int &width, int &height) 
 }
 
 TEST_F(BasicExamples, ThumbnailsDrawEveryPage) {
-  const std::string folder = freshFolder("thumbnails");
+  const FreshFolder fresh("thumbnails");
+  const std::string &folder = fresh.path();
   const Outcome o = runExample(host, "thumbnails", {fixture("colors.pdf"), folder, "40"});
   EXPECT_EQ(o.err, "");
   EXPECT_EQ(o.code, 0);
@@ -226,7 +239,8 @@ TEST_P(BasicExamplesOnCorpus, EndsNormallyAndGivesEverythingBack) {
   struct stat st;
   if (::stat((corpus + "/oracle.tsv").c_str(), &st) != 0) GTEST_SKIP() << "no corpus at " << corpus;
   const std::string name = GetParam();
-  const std::string folder = name == "thumbnails" ? freshFolder("corpus") : "";
+  const FreshFolder fresh("corpus");
+  const std::string folder = name == "thumbnails" ? fresh.path() : "";
   const std::vector<CorpusFile> files = corpusFiles(corpus);
   ASSERT_FALSE(files.empty());
   for (const CorpusFile &file : files) {
