@@ -14,6 +14,7 @@
 #include "BoundedInput.h"
 #include "Node.h"
 #include "Page.h"
+#include "PageBoxes.h"
 #include "PageRenderer.h"
 
 namespace quartz {
@@ -28,11 +29,10 @@ constexpr std::size_t kHeaderWindow = 1024;
 constexpr std::size_t kBytesPerTableSlot = 8;
 
 // The page tree is read by qpdf, which goes down one level of the tree per
-// nested call: a tree deeper than this is damaged here, before qpdf sees it,
-// so that its depth never comes to the stack. Real trees are a few levels
-// deep. qpdf spends about 300 bytes of stack a level here.
-constexpr std::size_t kMaxPageTreeDepth = 1000;
-
+// nested call: a tree deeper than kMaxPageTreeDepth is damaged here, before
+// qpdf sees it, so that its depth never comes to the stack. Real trees are a
+// few levels deep; qpdf spends about 300 bytes of stack a level here.
+//
 // Whether the page tree qpdf would read from the catalog goes deeper than
 // kMaxPageTreeDepth levels, following qpdf's reading of it: up /Parent from
 // the catalog's /Pages to the top, then down through every kid that has
