@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/BufferInputSource.hh>
@@ -149,6 +151,49 @@ TEST_F(FileInputTest, OnlyFilesWithATrailerWordAreRead) {
     if (c.opens && byUrl) {
       EXPECT_EQ(CGPDFDocumentGetNumberOfPages(byUrl.get()), 1u);
     }
+  }
+}
+
+// The file is read where it is needed, long after opening: a file cut short
+// or overwritten meanwhile gives what can still be read, and nothing crashes.
+TEST_F(FileInputTest, FileThatChangesAfterOpeningIsReadSafely) {
+  REQUIRE_FIXTURES();
+  const std::string original = [] {
+    std::ifstream in(fixturePath(fixtures::kColors), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }();
+  const struct {
+    const char *what;
+    std::string after;
+  } cases[] = {
+      {"emptied", ""},
+      {"cut in half", original.substr(0, original.size() / 2)},
+      {"overwritten", std::string(original.size(), 'x')},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchFile file("changing.pdf");
+    file.write(original);
+    auto url = fileURL(file.path());
+    DocumentHolder document(CGPDFDocumentCreateWithURL(url.get()));
+    ASSERT_NE(document, nullptr);
+    {
+      // In place, as an editor saving over it would: the same file, new bytes.
+      std::ofstream out(file.path(), std::ios::binary | std::ios::in | std::ios::out | std::ios::trunc);
+      out << c.after;
+    }
+    const size_t pages = CGPDFDocumentGetNumberOfPages(document.get());
+    for (size_t number = 1; number <= pages; ++number) {
+      CGPDFPageRef page = CGPDFDocumentGetPage(document.get(), number);
+      CGPDFPageGetBoxRect(page, kCGPDFCropBox);
+      CGPDFPageGetDictionary(page);
+    }
+    CGPDFDocumentGetCatalog(document.get());
+    CGPDFDocumentGetInfo(document.get());
+    std::vector<uint32_t> pixels(50 * 50, 0);
+    ContextHolder context(CGBitmapContextCreate(pixels.data(), 50, 50, 8, 50 * 4, nullptr,
+                                                kCGImageAlphaPremultipliedFirst | kCGBitmapByteOrder32Host));
+    CGContextDrawPDFDocument(context.get(), CGRect{{0, 0}, {50, 50}}, document.get(), 1);
   }
 }
 
