@@ -236,6 +236,12 @@ Document::Outcome Document::load(const std::string &password) {
   password_ = password;
   pageObjects_ = std::move(session.pages);
   pages_.resize(pageObjects_.size());
+  // A node for each object the file declares, bounded by its size as the
+  // table of nodes by number is.
+  QPDFObjectHandle size = qpdf.getTrailer().getKey("/Size");
+  if (size.isInteger() && size.getIntValue() > 0)
+    Registry::instance().makeRoomFor(owner_, std::min(static_cast<std::size_t>(std::min<long long>(size.getIntValue(), 1LL << 30)),
+                                                      bytes_.size() / kBytesPerTableSlot + 1024));
   qpdf_ = std::move(session.qpdf);
   return Outcome::Opened;
 }

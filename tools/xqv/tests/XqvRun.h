@@ -34,6 +34,11 @@ class ScratchFolder {
 };
 
 std::string fixture(const std::string &name);  // a path inside XQV_FIXTURE_DIR
+std::string fileBytes(const std::string &path);  // "" when it cannot be read
+
+// Runs another program (found on PATH) with its output in files of the
+// folder, waiting for it to end; the accounting line stays empty.
+RunResult runProgram(const std::vector<std::string> &argv, const ScratchFolder &folder);
 std::string xqvProgram();                      // XQV_BINARY_DIR "/xqv"
 
 class XqvTest : public ::testing::Test {
