@@ -13,10 +13,6 @@ namespace {
 // The object type codes of CGPDFObjectXQV.Type.
 enum ObjectTypeCode { kNull = 1, kBoolean, kInteger, kReal, kName, kString, kArray, kDictionary, kStream };
 
-bool isContainer(NodeType type) {
-  return type == NodeType::Array || type == NodeType::Dictionary || type == NodeType::Stream;
-}
-
 void readString(const host::Value &string, NodeValue &node) {
   if (string.isNil()) return;
   if (string.call("Length").toInt() > 0) {
@@ -77,6 +73,15 @@ void readContainer(const host::Value &container, const ContainerEntries &entries
   }
 }
 
+// A CGPDFObjectXQV's type when it is a container, with its wrapper; the
+// placement needs nothing of scalars, so none is read.
+NodeType containerOf(const host::Value &object, host::Value &container) {
+  if (object.isNil()) return NodeType::Null;
+  const int type = object.call("Type").toInt();
+  if (type != kArray && type != kDictionary && type != kStream) return NodeType::Null;
+  return readObject(object, container).type;
+}
+
 bool shownInFull(const TreeLimits &limits, int level) { return limits.depth < 0 || level < limits.depth; }
 
 // Breadth first from the roots: every container reached gets its place.
@@ -105,14 +110,14 @@ void placeAll(const std::vector<TreeRoot> &roots, const TreeLimits &limits, Tree
     const bool full = shownInFull(limits, at.level + 1);
     for (int32_t i = 0; i < entries.count(); ++i) {
       host::Value container;
-      const NodeValue child = readObject(entries.entry(i, label), container);
-      if (!isContainer(child.type)) continue;
+      const NodeType type = containerOf(entries.entry(i, label), container);
+      if (!isContainer(type)) continue;
       const int32_t handle = container.get("Handle").toInt();
-      if (placement.find(child.type, handle) != TreePlacement::kNone) continue;
+      if (placement.find(type, handle) != TreePlacement::kNone) continue;
       const int32_t component = label.kind == NodeLabel::Kind::Index ? placement.indexComponent(label.index)
                                                                      : placement.keyComponent(label.text);
-      const int32_t id = placement.place(child.type, handle, at.id, component, full);
-      if (full) queue.push_back(Pending{std::move(container), child.type, id, at.level + 1});
+      const int32_t id = placement.place(type, handle, at.id, component, full);
+      if (full) queue.push_back(Pending{std::move(container), type, id, at.level + 1});
     }
   }
 }

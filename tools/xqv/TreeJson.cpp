@@ -46,7 +46,6 @@
 // - --depth N shows N levels of entries below the roots; a dictionary, array or
 //   stream below them is {"type": ..., "truncated": true}.
 // - Indentation grows two spaces a level up to kDeepestIndent levels.
-#include <cstdio>
 #include <string>
 
 #include "TextForms.h"
@@ -56,31 +55,7 @@ namespace xqv_tool {
 
 namespace {
 
-// A JSON string of UTF-8 text; the text must be valid UTF-8 (displayUtf8 makes it so).
-std::string quoted(const std::string &utf8) {
-  std::string out = "\"";
-  for (const char ch : utf8) {
-    const unsigned char c = static_cast<unsigned char>(ch);
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      default:
-        if (c < 0x20) {
-          char text[8];
-          std::snprintf(text, sizeof text, "\\u%04x", c);
-          out += text;
-        } else {
-          out += ch;
-        }
-    }
-  }
-  return out + "\"";
-}
+std::string quoted(const std::string &utf8) { return jsonQuoted(utf8); }
 
 std::string number(double v) {
   const std::string text = formatNumber(v);

@@ -12,10 +12,6 @@ namespace xqv_tool {
 
 namespace {
 
-bool isContainer(NodeType type) {
-  return type == NodeType::Array || type == NodeType::Dictionary || type == NodeType::Stream;
-}
-
 std::string withArticle(NodeType type) {
   const std::string name = typeName(type);
   return (name[0] == 'a' || name[0] == 'i' ? "an " : "a ") + name;
