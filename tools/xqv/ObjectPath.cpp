@@ -86,7 +86,9 @@ FoundObject step(const FoundObject &from, const std::string &component) {
     case kArrayObject: {
       const int count = from.value.call("Count").toInt();
       long long index = -1;
-      if (component.empty() || component[0] < '0' || component[0] > '9' || !parseInteger(component, 0, INT_MAX, index))
+      // Written as the tree writes indexes: digits, no sign and no leading zero.
+      if (component.empty() || component[0] < '0' || component[0] > '9' || (component.size() > 1 && component[0] == '0') ||
+          !parseInteger(component, 0, INT_MAX, index))
         throw nothingAt(path, "an array's items are numbered from 0");
       if (index >= count)
         throw nothingAt(path, "the array has " + std::to_string(count) + (count == 1 ? " item" : " items"));
@@ -174,7 +176,7 @@ const char *objectTypeName(int type) {
 }
 
 std::string withArticle(const char *typeName) {
-  return std::string(typeName[0] == 'i' ? "an " : "a ") + typeName;
+  return std::string(typeName[0] == 'i' || typeName[0] == 'a' ? "an " : "a ") + typeName;
 }
 
 }  // namespace xqv_tool

@@ -4,18 +4,12 @@
 #include <utility>
 
 #include "ContainerEntries.h"
+#include "ObjectPath.h"
 #include "TreePlacement.h"
 
 namespace xqv_tool {
 
 namespace {
-
-// The object type codes of CGPDFObjectXQV.Type.
-enum ObjectTypeCode { kNull = 1, kBoolean, kInteger, kReal, kName, kString, kArray, kDictionary, kStream };
-
-bool isContainer(NodeType type) {
-  return type == NodeType::Array || type == NodeType::Dictionary || type == NodeType::Stream;
-}
 
 void readString(const host::Value &string, NodeValue &node) {
   if (string.isNil()) return;
@@ -77,6 +71,15 @@ void readContainer(const host::Value &container, const ContainerEntries &entries
   }
 }
 
+// A CGPDFObjectXQV's type when it is a container, with its wrapper; the
+// placement needs nothing of scalars, so none is read.
+NodeType containerOf(const host::Value &object, host::Value &container) {
+  if (object.isNil()) return NodeType::Null;
+  const int type = object.call("Type").toInt();
+  if (type != kArrayObject && type != kDictionaryObject && type != kStreamObject) return NodeType::Null;
+  return readObject(object, container).type;
+}
+
 bool shownInFull(const TreeLimits &limits, int level) { return limits.depth < 0 || level < limits.depth; }
 
 // Breadth first from the roots: every container reached gets its place.
@@ -105,14 +108,14 @@ void placeAll(const std::vector<TreeRoot> &roots, const TreeLimits &limits, Tree
     const bool full = shownInFull(limits, at.level + 1);
     for (int32_t i = 0; i < entries.count(); ++i) {
       host::Value container;
-      const NodeValue child = readObject(entries.entry(i, label), container);
-      if (!isContainer(child.type)) continue;
+      const NodeType type = containerOf(entries.entry(i, label), container);
+      if (!isContainer(type)) continue;
       const int32_t handle = container.get("Handle").toInt();
-      if (placement.find(child.type, handle) != TreePlacement::kNone) continue;
+      if (placement.find(type, handle) != TreePlacement::kNone) continue;
       const int32_t component = label.kind == NodeLabel::Kind::Index ? placement.indexComponent(label.index)
                                                                      : placement.keyComponent(label.text);
-      const int32_t id = placement.place(child.type, handle, at.id, component, full);
-      if (full) queue.push_back(Pending{std::move(container), child.type, id, at.level + 1});
+      const int32_t id = placement.place(type, handle, at.id, component, full);
+      if (full) queue.push_back(Pending{std::move(container), type, id, at.level + 1});
     }
   }
 }
@@ -205,14 +208,14 @@ NodeValue readObject(const host::Value &object, host::Value &container) {
   NodeValue node;
   if (object.isNil()) return node;
   switch (object.call("Type").toInt()) {
-    case kBoolean: {
+    case kBooleanObject: {
       host::Var v("Boolean");
       node.type = NodeType::Boolean;
       object.call("BooleanValue", {v});
       node.boolean = v.value().toBool();
       break;
     }
-    case kInteger: {
+    case kIntegerObject: {
       node.type = NodeType::Integer;
       host::Var v("Integer");
       if (object.call("IntegerValue", {v}).toBool()) {
@@ -226,29 +229,29 @@ NodeValue readObject(const host::Value &object, host::Value &container) {
       }
       break;
     }
-    case kReal: {
+    case kRealObject: {
       host::Var v("Double");
       node.type = NodeType::Real;
       object.call("SingleValue", {v});
       node.number = v.value().toDouble();
       break;
     }
-    case kName: {
+    case kNameObject: {
       host::Var v("String");
       node.type = NodeType::Name;
       object.call("NameValue", {v});
       node.name = v.value().bytes();
       break;
     }
-    case kString: {
+    case kStringObject: {
       host::Var v("CGPDFStringXQV");
       node.type = NodeType::String;
       if (object.call("StringValue", {v}).toBool()) readString(v.value(), node);
       break;
     }
-    case kArray: return typed(object, "ArrayValue", "CGPDFArrayXQV", NodeType::Array, container);
-    case kDictionary: return typed(object, "DictionaryValue", "CGPDFDictionaryXQV", NodeType::Dictionary, container);
-    case kStream: return typed(object, "StreamValue", "CGPDFStreamXQV", NodeType::Stream, container);
+    case kArrayObject: return typed(object, "ArrayValue", "CGPDFArrayXQV", NodeType::Array, container);
+    case kDictionaryObject: return typed(object, "DictionaryValue", "CGPDFDictionaryXQV", NodeType::Dictionary, container);
+    case kStreamObject: return typed(object, "StreamValue", "CGPDFStreamXQV", NodeType::Stream, container);
     default: break;  // null, and anything without a type
   }
   return node;

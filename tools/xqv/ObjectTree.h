@@ -25,6 +25,10 @@ namespace xqv_tool {
 
 enum class NodeType { Null, Boolean, Integer, Real, Name, String, Array, Dictionary, Stream, Ref };
 
+inline bool isContainer(NodeType type) {
+  return type == NodeType::Array || type == NodeType::Dictionary || type == NodeType::Stream;
+}
+
 // Where a node sits: a root, a dictionary's key, or an array's index.
 struct NodeLabel {
   enum class Kind { Root, Key, Index };

@@ -1,5 +1,5 @@
 // The text encodings programs name through the Encodings module, by the codes
-// the host marks strings with, and conversion between them (glibc's iconv).
+// the host marks strings with, and conversion between them.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +15,7 @@ std::string nameOf(uint32_t code);
 
 // The bytes of text in encoding `from` re-encoded in `to`. A character `to`
 // cannot hold becomes '?', and bytes that are not text in `from` each U+FFFD
-// (or '?'). Throws RuntimeError for a code of no encoding the system converts.
+// (or '?'). Throws RuntimeError when `to` is no encoding of Encodings.
 std::string convert(const std::string &bytes, uint32_t from, uint32_t to);
 
 }  // namespace encodings

@@ -4,9 +4,11 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <map>
+#include <string>
 #include <sstream>
 
 #include "CorpusTables.h"
@@ -24,9 +26,10 @@ Outcome runExample(host::Host &host, const std::string &name, const std::vector<
   return {code, out.str(), err.str()};
 }
 
-// A new empty folder under the test's temporary folder.
+// A new empty folder under the test's temporary folder, of this process
+// alone: builds and suites that run at the same time share that folder.
 std::string freshFolder(const std::string &leaf) {
-  const std::string path = ::testing::TempDir() + "xqv-basic-" + leaf;
+  const std::string path = ::testing::TempDir() + "xqv-basic-" + leaf + "-" + std::to_string(::getpid());
   const std::string clear = "rm -rf '" + path + "'";
   if (std::system(clear.c_str()) != 0 || ::mkdir(path.c_str(), 0755) != 0) ADD_FAILURE() << "cannot make " << path;
   return path;
