@@ -301,6 +301,20 @@ Value Value::call(std::string_view method, Args args) const {
   return callNamed(this, &c, named, method, args);
 }
 
+Value MethodRef::call(const Value &self, Args args) const {
+  if (!class_ || self.kind() != Kind::Object || self.isNil() || HostState::header(self.ref())->cls != class_)
+    return self.call(name_, args);
+  ClassInfo &c = *class_;
+  if (!c.index.current(generation_, c.properties, c.methods)) {
+    member_ = memberOf(c, name_);
+    generation_ = c.index.generation();
+  }
+  const auto *named = static_cast<const MemberIndex::Member *>(member_);
+  if (args.empty())
+    if (const Property *p = propertyOf(c, named)) return readProperty(self, c, *p);
+  return callNamed(&self, &c, named, name_, args);
+}
+
 Value Value::get(std::string_view property) const {
   ClassInfo &c = classOrThrow(*this, property);
   const MemberIndex::Member *named = memberOf(c, property);

@@ -176,6 +176,27 @@ inline Args::Args(const std::vector<Arg> &args) : first_(args.data()), count_(ar
 inline const Arg &Args::operator[](size_t i) const { return first_[i]; }
 inline const Arg *Args::end() const { return first_ + count_; }
 
+struct ClassInfo;
+
+// A method or property of one class, found once: host code that calls the
+// same member of many instances keeps one, and each call skips finding the
+// name. A call does what self.call(name, args) does, overload choice and
+// errors included; an instance of another class simply takes that path.
+class MethodRef {
+ public:
+  MethodRef() = default;
+  Value call(const Value &self, Args args = {}) const;
+  const std::string &name() const { return name_; }
+
+ private:
+  friend class Host;
+  ClassInfo *class_ = nullptr;
+  std::string name_;
+  // The member as the class's index last found it, and that index's generation.
+  mutable const void *member_ = nullptr;
+  mutable uint32_t generation_ = 0;
+};
+
 struct Accounting {
   int64_t liveObjects = 0;
   int64_t liveStrings = 0;
@@ -211,6 +232,8 @@ class Host {
   Value folderItem(const std::string &path);
   Value picture(int width, int height);
   Value memoryBlock(const std::string &bytes);
+  // Throws Error when the class or a member of that name is missing.
+  MethodRef method(std::string_view className, std::string_view name);
   int32_t constant(const std::string &className, const std::string &name) const;
   bool hasClass(const std::string &name) const;
 
