@@ -2,10 +2,12 @@
 // references answer exactly as a search of the class in declaration order
 // would: first fitting overload, names folded, the same errors, and members
 // added after the index or the reference was made found too.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "../support/HostTest.h"
+#include "FailingNew.h"
 #include "HostState.h"
 #include "NameTable.h"
 #include "ProbePlugin.h"
@@ -140,6 +142,45 @@ TEST_F(MemberLookup, MembersAddedLaterAreFoundByNameAndByAKeptReference) {
   EXPECT_EQ(p.call("pick", {1}).toInt(), 7);
   EXPECT_EQ(p.call("Extra63", {1}).toInt(), 63);
   EXPECT_EQ(sum.call(p, {20, 22}).toInt(), 42);
+}
+
+// The calls host code makes millions of times allocate nothing of their
+// own once the class's index exists: no name, no argument vector, no
+// variable's type, no instance or string outside the host's pool.
+int32_t identity(void *, int32_t n) { return n; }
+
+TEST_F(MemberLookup, HotCallsAllocateNothing) {
+  host::Method longNamed;
+  longNamed.decl = host::parseDeclaration("AMethodWithAVeryLongName(n as integer) as integer");
+  longNamed.fn = reinterpret_cast<void *>(&identity);
+  host.state().findClass("Probe")->methods.push_back(std::move(longNamed));
+  Value p = host.newObject("Probe", {3});
+  Value other = host.newObject("Probe", {4});
+  const host::MethodRef sum = host.method("Probe", "Sum");
+  struct Case {
+    const char *what;
+    std::function<void()> call;
+  } cases[] = {
+      {"a property served from the instance data", [&] { p.get("Handle"); }},
+      {"a property read by its getter", [&] { p.get("Computed"); }},
+      {"a method by a name longer than a short string", [&] { p.call("AMethodWithAVeryLongName", {7}); }},
+      {"a method with arguments", [&] { p.call("Sum", {1, 2}); }},
+      {"a kept reference", [&] { sum.call(p, {1, 2}); }},
+      {"an object argument", [&] { p.call("Keep", {other}); }},
+      {"byref variables, made fresh", [&] {
+         host::Var b("boolean"), i("integer"), d("double"), s("string"), o("Probe");
+         p.call("Fill", {b, i, d, s, o});
+       }},
+      {"a global method making an instance", [&] { host.call("MakeProbe", {5}); }},
+  };
+  probe::events().reserve(64);  // the probe's destructor notes itself there
+  for (const Case &c : cases) {
+    c.call();  // the first call may build the index
+    const uint64_t before = failing_new::allocations();
+    c.call();
+    EXPECT_EQ(failing_new::allocations(), before) << c.what;
+  }
+  p.call("Keep", {nullptr});
 }
 
 }  // namespace
