@@ -86,17 +86,25 @@ class Value {
   Value(const Value &other);
   Value(Value &&other) noexcept;
   Value &operator=(Value other) noexcept;
-  ~Value();
+  // Inline where a scalar needs nothing done: host code makes and drops
+  // values on every call.
+  ~Value() {
+    if ((kind_ == Kind::String || kind_ == Kind::Object) && ref_) release();
+  }
 
   Kind kind() const { return kind_; }
-  bool isNil() const;  // Nil, or a nil string or object
-  int32_t toInt() const;
-  bool toBool() const;
+  bool isNil() const {  // Nil, or a nil string or object
+    return kind_ == Kind::Nil || ((kind_ == Kind::String || kind_ == Kind::Object) && !ref_);
+  }
+  int32_t toInt() const { return kind_ == Kind::Integer ? i_ : otherToInt(); }
+  bool toBool() const { return kind_ == Kind::Boolean ? b_ : otherToBool(); }
   double toDouble() const;
   std::string bytes() const;  // a string's bytes; "" for nil
   uint32_t encoding() const;  // a string's encoding mark
   std::string className() const;
-  void *ref() const;          // the raw host reference, borrowed
+  void *ref() const {  // the raw host reference, borrowed
+    return (kind_ == Kind::String || kind_ == Kind::Object) ? ref_ : nullptr;
+  }
   int32_t refCount() const;   // the host's count on the referenced string or object
   std::string describe() const;
 
@@ -107,6 +115,9 @@ class Value {
   void set(std::string_view property, const Arg &value) const;
 
  private:
+  void release();  // the string's or object's reference
+  int32_t otherToInt() const;
+  bool otherToBool() const;
   Kind kind_ = Kind::Nil;
   union {
     int32_t i_;
