@@ -431,7 +431,9 @@ void dispatch(const Config &c, Report &report, const std::string &sample) {
     const char *key, *label;
   } calls[] = {{"property", "property read, getter function: `doc.PageCount`"},
                {"byref", "method with a byref argument: `pages.IntegerValue(\"Count\", n)`"},
-               {"standard", "property the host serves from instance data: `doc.Handle`"}};
+               {"standard", "property the host serves from instance data: `doc.Handle`"},
+               {"kept-property", "the property read through a kept `host::MethodRef`"},
+               {"kept-byref", "the byref method through a kept `host::MethodRef`"}};
   for (const auto &k : calls) {
     Series hostNs, directNs, extra, r;
     for (const std::string &out : run.outputs) {

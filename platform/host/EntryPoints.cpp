@@ -352,7 +352,7 @@ void *entryPoint(std::string_view name) {
 
 void *HostState::resolve(const char *name) {
   note([&] { return std::string("resolve ") + name; });
-  if (missingEntries.count(name)) return nullptr;
+  if (!missingEntries.empty() && missingEntries.count(name)) return nullptr;
   return entryPoint(name);
 }
 
