@@ -43,6 +43,7 @@ using Args = std::vector<std::string>;
 
 struct Config {
   std::string bin, inputs, work, out;
+  std::string xqv;  // the xqv program of the main build
   int runs = 5;
   bool quick = false;
   bool profiles = true;
@@ -449,6 +450,34 @@ void dispatch(const Config &c, Report &report, const std::string &sample) {
                             t.markdown());
 }
 
+// A host-language program that builds a String of n pieces of 10 bytes by
+// s = s + piece: linear in n, not quadratic, is the goal.
+void stringAppends(const Config &c, Report &report) {
+  std::vector<int> sizes = {10000, 40000, 160000, 640000};
+  if (c.quick) sizes.pop_back();
+  bench::Table t({"appends", "xqv run", "per append", "growth", "length"});
+  double lastN = 0, lastTime = 0;
+  for (int n : sizes) {
+    const std::string program = c.work + "/appends-" + std::to_string(n) + ".rbs";
+    std::ofstream(program) << "Dim s As String\nFor i As Integer = 1 To " << n
+                           << "\n  s = s + \"0123456789\"\nNext\nPrint \"length=\" + Str(Len(s))\n";
+    Contender run{"xqv run", {c.xqv, "run", program}};
+    sideBySide(std::to_string(n) + " String appends", {&run}, c.runs);
+    const double time = run.series().median();
+    Series perAppend;
+    for (double v : run.values) perAppend.add(v / n);
+    t.row({std::to_string(n), describe(run.series(), "s"), describe(perAppend, "us"),
+           lastN ? exponent(lastN, lastTime, n, time) : "", number(field(run.outputs.front(), "length"), 0)});
+    lastN = n;
+    lastTime = time;
+  }
+  report.sections.push_back(
+      "### Scaling: String appends in `xqv run`\n\n"
+      "A program that appends 10 bytes N times by `s = s + \"0123456789\"`, as a whole process. Growth is the "
+      "exponent k of time ~ N^k from the size above; 1 is linear, 2 quadratic.\n\n" +
+      t.markdown());
+}
+
 std::string header(const Config &c) {
   utsname u{};
   uname(&u);
@@ -479,6 +508,7 @@ Config parse(int argc, char **argv) {
     if (a == "--bin") c.bin = value();
     else if (a == "--inputs") c.inputs = value();
     else if (a == "--work") c.work = value();
+    else if (a == "--xqv") c.xqv = value();
     else if (a == "--out") c.out = value();
     else if (a == "--runs") c.runs = std::atoi(value().c_str());
     else if (a == "--quick") c.quick = true;
@@ -486,9 +516,10 @@ Config parse(int argc, char **argv) {
     else throw std::runtime_error("unknown argument " + a);
   }
   if (c.quick) c.runs = 3;
-  if (c.bin.empty() || c.inputs.empty() || c.work.empty() || c.out.empty() || c.runs < 1)
+  if (c.bin.empty() || c.inputs.empty() || c.work.empty() || c.out.empty() || c.xqv.empty() || c.runs < 1)
     throw std::runtime_error(
-        "usage: bench_run --bin DIR --inputs DIR --work DIR --out FILE [--runs N] [--quick] [--no-profiles]");
+        "usage: bench_run --bin DIR --inputs DIR --work DIR --out FILE --xqv PROGRAM [--runs N] [--quick] "
+        "[--no-profiles]");
   return c;
 }
 
@@ -509,6 +540,7 @@ int main(int argc, char **argv) {
     dispatch(c, report, sample);
     pageScaling(c, report, large);
     dictionaries(c, report);
+    stringAppends(c, report);
 
     text += "## Goals\n\n" + report.goals.markdown() + "\n";
     for (const std::string &n : report.notes) text += "- " + n + "\n";

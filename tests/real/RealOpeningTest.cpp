@@ -101,6 +101,7 @@ TEST_F(RealOpening, WhatIsNoPdfGivesNilOrAnEmptyDocument) {
     std::string path;
   } const sources[] = {
       {"not a PDF", fixturePath(fixtures::kNotAPdf)},
+      {"a page tree 30,000 levels deep", fixturePath(fixtures::kDeepPages)},
       {"a missing file", real::missingPath()},
       {"an empty file", empty},
   };

@@ -21,6 +21,8 @@ class PageRenderer {
   // Poppler's reading of bytes with that password; null when poppler cannot
   // read them. The bytes are borrowed: they must outlive the renderer.
   static std::unique_ptr<PageRenderer> open(const Bytes &bytes, const std::string &password);
+  // The same of a file, which poppler reads as it needs, never whole.
+  static std::unique_ptr<PageRenderer> open(const OpenFile &file, const std::string &password);
   // The same of unencrypted bytes that the renderer keeps.
   static std::unique_ptr<PageRenderer> open(Bytes own);
 

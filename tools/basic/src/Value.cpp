@@ -1,6 +1,7 @@
 #include "Value.h"
 
 #include <cmath>
+#include <limits>
 
 #include "Format.h"
 #include "RuntimeError.h"
@@ -51,6 +52,13 @@ Value Value::ofArray(std::shared_ptr<ArrayData> a) {
   return r;
 }
 
+Value Value::ofDictionary(std::shared_ptr<DictionaryData> d) {
+  Value r;
+  r.kind = ValueKind::Dictionary;
+  r.dictionary = std::move(d);
+  return r;
+}
+
 std::string Value::describe() const {
   switch (kind) {
     case ValueKind::Nil: return "Nil";
@@ -60,15 +68,22 @@ std::string Value::describe() const {
     case ValueKind::String: return "String \"" + text + "\"";
     case ValueKind::Object: return object.isNil() ? "Nil" : object.className() + " object";
     case ValueKind::Array: return array->element.arrayOf().name() + " array";
+    case ValueKind::Dictionary: return "Dictionary object";
   }
   return "?";
 }
 
+void checkStringSize(const std::string &maker, size_t bytes) {
+  if (bytes > kMaxStringBytes)
+    throw RuntimeError(maker + " makes a String of " + std::to_string(bytes) + " bytes; a String holds at most " +
+                       std::to_string(kMaxStringBytes));
+}
+
 int32_t truncateToInteger(double d) {
-  if (std::isnan(d)) return 0;
-  const double t = std::trunc(d);
-  if (t >= 9.2e18 || t <= -9.2e18) return 0;
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(t)));
+  // As the PowerPC's conversion gives it: past either end, the end; NaN the lowest.
+  if (std::isnan(d) || d <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+  if (d >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(std::trunc(d));
 }
 
 Value defaultValue(const DataType &type) {
@@ -84,6 +99,8 @@ Value defaultValue(const DataType &type) {
     case BaseType::String: return Value::ofString("");
     case BaseType::AnyObject:
     case BaseType::Class: return Value::ofObject(host::Value());
+    case BaseType::Dictionary:
+    case BaseType::Variant: return Value();
   }
   return Value();
 }
@@ -112,8 +129,13 @@ Value convert(const Value &v, const DataType &type, const std::string &what) {
       break;
     case BaseType::AnyObject:
       if (v.kind == ValueKind::Nil) return Value::ofObject(host::Value());
-      if (v.kind == ValueKind::Object) return v;
+      if (v.kind == ValueKind::Object || v.kind == ValueKind::Dictionary) return v;
       break;
+    case BaseType::Dictionary:
+      if (v.kind == ValueKind::Dictionary) return v;
+      if (v.isNilObject()) return Value();
+      break;
+    case BaseType::Variant: return v;
     case BaseType::Class:
       if (v.kind == ValueKind::Nil) return Value::ofObject(host::Value());
       if (v.kind == ValueKind::Object && (v.object.isNil() || text::equalFolded(v.object.className(), type.className)))

@@ -86,7 +86,7 @@ struct OpeningCase {
   const char *example;
   std::vector<std::string> args;  // "@name" stands for the fixture's path
   int code;
-  const char *outStart;
+  const char *outStart;  // of standard output, or of standard error when the code is not 0
 };
 
 class BasicExampleOpening : public BasicExamples, public ::testing::WithParamInterface<OpeningCase> {};
@@ -96,9 +96,11 @@ TEST_P(BasicExampleOpening, EndsWithItsCode) {
   std::vector<std::string> args;
   for (const std::string &a : c.args) args.push_back(a[0] == '@' ? fixture(a.substr(1)) : a);
   const Outcome o = runExample(host, c.example, args);
-  EXPECT_EQ(o.err, "");
   EXPECT_EQ(o.code, c.code);
-  EXPECT_EQ(o.out.substr(0, std::string(c.outStart).size()), c.outStart) << o.out;
+  // A failure's message goes to standard error, and nothing to standard output.
+  const std::string &shown = c.code == 0 ? o.out : o.err;
+  EXPECT_EQ(c.code == 0 ? o.err : o.out, "");
+  EXPECT_EQ(shown.substr(0, std::string(c.outStart).size()), c.outStart) << shown;
 }
 
 const OpeningCase kOpenings[] = {

@@ -525,13 +525,13 @@ TEST_F(XqvTree, SelectionThatNamesNothingIsAnError) {
       {{"--path", "/Catalog/Pages/Kids/-1"}, 7, "no item -1"},
       {{"--path", "/Catalog/Type/Pages"}, 7, "(/Catalog/Type is a name, not a dictionary, array or stream)"},
       {{"--path", "/Trailer"}, 7, "(the roots are /Catalog, /Info and /ID)"},
-      {{"--path", "Catalog"}, 7, "Catalog: no such object"},
+      {{"--path", "Catalog"}, 2, "--path wants a path such as /Catalog/Pages, not 'Catalog'"},
       {{"--path", "/Catalog/~2"}, 7, "/Catalog/~2: no such object"},
       {{"--page", "4"}, 6, "page 4 out of range 1..3"},
       {{"--page", "0"}, 2, "--page wants an integer from 1"},
       {{"--path", "/Catalog", "--page", "1"}, 2, "give only one of --path and --page"},
       {{"--path"}, 2, "--path needs a value"},
-      {{"--path", ""}, 2, "--path needs a path"},
+      {{"--path", ""}, 2, "--path wants a path such as /Catalog/Pages, not ''"},
   };
   const std::string file = fixture(std::string(fixtures::kBasic));
   for (const auto &c : cases) {
