@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "abi/HostString.h"
+
 namespace host {
 
 using EntryResolver = void *(*)(const char *name);
@@ -40,11 +42,11 @@ struct Type {
 };
 
 // Encodings the host marks strings with.
-constexpr uint32_t kEncodingUTF8 = 0x08000100;
-constexpr uint32_t kEncodingUTF16 = 0x0100;
-constexpr uint32_t kEncodingASCII = 0x0600;
-constexpr uint32_t kEncodingMacRoman = 0;
-constexpr uint32_t kEncodingUnknown = 0xFFFF;  // raw bytes; new strings start with it
+using pluginabi::kEncodingASCII;
+using pluginabi::kEncodingMacRoman;
+using pluginabi::kEncodingUnknown;
+using pluginabi::kEncodingUTF16;
+using pluginabi::kEncodingUTF8;
 
 class Arg;
 
