@@ -448,9 +448,7 @@ void objectTypes(const Config &c, Report &report) {
     lastTime = time;
   }
   report.sections.push_back(
-      "### Scaling: objects by type in the host language
-
-"
+      "### Scaling: objects by type in the host language\n\n"
       "`xqv run tools/basic/examples/objecttypes.rbs` as a whole process: every object reached, each container "
       "once by its handle in a `Dictionary`. Growth is the exponent in time ∝ objects^k: 1 is linear.\n\n" +
       t.markdown());
