@@ -3,7 +3,8 @@
 # fuzz/run's flags, linked into one program with libFuzzer's main.
 add_executable(xqv_fuzz_pdf
   ${CMAKE_SOURCE_DIR}/fuzz/PdfFuzzer.cpp
-  ${CMAKE_SOURCE_DIR}/fuzz/DocumentExercise.cpp)
+  ${CMAKE_SOURCE_DIR}/fuzz/DocumentExercise.cpp
+  ${CMAKE_SOURCE_DIR}/fuzz/FuzzHost.cpp)
 set_target_properties(xqv_fuzz_pdf PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
 target_include_directories(xqv_fuzz_pdf PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/platform/host
   ${CMAKE_SOURCE_DIR}/platform/siblings)
@@ -12,3 +13,15 @@ target_link_libraries(xqv_fuzz_pdf PRIVATE
 target_link_options(xqv_fuzz_pdf PRIVATE -fsanitize=fuzzer)
 # The seeds include the fixture PDFs.
 add_dependencies(xqv_fuzz_pdf fixtures)
+
+# The interpreter's target: programs parsed and run against the plugins, a
+# fixture PDF as their argument.
+add_executable(xqv_fuzz_basic ${CMAKE_SOURCE_DIR}/fuzz/BasicFuzzer.cpp ${CMAKE_SOURCE_DIR}/fuzz/FuzzHost.cpp)
+set_target_properties(xqv_fuzz_basic PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+target_include_directories(xqv_fuzz_basic PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/platform/host
+  ${CMAKE_SOURCE_DIR}/platform/siblings)
+target_compile_definitions(xqv_fuzz_basic PRIVATE XQV_FUZZ_FIXTURE="${CMAKE_BINARY_DIR}/fixtures/basic.pdf")
+target_link_libraries(xqv_fuzz_basic PRIVATE
+  xqv_basic xqv_plugin_objects xqv_siblings_objects xqv_host xqv_quartz xqv_quickdraw xqv_carbon xqv_corefoundation)
+target_link_options(xqv_fuzz_basic PRIVATE -fsanitize=fuzzer)
+add_dependencies(xqv_fuzz_basic fixtures)

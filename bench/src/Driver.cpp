@@ -5,11 +5,11 @@
 // round every contender runs once, the order turned by one from round to
 // round), and its ratio is the median of the rounds' ratios.
 //
-//   bench_run --bin DIR --inputs DIR --work DIR --out FILE [--xqv PROGRAM --examples DIR]
+//   bench_run --bin DIR --inputs DIR --work DIR --out FILE --xqv PROGRAM [--examples DIR]
 //             [--runs N] [--quick] [--no-profiles]
 //
-// --xqv and --examples: the xqv program and tools/basic/examples, for the
-// figures of host-language programs.
+// --xqv: the xqv program of the main build; --examples: tools/basic/examples,
+// for the figures of the example programs (left out without it).
 // DIR of --bin holds the bench_* programs, --inputs what bench_make_inputs
 // made (and census.txt, its output), --work takes the drawn PNG files.
 // --quick: three runs, and the dictionary of 100,000 entries left out; for
@@ -46,7 +46,8 @@ using Args = std::vector<std::string>;
 
 struct Config {
   std::string bin, inputs, work, out;
-  std::string xqv, examples;  // the xqv program and the example programs, for the host language's figures
+  std::string xqv;       // the xqv program of the main build
+  std::string examples;  // the example programs; "": their figures left out
   int runs = 5;
   bool quick = false;
   bool profiles = true;
@@ -429,7 +430,7 @@ void pageScaling(const Config &c, Report &report, const WalkFigures &large) {
 // The example objecttypes.rbs under xqv run: a Dictionary of handles makes
 // counting the objects linear in their number, which the growth shows.
 void objectTypes(const Config &c, Report &report) {
-  if (c.xqv.empty()) return;
+  if (c.examples.empty()) return;
   bench::Table t({"pages", "objects", "xqv run objecttypes.rbs", "per object", "growth"});
   double lastObjects = 0, lastTime = 0;
   for (int n : {10, 100, 1000}) {
@@ -481,6 +482,34 @@ void dispatch(const Config &c, Report &report, const std::string &sample) {
                             t.markdown());
 }
 
+// A host-language program that builds a String of n pieces of 10 bytes by
+// s = s + piece: linear in n, not quadratic, is the goal.
+void stringAppends(const Config &c, Report &report) {
+  std::vector<int> sizes = {10000, 40000, 160000, 640000};
+  if (c.quick) sizes.pop_back();
+  bench::Table t({"appends", "xqv run", "per append", "growth", "length"});
+  double lastN = 0, lastTime = 0;
+  for (int n : sizes) {
+    const std::string program = c.work + "/appends-" + std::to_string(n) + ".rbs";
+    std::ofstream(program) << "Dim s As String\nFor i As Integer = 1 To " << n
+                           << "\n  s = s + \"0123456789\"\nNext\nPrint \"length=\" + Str(Len(s))\n";
+    Contender run{"xqv run", {c.xqv, "run", program}};
+    sideBySide(std::to_string(n) + " String appends", {&run}, c.runs);
+    const double time = run.series().median();
+    Series perAppend;
+    for (double v : run.values) perAppend.add(v / n);
+    t.row({std::to_string(n), describe(run.series(), "s"), describe(perAppend, "us"),
+           lastN ? exponent(lastN, lastTime, n, time) : "", number(field(run.outputs.front(), "length"), 0)});
+    lastN = n;
+    lastTime = time;
+  }
+  report.sections.push_back(
+      "### Scaling: String appends in `xqv run`\n\n"
+      "A program that appends 10 bytes N times by `s = s + \"0123456789\"`, as a whole process. Growth is the "
+      "exponent k of time ~ N^k from the size above; 1 is linear, 2 quadratic.\n\n" +
+      t.markdown());
+}
+
 std::string header(const Config &c) {
   utsname u{};
   uname(&u);
@@ -511,6 +540,7 @@ Config parse(int argc, char **argv) {
     if (a == "--bin") c.bin = value();
     else if (a == "--inputs") c.inputs = value();
     else if (a == "--work") c.work = value();
+    else if (a == "--xqv") c.xqv = value();
     else if (a == "--out") c.out = value();
     else if (a == "--xqv") c.xqv = value();
     else if (a == "--examples") c.examples = value();
@@ -520,11 +550,10 @@ Config parse(int argc, char **argv) {
     else throw std::runtime_error("unknown argument " + a);
   }
   if (c.quick) c.runs = 3;
-  if (c.bin.empty() || c.inputs.empty() || c.work.empty() || c.out.empty() || c.runs < 1)
+  if (c.bin.empty() || c.inputs.empty() || c.work.empty() || c.out.empty() || c.xqv.empty() || c.runs < 1)
     throw std::runtime_error(
-        "usage: bench_run --bin DIR --inputs DIR --work DIR --out FILE [--xqv PROGRAM --examples DIR] [--runs N] "
+        "usage: bench_run --bin DIR --inputs DIR --work DIR --out FILE --xqv PROGRAM [--examples DIR] [--runs N] "
         "[--quick] [--no-profiles]");
-  if (c.xqv.empty() != c.examples.empty()) throw std::runtime_error("--xqv and --examples go together");
   return c;
 }
 
@@ -546,6 +575,7 @@ int main(int argc, char **argv) {
     pageScaling(c, report, large);
     objectTypes(c, report);
     dictionaries(c, report);
+    stringAppends(c, report);
 
     text += "## Goals\n\n" + report.goals.markdown() + "\n";
     for (const std::string &n : report.notes) text += "- " + n + "\n";

@@ -16,13 +16,4 @@ std::optional<uint8_t> SingleByteCharset::encode(char16_t unit) const {
   return std::nullopt;
 }
 
-const SingleByteCharset &isoLatin1() {
-  static const SingleByteCharset charset([] {
-    std::array<char16_t, 128> upper{};
-    for (size_t i = 0; i < upper.size(); ++i) upper[i] = char16_t(0x80 + i);
-    return upper;
-  }());
-  return charset;
-}
-
 }  // namespace cf

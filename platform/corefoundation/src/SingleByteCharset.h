@@ -1,5 +1,7 @@
 // An 8-bit character set whose lower half is ASCII: what each of the upper 128
-// bytes stands for. Mac Roman, ISO Latin-1 and Windows Latin-1 are such sets.
+// bytes stands for. Mac Roman is kept as such a table because glibc's
+// MACINTOSH differs from it at 0xC6 (U+0394 for U+2206) and 0xF0 (U+E01E
+// for the Apple logo at U+F8FF); every other 8-bit set goes through iconv.
 #ifndef XQV_CF_SINGLE_BYTE_CHARSET_H
 #define XQV_CF_SINGLE_BYTE_CHARSET_H
 
@@ -23,8 +25,6 @@ class SingleByteCharset {
 
 // Borrowed: process-wide constants.
 const SingleByteCharset &macRoman();
-const SingleByteCharset &isoLatin1();
-const SingleByteCharset &windowsLatin1();
 
 }  // namespace cf
 

@@ -7,6 +7,8 @@
 // reads what it read before the call.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -19,6 +21,18 @@ constexpr int kExitOK = 0;
 constexpr int kExitRuntimeError = 1;
 constexpr int kExitParseError = 2;  // also: the program file cannot be read
 
+// Bounds on one run; past one, the program stops with a runtime error.
+struct Limits {
+  // The native stack the program runs on (a thread of its own): its calls and
+  // expressions may nest until all but a reserve for the host's calls is used
+  // ("stack overflow").
+  size_t stackBytes = size_t(64) << 20;
+  // Statements and blocks run, 0 for no bound.
+  uint64_t steps = 0;
+  // Time the program may run, 0 for no bound.
+  unsigned milliseconds = 0;
+};
+
 // Runs the program in the file at path. The program's Args() are path, then
 // args. Print writes to out; errors go to err as
 //   FILE:LINE:COL: error: expected X, found Y      (the program does not parse)
@@ -30,7 +44,8 @@ int run(host::Host &host, const std::string &path, const std::vector<std::string
 // The same for program text in memory; name stands for the file in Args(0)
 // and in messages.
 int runText(host::Host &host, const std::string &name, const std::string &text,
-            const std::vector<std::string> &args, std::ostream &out, std::ostream &err);
+            const std::vector<std::string> &args, std::ostream &out, std::ostream &err,
+            const Limits &limits = Limits());
 
 // Parses the program without running it: kExitOK, or kExitParseError after
 // writing the error to err.

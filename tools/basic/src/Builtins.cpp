@@ -398,6 +398,9 @@ Value NewPicture(host::Host &host, const Args &a) {
 Value NewMemoryBlock(host::Host &host, const Args &a) {
   const int32_t n = integerArg(a, 0, "NewMemoryBlock");
   if (n < 0) throw RuntimeError("NewMemoryBlock of " + std::to_string(n) + " bytes");
+  if (static_cast<size_t>(n) > kMaxStringBytes)
+    throw RuntimeError("NewMemoryBlock of " + std::to_string(n) + " bytes; a MemoryBlock holds at most " +
+                       std::to_string(kMaxStringBytes));
   return Value::ofObject(host.memoryBlock(std::string(static_cast<size_t>(n), '\0')));
 }
 

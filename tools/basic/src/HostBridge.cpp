@@ -1,5 +1,7 @@
 #include "HostBridge.h"
 
+#include <functional>
+
 #include "RuntimeError.h"
 #include "Text.h"
 
@@ -76,49 +78,82 @@ Value HostBridge::fromHost(const host::Value &v) {
   return Value();
 }
 
+// The other numeric kind of a number, as the host language converts an
+// argument for a parameter of that kind: Double to Integer drops the fraction.
+host::Value otherNumber(const Value &v) {
+  return v.kind == ValueKind::Double ? host::Value::integer(truncateToInteger(v.number))
+                                     : host::Value::number(static_cast<double>(v.integer));
+}
+
 Value HostBridge::dispatch(const Call &call, std::vector<Argument> &args) {
   std::vector<host::Value> values;
   values.reserve(args.size());
   for (const Argument &a : args) values.push_back(toHost(a.value));
 
-  std::vector<size_t> candidates;
-  for (size_t i = 0; i < args.size(); ++i)
-    if (args[i].place.valid() && !hostVariableType(args[i].place.type()).empty()) candidates.push_back(i);
-  if (candidates.size() > 8) candidates.resize(8);  // the host's methods take fewer arguments
+  // The host's methods take fewer arguments than 8.
+  std::vector<size_t> variables, numbers;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i].place.valid() && !hostVariableType(args[i].place.type()).empty() && variables.size() < 8)
+      variables.push_back(i);
+    if (args[i].value.isNumber() && numbers.size() < 8) numbers.push_back(i);
+  }
 
   std::vector<std::unique_ptr<host::Var>> vars(args.size());
   std::string firstRefusal;
-  const unsigned subsets = 1u << candidates.size();
-  for (int size = 0; size <= static_cast<int>(candidates.size()); ++size) {
-    for (unsigned mask = 0; mask < subsets; ++mask) {
-      if (bits(mask) != size) continue;
-      std::vector<bool> byRef(args.size(), false);
-      for (size_t k = 0; k < candidates.size(); ++k)
-        if (mask & (1u << k)) byRef[candidates[k]] = true;
-      std::vector<host::Arg> hostArgs;
-      hostArgs.reserve(args.size());
-      for (size_t i = 0; i < args.size(); ++i) {
-        if (!byRef[i]) {
-          hostArgs.emplace_back(values[i]);
-          continue;
-        }
-        if (!vars[i]) vars[i] = std::make_unique<host::Var>(hostVariableType(args[i].place.type()), values[i]);
-        hostArgs.emplace_back(*vars[i]);
-      }
-      host::Value result;
-      try {
-        result = call(hostArgs);
-      } catch (const host::NoMatch &e) {
-        if (firstRefusal.empty()) firstRefusal = e.what();
+  // One way of passing the arguments: the converted ones by the other numeric
+  // kind, the byRef ones as host variables of their exact types.
+  auto attempt = [&](const std::vector<bool> &converted, const std::vector<bool> &byRef, Value &out) {
+    std::vector<host::Value> passed(values);
+    std::vector<host::Arg> hostArgs;
+    hostArgs.reserve(args.size());
+    for (size_t i = 0; i < args.size(); ++i) {
+      if (converted[i]) passed[i] = otherNumber(args[i].value);
+      if (!byRef[i]) {
+        hostArgs.emplace_back(passed[i]);
         continue;
-      } catch (const host::Error &e) {
-        throw RuntimeError(oneLine(e.what()));
       }
-      for (size_t i = 0; i < args.size(); ++i)
-        if (byRef[i]) args[i].place.set(fromHost(vars[i]->value()));
-      return fromHost(result);
+      if (!vars[i]) vars[i] = std::make_unique<host::Var>(hostVariableType(args[i].place.type()), values[i]);
+      hostArgs.emplace_back(*vars[i]);
     }
-  }
+    host::Value result;
+    try {
+      result = call(hostArgs);
+    } catch (const host::NoMatch &e) {
+      if (firstRefusal.empty()) firstRefusal = e.what();
+      return false;
+    } catch (const host::Error &e) {
+      throw RuntimeError(oneLine(e.what()));
+    }
+    for (size_t i = 0; i < args.size(); ++i)
+      if (byRef[i]) args[i].place.set(fromHost(vars[i]->value()));
+    out = fromHost(result);
+    return true;
+  };
+  // Every subset of the positions, fewest first.
+  auto subsets = [](const std::vector<size_t> &positions, size_t n, const std::function<bool(std::vector<bool> &)> &each) {
+    const unsigned all = 1u << positions.size();
+    for (int size = 0; size <= static_cast<int>(positions.size()); ++size)
+      for (unsigned mask = 0; mask < all; ++mask) {
+        if (bits(mask) != size) continue;
+        std::vector<bool> chosen(n, false);
+        for (size_t k = 0; k < positions.size(); ++k)
+          if (mask & (1u << k)) chosen[positions[k]] = true;
+        if (each(chosen)) return true;
+      }
+    return false;
+  };
+
+  // The arguments as they are first; then with numbers of the other kind, and
+  // no converted value by reference: a ByRef parameter takes only a variable
+  // of its own type.
+  Value result;
+  const bool taken = subsets(numbers, args.size(), [&](std::vector<bool> &converted) {
+    std::vector<size_t> unconverted;
+    for (size_t i : variables)
+      if (!converted[i]) unconverted.push_back(i);
+    return subsets(unconverted, args.size(), [&](std::vector<bool> &byRef) { return attempt(converted, byRef, result); });
+  });
+  if (taken) return result;
   throw RuntimeError(oneLine(firstRefusal));
 }
 
@@ -155,6 +190,15 @@ void HostBridge::set(const Value &self, const std::string &name, const Value &v)
   try {
     object.set(name, host::Arg(toHost(v)));
   } catch (const host::Error &e) {
+    // A property of the other numeric kind takes the number converted. The
+    // host checks the kind before it sets anything, so at most one try sets.
+    if (v.isNumber()) {
+      try {
+        object.set(name, host::Arg(otherNumber(v)));
+        return;
+      } catch (const host::Error &) {
+      }
+    }
     throw RuntimeError(oneLine(e.what()));
   }
 }

@@ -7,7 +7,11 @@
 // byref arguments. So a call first passes every argument by value, and when no
 // declaration takes that, passes the arguments that are variables of the
 // program as host variables of their types (fewest first) until one does;
-// after the call each such variable gets what the host variable holds.
+// after the call each such variable gets what the host variable holds. Only
+// when no way of that takes the arguments do numbers go as the other numeric
+// kind (Double to Integer dropping the fraction, Integer to Double), fewest
+// first, as the host language converts them for a parameter; a converted
+// number is never passed by reference.
 //
 // The host throws host::Error both when no declaration takes the arguments
 // and when a call it made fails; a refusal is the message that begins
@@ -47,7 +51,8 @@ class HostBridge {
  private:
   using Call = std::function<host::Value(std::vector<host::Arg> &)>;
   // Tries the arguments by value, then with ever more variables passed by
-  // reference, until a declaration takes them (the host throws NoMatch until then).
+  // reference, then with ever more numbers converted, until a declaration
+  // takes them (the host throws NoMatch until then).
   Value dispatch(const Call &call, std::vector<Argument> &args);
   // The object self holds, borrowed from self; throws RuntimeError for Nil and for non-objects.
   const host::Value &objectOf(const Value &self, const std::string &member) const;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
+#include <stdexcept>
 
 #include "Dictionary.h"
 #include "Modules.h"
@@ -53,8 +55,17 @@ class Interpreter::FrameGuard {
 };
 
 Interpreter::Interpreter(host::Host &host, const Program &program, const std::string &name,
-                         const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
-    : host_(host), bridge_(host), program_(program), out_(out), err_(err) {
+                         const std::vector<std::string> &args, std::ostream &out, std::ostream &err,
+                         const Limits &limits, size_t stackBudget)
+    : host_(host),
+      bridge_(host),
+      program_(program),
+      out_(out),
+      err_(err),
+      stack_(stackBudget),
+      maxSteps_(limits.steps),
+      milliseconds_(limits.milliseconds),
+      deadline_(std::chrono::steady_clock::now() + std::chrono::milliseconds(limits.milliseconds)) {
   for (const auto &m : program.methods) methods_[key(m->name)] = m.get();
   frames_.emplace_back();
   frames_.back().scopes.emplace_back();
@@ -71,9 +82,25 @@ void Interpreter::run() {
   if (f == Flow::Exit && jumpTarget_ != Target::Loop) throw RuntimeError("Exit outside the loop it names");
 }
 
+void Interpreter::step() {
+  ++steps_;
+  if (maxSteps_ != 0 && steps_ > maxSteps_)
+    throw RuntimeError("the program ran past its budget of " + std::to_string(maxSteps_) + " steps");
+  // The clock is read now and then: reading it is dearer than a step.
+  if (milliseconds_ != 0 && steps_ % 256 == 0 && std::chrono::steady_clock::now() > deadline_)
+    throw RuntimeError("the program ran past its time limit of " + std::to_string(milliseconds_) + " ms");
+}
+
+void Interpreter::checkStack() const {
+  if (stack_.exhausted())
+    throw RuntimeError("stack overflow: the program's calls and expressions nest deeper than the native stack holds");
+}
+
 // ---- statements
 
 Interpreter::Flow Interpreter::runBlock(const Block &block) {
+  step();
+  checkStack();
   ScopeGuard scope(*this);
   return runStatements(block);
 }
@@ -88,11 +115,13 @@ Interpreter::Flow Interpreter::runStatements(const Block &block) {
 
 Interpreter::Flow Interpreter::exec(const Stmt &s) {
   line_ = s.at.line;
+  step();
   switch (s.kind) {
     case StmtKind::Dim: execDim(static_cast<const DimStmt &>(s)); return Flow::Normal;
     case StmtKind::Redim: execRedim(static_cast<const RedimStmt &>(s)); return Flow::Normal;
     case StmtKind::Assign: {
       const auto &a = static_cast<const AssignStmt &>(s);
+      if (appendInPlace(a)) return Flow::Normal;
       const Value v = eval(*a.value);
       assign(*a.target, v);
       return Flow::Normal;
@@ -129,11 +158,86 @@ Interpreter::Flow Interpreter::exec(const Stmt &s) {
         const Value v = eval(*q.value);
         if (!v.isNumber()) throw RuntimeError("Quit takes an Integer, not " + v.describe());
         code = v.kind == ValueKind::Integer ? v.integer : truncateToInteger(v.number);
+        // The system keeps 8 bits of a code: a wider one would end the program as another code.
+        if (code < 0 || code > 255) throw RuntimeError("Quit takes a code from 0 to 255, not " + std::to_string(code));
       }
       throw QuitSignal{code};
     }
   }
   return Flow::Normal;
+}
+
+size_t Interpreter::elements(const Value &bound, const std::string &name) const {
+  if (!bound.isNumber()) throw RuntimeError("the bound of " + quoted(name) + " is " + bound.describe());
+  const int64_t n = bound.kind == ValueKind::Integer ? bound.integer : truncateToInteger(bound.number);
+  if (n < -1) throw RuntimeError("the bound of " + quoted(name) + " is " + std::to_string(n) + ", below -1");
+  if (n + 1 > static_cast<int64_t>(kMaxArrayElements))
+    throw RuntimeError("the bound of " + quoted(name) + " is " + std::to_string(n) + "; an array holds at most " +
+                       std::to_string(kMaxArrayElements) + " elements (bound " + std::to_string(kMaxArrayElements - 1) +
+                       ")");
+  return static_cast<size_t>(n + 1);
+}
+
+// s = s + a + b ... on a String variable appends to it where it is, so that
+// building a String piece by piece takes time in proportion to its length.
+// Only when nothing on the right can change the variable meanwhile: no method
+// of the program is called and the variable is no argument (a ByRef one could
+// be written).
+bool Interpreter::appendInPlace(const AssignStmt &a) {
+  if (a.target->kind != ExprKind::Name) return false;
+  const std::string &name = static_cast<const NameExpr &>(*a.target).name;
+  std::vector<const Expr *> pieces;
+  const Expr *e = a.value.get();
+  for (; e->kind == ExprKind::Binary && static_cast<const BinaryExpr *>(e)->op == Op::Add;
+       e = static_cast<const BinaryExpr *>(e)->left.get())
+    pieces.push_back(static_cast<const BinaryExpr *>(e)->right.get());
+  if (pieces.empty() || e->kind != ExprKind::Name || !text::equalFolded(static_cast<const NameExpr *>(e)->name, name))
+    return false;
+  const VariableRef var = lookup(name);
+  if (!var || var->type.array || var->type.base != BaseType::String || var->value.kind != ValueKind::String)
+    return false;
+  for (const Expr *p : pieces)
+    if (!leavesAlone(*p, name)) return false;
+  for (auto p = pieces.rbegin(); p != pieces.rend(); ++p) {
+    const Value piece = eval(**p);
+    line_ = a.at.line;
+    Value &held = var->value;
+    if (piece.kind != ValueKind::String) {
+      held = convert(arithmetic(Op::Add, held, piece), var->type, quoted(name));  // its error, or its value
+      continue;
+    }
+    checkStringSize("'+'", held.text.size() + piece.text.size());
+    held.encoding = text::joinedEncoding(held.text, held.encoding, piece.text, piece.encoding);
+    held.text += piece.text;
+  }
+  return true;
+}
+
+bool Interpreter::leavesAlone(const Expr &e, const std::string &name) const {
+  auto argumentsLeave = [&](const ExprList &args) {
+    for (const ExprPtr &x : args) {
+      if (x->kind == ExprKind::Name && text::equalFolded(static_cast<const NameExpr &>(*x).name, name)) return false;
+      if (!leavesAlone(*x, name)) return false;
+    }
+    return true;
+  };
+  switch (e.kind) {
+    case ExprKind::Literal: return true;
+    case ExprKind::Name: return !findMethod(static_cast<const NameExpr &>(e).name);
+    case ExprKind::Member: return leavesAlone(*static_cast<const MemberExpr &>(e).target, name);
+    case ExprKind::Call: {
+      const auto &c = static_cast<const CallExpr &>(e);
+      return leavesAlone(*c.callee, name) && argumentsLeave(c.args);
+    }
+    case ExprKind::Unary: return leavesAlone(*static_cast<const UnaryExpr &>(e).operand, name);
+    case ExprKind::Binary: {
+      const auto &b = static_cast<const BinaryExpr &>(e);
+      return leavesAlone(*b.left, name) && leavesAlone(*b.right, name);
+    }
+    case ExprKind::New: return argumentsLeave(static_cast<const NewExpr &>(e).args);
+    case ExprKind::IsA: return leavesAlone(*static_cast<const IsAExpr &>(e).operand, name);
+  }
+  return false;
 }
 
 void Interpreter::execDim(const DimStmt &s) {
@@ -144,10 +248,7 @@ void Interpreter::execDim(const DimStmt &s) {
     Value v = defaultValue(type);
     if (d.array && d.bound) {
       const Value bound = eval(*d.bound);
-      if (!bound.isNumber()) throw RuntimeError("the bound of " + quoted(d.name) + " is " + bound.describe());
-      const int32_t n = bound.kind == ValueKind::Integer ? bound.integer : truncateToInteger(bound.number);
-      if (n < -1) throw RuntimeError("the bound of " + quoted(d.name) + " is " + std::to_string(n) + ", below -1");
-      v.array->items.assign(static_cast<size_t>(n + 1), defaultValue(type.element()));
+      v.array->items.assign(elements(bound, d.name), defaultValue(type.element()));
     }
     if (d.init) v = convert(eval(*d.init), type, quoted(d.name));
     declare(d.name, type, std::move(v));
@@ -158,11 +259,8 @@ void Interpreter::execRedim(const RedimStmt &s) {
   VariableRef var = lookup(s.name);
   if (!var) throw RuntimeError("undeclared identifier " + quoted(s.name));
   if (!var->type.array) throw RuntimeError(quoted(s.name) + " is " + var->type.name() + ", not an array");
-  const Value bound = eval(*s.bound);
-  if (!bound.isNumber()) throw RuntimeError("the bound of " + quoted(s.name) + " is " + bound.describe());
-  const int32_t n = bound.kind == ValueKind::Integer ? bound.integer : truncateToInteger(bound.number);
-  if (n < -1) throw RuntimeError("the bound of " + quoted(s.name) + " is " + std::to_string(n) + ", below -1");
-  var->value.array->items.resize(static_cast<size_t>(n + 1), defaultValue(var->type.element()));
+  const size_t n = elements(eval(*s.bound), s.name);
+  var->value.array->items.resize(n, defaultValue(var->type.element()));
 }
 
 Interpreter::Flow Interpreter::execIf(const IfStmt &s) {
@@ -304,6 +402,7 @@ Interpreter::Flow Interpreter::execReturn(const ValueStmt &s) {
 
 Value Interpreter::eval(const Expr &e) {
   line_ = e.at.line;
+  checkStack();
   switch (e.kind) {
     case ExprKind::Literal: {
       const auto &l = static_cast<const LiteralExpr &>(e);
@@ -551,7 +650,16 @@ Value Interpreter::callBuiltin(const Builtin &b, std::vector<Value> args) {
                                                       : std::to_string(b.minArgs) + " to " + plural(b.maxArgs);
     throw RuntimeError(std::string(b.name) + " takes " + wanted + ", not " + std::to_string(n));
   }
-  return b.function(host_, args);
+  Value result;
+  try {
+    result = b.function(host_, args);
+  } catch (const std::length_error &) {
+    throw RuntimeError(std::string(b.name) + " would make a value larger than memory holds");
+  } catch (const std::bad_alloc &) {
+    throw RuntimeError(std::string(b.name) + " would make a value larger than memory holds");
+  }
+  if (result.kind == ValueKind::String) checkStringSize(b.name, result.text.size());
+  return result;
 }
 
 Value Interpreter::callArrayMethod(const Value &arrayValue, const std::string &name, const ExprList &args) {
@@ -568,8 +676,14 @@ Value Interpreter::callArrayMethod(const Value &arrayValue, const std::string &n
     want(0);
     return Value::ofInteger(static_cast<int32_t>(array->items.size()) - 1);
   }
+  auto grows = [&]() {
+    if (array->items.size() >= kMaxArrayElements)
+      throw RuntimeError(name + " to an array of " + std::to_string(array->items.size()) +
+                         " elements; an array holds at most " + std::to_string(kMaxArrayElements));
+  };
   if (text::equalFolded(name, "Append")) {
     want(1);
+    grows();
     array->items.push_back(convert(a[0], element, what));
     return Value();
   }
@@ -580,6 +694,7 @@ Value Interpreter::callArrayMethod(const Value &arrayValue, const std::string &n
     if (at < 0 || static_cast<size_t>(at) > array->items.size())
       throw RuntimeError("OutOfBoundsException: Insert at " + std::to_string(at) + " of an array of " +
                          std::to_string(array->items.size()));
+    grows();
     array->items.insert(array->items.begin() + at, convert(a[1], element, what));
     return Value();
   }

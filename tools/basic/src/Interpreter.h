@@ -4,13 +4,17 @@
 // built-ins, and last the plugins' global methods.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "Basic.h"
 #include "Builtins.h"
 #include "HostBridge.h"
+#include "NativeStack.h"
 #include "Syntax.h"
 
 namespace basic {
@@ -23,9 +27,12 @@ struct QuitSignal {
 class Interpreter {
  public:
   // program: borrowed, and must outlive the interpreter. Args() holds name, then args.
-  // Print and StdOut write to out, StdErr to err.
+  // Print and StdOut write to out, StdErr to err. stackBudget: the native
+  // stack the program's calls and expressions may use below the point where
+  // the interpreter is made.
   Interpreter(host::Host &host, const Program &program, const std::string &name,
-              const std::vector<std::string> &args, std::ostream &out, std::ostream &err);
+              const std::vector<std::string> &args, std::ostream &out, std::ostream &err, const Limits &limits,
+              size_t stackBudget);
 
   // Runs the main code. Throws RuntimeError (and host::Error, std::exception)
   // when the program stops, QuitSignal when it quits.
@@ -47,10 +54,20 @@ class Interpreter {
   class ScopeGuard;
   class FrameGuard;
 
+  // One more statement or block run: throws RuntimeError past the step or time budget.
+  void step();
+  // Throws RuntimeError when the native stack is used up to its budget.
+  void checkStack() const;
+
   // ---- statements
   Flow runBlock(const Block &block);  // in a scope of its own
   Flow runStatements(const Block &block);
   Flow exec(const Stmt &s);
+  bool appendInPlace(const AssignStmt &a);
+  // True when evaluating e cannot change the variable of the name.
+  bool leavesAlone(const Expr &e, const std::string &name) const;
+  // The elements an array of the bound has (bound + 1), checked.
+  size_t elements(const Value &bound, const std::string &name) const;
   void execDim(const DimStmt &s);
   void execRedim(const RedimStmt &s);
   Flow execIf(const IfStmt &s);
@@ -102,6 +119,10 @@ class Interpreter {
   std::vector<Frame> frames_;  // frames_[0] runs the main code; its first scope holds the globals
   Target jumpTarget_ = Target::Loop;  // what a pending Exit or Continue leaves
   int line_ = 0;
+  StackDepth stack_;
+  uint64_t steps_ = 0, maxSteps_;
+  unsigned milliseconds_;
+  std::chrono::steady_clock::time_point deadline_;
 };
 
 }  // namespace basic

@@ -108,6 +108,22 @@ class Lexer {
     startColumn_ = column_;
   }
 
+  // The character at `at` for a message: quoted when it can be read, else its
+  // byte in hex (a control character, a byte that is not UTF-8).
+  std::string shown(size_t at) const {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text_[i]); };
+    const unsigned char c = byte(at);
+    size_t length = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    if (c >= 0x80 && c < 0xC2) length = 0;
+    for (size_t i = 1; i < length; ++i)
+      if (at + i >= text_.size() || (byte(at + i) & 0xC0) != 0x80) length = 0;
+    if (length == 0 || c < 0x20 || c == 0x7F) {
+      static const char kHex[] = "0123456789ABCDEF";
+      return std::string("the byte 0x") + kHex[c >> 4] + kHex[c & 15];
+    }
+    return "'" + text_.substr(at, length) + "'";
+  }
+
   [[noreturn]] void fail(const std::string &expected, const std::string &found) const {
     throw ParseError(line_, column_, expected, found);
   }
@@ -122,7 +138,7 @@ class Lexer {
     while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) advance();
     if (pos_ < text_.size() && (text_[pos_] == '\'' || (text_[pos_] == '/' && peek(1) == '/'))) skipComment();
     if (pos_ < text_.size() && text_[pos_] != '\n' && text_[pos_] != '\r')
-      fail("the end of the line after '_'", "'" + std::string(1, text_[pos_]) + "'");
+      fail("the end of the line after '_'", shown(pos_));
     if (pos_ < text_.size()) newline();
   }
 
@@ -242,11 +258,7 @@ class Lexer {
       }
     }
     static const std::string kOne = "=<>+-*/\\^(),.";
-    if (kOne.find(text_[pos_]) == std::string::npos) {
-      size_t end = pos_ + 1;
-      while (end < text_.size() && (static_cast<unsigned char>(text_[end]) & 0xC0) == 0x80) ++end;
-      fail("a name, a number, a string or an operator", "'" + text_.substr(pos_, end - pos_) + "'");
-    }
+    if (kOne.find(text_[pos_]) == std::string::npos) fail("a name, a number, a string or an operator", shown(pos_));
     const std::string s(1, text_[pos_]);
     advance();
     push(TokenKind::Symbol, s);

@@ -29,8 +29,13 @@ const void *identity(const Value &v) {
 }  // namespace
 
 Value arithmetic(Op op, const Value &a, const Value &b) {
-  if (op == Op::Add && a.kind == ValueKind::String && b.kind == ValueKind::String)
-    return Value::ofString(a.text + b.text, text::joinedEncoding(a.text, a.encoding, b.text, b.encoding));
+  if (op == Op::Add && a.kind == ValueKind::String && b.kind == ValueKind::String) {
+    checkStringSize("'+'", a.text.size() + b.text.size());
+    std::string joined;
+    joined.reserve(a.text.size() + b.text.size());
+    joined.append(a.text).append(b.text);
+    return Value::ofString(std::move(joined), text::joinedEncoding(a.text, a.encoding, b.text, b.encoding));
+  }
   if (!a.isNumber() || !b.isNumber()) throw mismatch(op, a, b);
   const bool integers = a.kind == ValueKind::Integer && b.kind == ValueKind::Integer;
   const int64_t x = a.integer, y = b.integer;

@@ -1,6 +1,7 @@
 #include "Value.h"
 
 #include <cmath>
+#include <limits>
 
 #include "Format.h"
 #include "RuntimeError.h"
@@ -72,11 +73,17 @@ std::string Value::describe() const {
   return "?";
 }
 
+void checkStringSize(const std::string &maker, size_t bytes) {
+  if (bytes > kMaxStringBytes)
+    throw RuntimeError(maker + " makes a String of " + std::to_string(bytes) + " bytes; a String holds at most " +
+                       std::to_string(kMaxStringBytes));
+}
+
 int32_t truncateToInteger(double d) {
-  if (std::isnan(d)) return 0;
-  const double t = std::trunc(d);
-  if (t >= 9.2e18 || t <= -9.2e18) return 0;
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(t)));
+  // As the PowerPC's conversion gives it: past either end, the end; NaN the lowest.
+  if (std::isnan(d) || d <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+  if (d >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(std::trunc(d));
 }
 
 Value defaultValue(const DataType &type) {

@@ -12,6 +12,15 @@
 
 namespace basic {
 
+// The largest values a program may make, with room to spare in a 32-bit
+// process: past them, the program stops with a runtime error that says what
+// grew too large.
+constexpr size_t kMaxStringBytes = size_t(64) << 20;    // a String, a MemoryBlock
+constexpr size_t kMaxArrayElements = size_t(1) << 22;  // 4,194,304 elements of an array
+
+// Throws RuntimeError when a String of `bytes` that `maker` ("'+'", "Join") makes is past kMaxStringBytes.
+void checkStringSize(const std::string &maker, size_t bytes);
+
 enum class ValueKind { Nil, Integer, Double, Boolean, String, Object, Array, Dictionary };
 
 struct ArrayData;
@@ -52,13 +61,15 @@ struct ArrayData {
 // What a variable of the type holds before anything is assigned.
 Value defaultValue(const DataType &type);
 
-// The value as a variable of the type holds it: Double to Integer drops the
-// fraction, Integer to Double widens, Nil becomes no object; anything else
+// The value as a variable of the type holds it: Double to Integer as
+// truncateToInteger converts it, Integer to Double widens, Nil becomes no object; anything else
 // that is not of the type throws RuntimeError naming `what` ("'x'",
 // "parameter 'n' of Walk").
 Value convert(const Value &v, const DataType &type, const std::string &what);
 
-// The Integer a Double truncates to, wrapped to 32 bits as the host's Integer wraps.
+// The Integer a Double converts to: the fraction dropped (toward zero); a
+// value past the Integer's range gives the nearest end of it, and NaN the
+// lowest Integer, as the host language's PowerPC conversion gives them.
 int32_t truncateToInteger(double d);
 
 }  // namespace basic

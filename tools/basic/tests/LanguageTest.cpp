@@ -60,6 +60,30 @@ Print Str(Round(2.5)) + " " + Str(Floor(-1.5)) + " " + Str(Ceil(1.2)) + " " + St
 )rbs",
      "3 -3 3.5\n0.1 0.3333333 1e+20 612 0.5\n3 -2 2 3 4 2 1\n", 0, ""},
 
+    // Every Double that becomes an Integer drops its fraction; past the
+    // Integer's range it gives the nearer end, NaN the lowest.
+    {"DoubleToIntegerEverywhere", R"rbs(Dim big As Integer = 2147483648
+Dim low As Integer = -2147483649.0
+Dim huge As Integer = 1e300
+Dim nan As Integer = Sqrt(-1)
+Print Str(big) + " " + Str(low) + " " + Str(huge) + " " + Str(-1e300 \ 1) + " " + Str(nan)
+Dim a(2) As Integer
+a(1.9) = -2.9
+Print Str(a(1)) + " " + Hex(1e300) + " " + Left("abcdef", 2.9) + " " + Str(7.9 \ 2) + " " + Str(-7.9 Mod 3)
+Function Twice(n As Integer) As Integer
+  Return n * 2
+End Function
+Function Half(n As Integer) As Double
+  Return n / 2
+End Function
+Dim r As Integer = Half(5)
+Print Str(Twice(2.7)) + " " + Str(Twice(-2.7)) + " " + Str(r) + " " + Str(Half(3.9))
+For k As Integer = 0.9 To 2.9
+  Print Str(k)
+Next
+)rbs",
+     "2147483647 -2147483648 2147483647 -2147483648 -2147483648\n-2 7FFFFFFF ab 3 -1\n4 -4 2 1.5\n0\n1\n2\n", 0, ""},
+
     {"BooleansBitsAndComparisons", R"rbs(Dim t As Boolean = True
 Print Str(t And Not False) + " " + Str(False Or t) + " " + Str(t Xor t)
 Print Str(6 And 3) + " " + Str(6 Or 3) + " " + Str(6 Xor 3) + " " + Str(Not 0)
@@ -403,6 +427,24 @@ const ProgramCase kStopping[] = {
      "t.rbs:2: runtime error: 'A' is declared already in this block\n"},
     {"PrintTakesNoObject", "Print NewMemoryBlock(1)\n", "", 1,
      "t.rbs:1: runtime error: Print takes a String, a number or a Boolean, not MemoryBlock object\n"},
+    {"DimPastTheLargestArray", "Dim a(2147483647) As Integer\n", "", 1,
+     "t.rbs:1: runtime error: the bound of 'a' is 2147483647; an array holds at most 4194304 elements (bound "
+     "4194303)\n"},
+    {"DimOfFiftyMillion", "Dim a(50000000) As String\n", "", 1,
+     "t.rbs:1: runtime error: the bound of 'a' is 50000000; an array holds at most 4194304 elements (bound "
+     "4194303)\n"},
+    {"RedimPastTheLargestArray", "Dim a() As Integer\nRedim a(2147483647)\n", "", 1,
+     "t.rbs:2: runtime error: the bound of 'a' is 2147483647; an array holds at most 4194304 elements (bound "
+     "4194303)\n"},
+    {"RedimOfAHugeDouble", "Dim a() As Integer\nRedim a(1e300)\n", "", 1,
+     "t.rbs:2: runtime error: the bound of 'a' is 2147483647; an array holds at most 4194304 elements (bound "
+     "4194303)\n"},
+    {"DoublingStringStops", "Dim s As String = \"x\"\nWhile True\n  s = s + s\nWend\n", "", 1,
+     "t.rbs:3: runtime error: '+' makes a String of 134217728 bytes; a String holds at most 67108864\n"},
+    {"DoublingStringInAnExpressionStops", "Dim s As String = \"x\"\nWhile True\n  s = Left(s + s, Len(s) * 2)\nWend\n",
+     "", 1, "t.rbs:3: runtime error: '+' makes a String of 134217728 bytes; a String holds at most 67108864\n"},
+    {"HugeMemoryBlock", "Dim m As MemoryBlock = NewMemoryBlock(2147483647)\n", "", 1,
+     "t.rbs:1: runtime error: NewMemoryBlock of 2147483647 bytes; a MemoryBlock holds at most 67108864\n"},
     {"EndlessRecursion", "Function F(n As Integer) As Integer\n  Return F(n + 1)\nEnd Function\nPrint Str(F(0))\n", "", 1,
      "t.rbs:2: runtime error: stack overflow: more than 800 nested method calls\n"},
     {"ErrorWithObjectsInEveryFrame", R"rbs(Dim keep As MemoryBlock = NewMemoryBlock(4)
@@ -445,6 +487,76 @@ TEST_F(BasicLimits, ChainsLongerThan1000AreRefused) {
   EXPECT_EQ(fits.out, "1000\n");
   const Outcome longer = runProgram(host, terms + " + 1 + 1)\n");
   EXPECT_EQ(longer.err, "t.rbs:1:4015: error: expected at most 1000 operators in a row, found the number 1\n");
+}
+
+// A method F(n) that recurses n deep, each call's expression `depth` calls of Abs
+// deep, holding a host object in every frame.
+std::string deepRecursion(int depth, int n) {
+  return "Function F(n As Integer) As Integer\n  Dim held As MemoryBlock = NewMemoryBlock(1)\n"
+         "  If n = 0 Then Return 0\n  Return " +
+         std::string() + [&] {
+           std::string e;
+           for (int i = 0; i < depth; ++i) e += "Abs(";
+           e += "F(n - 1)";
+           return e + std::string(depth, ')');
+         }() +
+         "\nEnd Function\nPrint Str(F(" + std::to_string(n) + "))\n";
+}
+
+constexpr size_t kMiB = size_t(1) << 20;
+
+// The native stack, not the count of calls, bounds how deep expressions
+// inside recursion go; running out is a runtime error like any other.
+TEST_F(BasicLimits, NativeStackBoundsRecursion) {
+  const std::string overflow =
+      "t.rbs:4: runtime error: stack overflow: the program's calls and expressions nest deeper than the native "
+      "stack holds\n";
+  const struct {
+    int depth, n;
+    size_t stack;
+    const char *out;
+    int code;
+    std::string err;
+  } cases[] = {
+      {20, 799, basic::Limits().stackBytes, "0\n", 0, ""},
+      {190, 799, 8 * kMiB, "", 1, overflow},
+      {20, 799, 2 * kMiB, "", 1, overflow},
+      {1, 10, 2 * kMiB, "0\n", 0, ""},
+  };
+  for (const auto &c : cases) {
+    basic::Limits limits;
+    limits.stackBytes = c.stack;
+    const Outcome o = runProgram(host, deepRecursion(c.depth, c.n), {}, limits);
+    EXPECT_EQ(o.out, c.out) << c.depth << " " << c.stack;
+    EXPECT_EQ(o.err, c.err) << c.depth << " " << c.stack;
+    EXPECT_EQ(o.code, c.code) << c.depth << " " << c.stack;
+  }
+}
+
+// Loops that never end stop at the step budget or the time limit.
+TEST_F(BasicLimits, StepsAndTimeAreBounded) {
+  const struct {
+    const char *text;
+    uint64_t steps;
+    unsigned ms;
+    const char *err;
+  } cases[] = {
+      {"While True\nWend\n", 1000, 0, "t.rbs:1: runtime error: the program ran past its budget of 1000 steps\n"},
+      {"Do\n  Dim s As String = \"x\"\nLoop\n", 1000, 0,
+       "t.rbs:2: runtime error: the program ran past its budget of 1000 steps\n"},
+      {"Sub S()\n  S\nEnd Sub\nS\n", 100, 0,
+       "t.rbs:2: runtime error: the program ran past its budget of 100 steps\n"},
+      {"Dim i As Integer\nWhile True\n  i = i + 1\nWend\n", 0, 50,
+       "t.rbs:3: runtime error: the program ran past its time limit of 50 ms\n"},
+  };
+  for (const auto &c : cases) {
+    basic::Limits limits;
+    limits.steps = c.steps;
+    limits.milliseconds = c.ms;
+    const Outcome o = runProgram(host, c.text, {}, limits);
+    EXPECT_EQ(o.err, c.err) << c.text;
+    EXPECT_EQ(o.code, basic::kExitRuntimeError) << c.text;
+  }
 }
 
 // ---- files

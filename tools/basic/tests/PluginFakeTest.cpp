@@ -120,6 +120,26 @@ Print Str(r.X) + " " + Str(r.Width) + " " + Str(r.Height) + " " + Str(r IsA CGRe
 )rbs",
      "10 20 300 400 90\n612 2\n1 9 2\n1 10 8 True False\n", 0, ""},
 
+    // A number goes to a parameter of the other numeric kind converted (a
+    // Double's fraction dropped); a ByRef parameter takes only a variable of
+    // its own type.
+    {"NumbersConvertForThePluginsParameters", R"rbs(Dim p As CGPDFPageXQV = doc.Page(Val("2"))
+Print Str(p.PageNumber) + " " + Str(doc.Page(1.9).PageNumber) + " " + Str(doc.RotationAngle(2.2))
+Dim r As New CGRectXQV(1.5, 2, 3, 4)
+r.Width = 7
+r.Height = 2.5
+Print Str(r.X) + " " + Str(r.Width) + " " + Str(r.Height)
+Dim at As Double = 1
+Dim a As CGPDFArrayXQV
+Dim o As CGPDFObjectXQV
+Print Str(cat.ArrayValue("Kids", a)) + " " + Str(a.ObjectValue(at, o)) + " " + Str(o.Type)
+Dim d As Double
+Print Str(cat.IntegerValue("Count", d))
+)rbs",
+     "2 1 90\n1.5 7 2.5\nTrue True 5\n", 1,
+     "t.rbs:15: runtime error: no CGPDFDictionaryXQV.IntegerValue(String \"Count\", Double 0.000000); declared: "
+     "IntegerValue(key as string, byref value as integer) as boolean\n"},
+
     {"OverloadsFollowTheArgumentTypes", R"rbs(Dim provider As New CGDataProviderXQV("%PDF-fake bytes")
 Dim fromProvider As CGPDFDocumentXQV = CGOpenPDFDocumentXQV(provider)
 Dim fromFile As CGPDFDocumentXQV = CGOpenPDFDocumentXQV(f)

@@ -12,9 +12,10 @@ struct Outcome {
   std::string out, err;
 };
 
-inline Outcome runProgram(host::Host &host, const std::string &text, const std::vector<std::string> &args = {}) {
+inline Outcome runProgram(host::Host &host, const std::string &text, const std::vector<std::string> &args = {},
+                          const basic::Limits &limits = basic::Limits()) {
   std::ostringstream out, err;
-  const int code = basic::runText(host, "t.rbs", text, args, out, err);
+  const int code = basic::runText(host, "t.rbs", text, args, out, err, limits);
   return {code, out.str(), err.str()};
 }
 
