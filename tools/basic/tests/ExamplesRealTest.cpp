@@ -34,6 +34,13 @@ std::string freshFolder(const std::string &leaf) {
   return path;
 }
 
+// The arguments with each "@name" replaced by the fixture's path.
+std::vector<std::string> withFixtures(const std::vector<std::string> &args) {
+  std::vector<std::string> out;
+  for (const std::string &a : args) out.push_back(!a.empty() && a[0] == '@' ? fixture(a.substr(1)) : a);
+  return out;
+}
+
 class BasicExamples : public PluginTest {};
 
 // ---- the fixtures, output checked
@@ -95,9 +102,7 @@ class BasicExampleOpening : public BasicExamples, public ::testing::WithParamInt
 
 TEST_P(BasicExampleOpening, EndsWithItsCode) {
   const OpeningCase &c = GetParam();
-  std::vector<std::string> args;
-  for (const std::string &a : c.args) args.push_back(a[0] == '@' ? fixture(a.substr(1)) : a);
-  const Outcome o = runExample(host, c.example, args);
+  const Outcome o = runExample(host, c.example, withFixtures(c.args));
   EXPECT_EQ(o.code, c.code);
   // A failure's message goes to standard error, and nothing to standard output.
   const std::string &shown = c.code == 0 ? o.out : o.err;
@@ -226,9 +231,7 @@ class BasicExampleJob : public BasicExamples, public ::testing::WithParamInterfa
 
 TEST_P(BasicExampleJob, PrintsWhatTheDocumentHolds) {
   const JobCase &c = GetParam();
-  std::vector<std::string> args;
-  for (const std::string &a : c.args) args.push_back(a[0] == '@' ? fixture(a.substr(1)) : a);
-  const Outcome o = runExample(host, c.example, args);
+  const Outcome o = runExample(host, c.example, withFixtures(c.args));
   EXPECT_EQ(o.out, c.out);
   EXPECT_EQ(o.err, c.err);
   EXPECT_EQ(o.code, c.code);
