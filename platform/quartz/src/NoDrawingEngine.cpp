@@ -11,6 +11,7 @@ using xqv::guarded;
 namespace quartz {
 
 std::unique_ptr<PageRenderer> PageRenderer::open(const Bytes &, const std::string &) { return nullptr; }
+std::unique_ptr<PageRenderer> PageRenderer::open(const OpenFile &, const std::string &) { return nullptr; }
 std::unique_ptr<PageRenderer> PageRenderer::open(Bytes) { return nullptr; }
 bool PageRenderer::laysOutOddText(QPDFObjectHandle) { return false; }
 Bytes PageRenderer::writtenCopy(QPDF &) { return Bytes(); }
