@@ -2,6 +2,7 @@
 // marked with (numbered alike by the host and Core Foundation).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace pluginabi {
@@ -21,6 +22,8 @@ struct HostStringRecord {
   int32_t length;      // of the text, in bytes
   uint32_t encoding;
 };
-static_assert(sizeof(HostStringRecord) == 20, "five words; plugins read those at bytes 4, 12 and 16");
+static_assert(sizeof(HostStringRecord) == 20 && offsetof(HostStringRecord, buffer) == 4 &&
+                  offsetof(HostStringRecord, length) == 12 && offsetof(HostStringRecord, encoding) == 16,
+              "five words; plugins read those at bytes 4, 12 and 16");
 
 }  // namespace pluginabi
