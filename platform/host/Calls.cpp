@@ -310,8 +310,21 @@ Value Value::get(std::string_view property) const {
 
 void Value::set(std::string_view property, const Arg &arg) const {
   ClassInfo &c = classOrThrow(*this, property);
-  const Property *p = propertyOf(c, memberOf(c, property));
-  if (!p) throw Error(c.name + " has no property " + std::string(property));
+  const MemberIndex::Member *named = memberOf(c, property);
+  const Property *p = propertyOf(c, named);
+  if (!p) {
+    // A host class's settable property is a method whose one parameter Assigns.
+    if (named)
+      for (uint32_t i : named->methods) {
+        const Method &m = c.methods[i];
+        if (m.native && m.decl.params.size() == 1 && m.decl.params[0].assigns) {
+          std::vector<Value> values{arg.value()};
+          m.native(*this, values);
+          return;
+        }
+      }
+    throw Error(c.name + " has no property " + std::string(property));
+  }
   Param asParam{p->name, p->type, false};
   if (!fits(asParam, arg)) throw Error(c.name + "." + p->name + " takes " + p->type.name() + ", not " +
                                        arg.value().describe());

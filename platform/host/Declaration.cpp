@@ -110,6 +110,9 @@ class Parser {
       word = identifier("a parameter name");
     } else if (sameName(word, "byval")) {
       word = identifier("a parameter name");
+    } else if (sameName(word, "assigns")) {
+      p.assigns = true;
+      word = identifier("a parameter name");
     }
     p.name = word;
     keyword("as");

@@ -1,5 +1,5 @@
 // Declarations in the host language, as plugins hand them to the host:
-//   Name[(  [ByRef|ByVal] param As Type, ... )] [As Type]
+//   Name[(  [ByRef|ByVal|Assigns] param As Type, ... )] [As Type]
 // and constants "name=value". Keywords and names are case-insensitive.
 #pragma once
 
@@ -17,6 +17,7 @@ struct Param {
   std::string name;
   Type type;
   bool byRef = false;
+  bool assigns = false;  // the value of `x.Name(args) = value`
   // The class an object parameter names, once an argument of it was seen:
   // classes are then told apart by identity instead of by name.
   mutable const void *knownClass = nullptr;

@@ -7,6 +7,7 @@
 
 #include "../support/HostTest.h"
 #include "FixtureDocuments.h"
+#include "SystemIconv.h"
 
 namespace {
 
@@ -143,6 +144,7 @@ TEST_F(RealOpening, UrlTextOpensInEveryEncodingItCanBeReadIn) {
       {"GB 18030", 0x0632, true},         {"UTF-8", 0x08000100, true},    {"no encoding", 0x7777, false},
   };
   for (const auto &mark : marks) {
+    if (mark.opens && !unicode::encodingTestable(mark.encoding)) continue;
     SCOPED_TRACE(mark.name);
     const Value doc = host.newObject("CGPDFDocumentXQV", {host.string(url, mark.encoding)});
     ASSERT_FALSE(doc.isNil());

@@ -31,7 +31,7 @@ Failure usageError(const std::string &message) {
 }
 
 // The commands an option belongs to, as bits.
-enum : unsigned { kInfo = 1, kTree = 2, kDraw = 4, kStream = 8, kRun = 16, kPdfCommands = 15, kEvery = 31 };
+enum : unsigned { kInfo = 1, kTree = 2, kDraw = 4, kStream = 8, kRun = 16, kClasses = 32, kPdfCommands = 15, kEvery = 63 };
 
 struct OptionSpec {
   const char *name;
@@ -64,6 +64,7 @@ const OptionSpec kOptions[] = {
     {"--format", nullptr, true, kDraw},
     {"--quality", nullptr, true, kDraw},
     {"--box", nullptr, true, kDraw},
+    {"--host", nullptr, false, kClasses},
 };
 
 const OptionSpec *optionNamed(const std::string &name) {
@@ -79,6 +80,7 @@ unsigned commandBit(Command c) {
     case Command::Draw: return kDraw;
     case Command::Stream: return kStream;
     case Command::Run: return kRun;
+    case Command::Classes: return kClasses;
     case Command::None: break;
   }
   return 0;
@@ -90,6 +92,7 @@ Command commandNamed(const std::string &name) {
   if (name == "draw") return Command::Draw;
   if (name == "stream") return Command::Stream;
   if (name == "run") return Command::Run;
+  if (name == "classes") return Command::Classes;
   return Command::None;
 }
 
@@ -196,6 +199,8 @@ class OptionReader {
       o_.resource = v;
     } else if (name == "--info") {
       o_.streamInfo = true;
+    } else if (name == "--host") {
+      o_.hostClasses = true;
     } else if (name == "--output") {
       if (v.empty()) throw usageError(given + " needs a file name");
       o_.output = v;
@@ -343,6 +348,19 @@ std::string usageText(Command command) {
                  "  --accounting    print the host's live object and string counts at exit\n"
                  "  --help          print this text\n"
                  "\nExample:\n  xqv run tools/basic/examples/info.rbs report.pdf\n");
+    case Command::Classes:
+      return std::string(
+                 "usage: xqv classes [NAME] [--host]\n"
+                 "Prints what the loaded plugins registered, read from the host: every class\n"
+                 "with its properties, methods and constants, the methods they added to the\n"
+                 "host's own classes (Extension of ...), and the global methods. NAME shows\n"
+                 "only the class or global method of that name.\n\nOptions:\n"
+                 "  --host          also the host's own classes and their methods\n"
+                 "  --plugins DIR   load XQVPDF.so and XQVSiblings.so from DIR\n"
+                 "  --accounting    print the host's live object and string counts at exit\n"
+                 "  --help          print this text\n"
+                 "\nExample:\n  xqv classes CGPDFPageXQV\n\n") +
+             kExitCodes;
     case Command::None:
       break;
   }
@@ -354,7 +372,8 @@ std::string usageText(Command command) {
              "  tree    the object tree, as text or JSON\n"
              "  draw    pages as PNG or JPEG images\n"
              "  stream  one stream's data, decoded\n"
-             "  run     a host-language program (xqv run PROGRAM.rbs [ARGS...])\n\n"
+             "  run     a host-language program (xqv run PROGRAM.rbs [ARGS...])\n"
+             "  classes the classes, methods and constants the plugins registered\n\n"
              "xqv COMMAND --help describes a command. Options may stand before or after the\n"
              "command.\n\nOptions of every command:\n") +
          kCommonOptions + "  --version       print xqv's version\n" +
@@ -416,6 +435,11 @@ Options parseCommandLine(const std::vector<std::string> &args) {
   }
   if (o.help || o.version) return o;
   if (o.command == Command::None) throw usageError("no command given");
+  if (o.command == Command::Classes) {
+    if (files.size() > 1) throw usageError("xqv classes shows one name, not " + std::to_string(files.size()));
+    if (!files.empty()) o.file = files[0];
+    return o;
+  }
   if (files.empty())
     throw usageError("xqv " + word + (o.command == Command::Run ? " needs a program file" : " needs a PDF file"));
   if (files.size() > 1) throw usageError("xqv " + word + " reads one file, not " + std::to_string(files.size()));

@@ -12,7 +12,7 @@
 
 namespace xqv_tool {
 
-enum class Command { None, Info, Tree, Draw, Stream, Run };
+enum class Command { None, Info, Tree, Draw, Stream, Run, Classes };
 
 enum class ImageFormat { Png, Jpeg };
 enum class DrawnBox { Media, Crop };
@@ -42,6 +42,9 @@ struct Options {
   // info and draw
   std::vector<PageRange> pages;  // empty: info every page, draw page 1
   bool boxes = false;            // info: every selected page's boxes
+
+  // classes: `file` is the one name to show (empty: all)
+  bool hostClasses = false;
 
   // run: the program is `file`, and everything after it is the program's
   std::vector<std::string> programArgs;

@@ -11,5 +11,6 @@ void runInfo(host::Host &host, const Options &options);
 void runTree(host::Host &host, const Options &options);
 void runDraw(host::Host &host, const Options &options);
 void runStream(host::Host &host, const Options &options);
+void runClasses(host::Host &host, const Options &options);
 
 }  // namespace xqv_tool

@@ -34,6 +34,18 @@ std::optional<std::u16string> decodeUtf16(const uint8_t *bytes, size_t length, b
   return out;
 }
 
+using unicode::SingleByteCharset;
+
+// The 8-bit sets read without iconv; null for any other encoding.
+const SingleByteCharset *nativeCharset(CFStringEncoding encoding) {
+  switch (encoding) {
+    case kCFStringEncodingMacRoman: return &unicode::macRoman();
+    case kCFStringEncodingISOLatin1: return &unicode::isoLatin1();
+    case kCFStringEncodingWindowsLatin1: return &unicode::windowsLatin1();
+    default: return nullptr;
+  }
+}
+
 std::optional<std::u16string> decodeSingleByte(const SingleByteCharset &charset, const uint8_t *bytes,
                                                size_t length) {
   std::u16string out;
@@ -61,7 +73,7 @@ std::optional<std::u16string> decode(const uint8_t *bytes, size_t length, CFStri
       if (bytes[i] > 0x7F) return std::nullopt;
     return std::u16string(bytes, bytes + length);
   }
-  if (encoding == kCFStringEncodingMacRoman) return decodeSingleByte(macRoman(), bytes, length);
+  if (const SingleByteCharset *charset = nativeCharset(encoding)) return decodeSingleByte(*charset, bytes, length);
   if (const char *charset = iconvName(encoding, external)) return decodeWithIconv(charset, bytes, length);
   return std::nullopt;
 }
@@ -77,9 +89,9 @@ std::optional<std::string> encode(const std::u16string &units, CFStringEncoding 
     }
     return out;
   }
-  if (encoding == kCFStringEncodingMacRoman) {
+  if (const SingleByteCharset *charset = nativeCharset(encoding)) {
     for (char16_t u : units) {
-      auto byte = macRoman().encode(u);
+      auto byte = charset->encode(u);
       if (!byte) return std::nullopt;
       out.push_back(char(*byte));
     }

@@ -8,15 +8,16 @@ struct NamedEncoding {
   const char *iconvName;
 };
 
-// Mac Roman, ASCII, UTF-8 and UTF-16 in the processor's order are decoded
-// without iconv. The Mac scripts glibc lacks (Japanese, Greek, Turkish, ...)
-// and the bare character sets (JIS X 0208, GB 2312 rows) are left out.
+// Mac Roman, ISO and Windows Latin-1, ASCII, UTF-8 and UTF-16 in the
+// processor's order are converted without iconv (a static build's iconv has
+// no character sets to load). The Mac scripts glibc lacks (Japanese, Greek,
+// Turkish, ...) and the bare character sets (JIS X 0208, GB 2312 rows) are
+// left out.
 constexpr NamedEncoding kEncodings[] = {
     {0x0007, "MAC-CYRILLIC"},
     {0x001D, "MAC-CENTRALEUROPE"},
     {0x0025, "MAC-IS"},
     {0x0098, "MAC-UK"},
-    {0x0201, "ISO-8859-1"},
     {0x0202, "ISO-8859-2"},
     {0x0203, "ISO-8859-3"},
     {0x0204, "ISO-8859-4"},
@@ -52,7 +53,6 @@ constexpr NamedEncoding kEncodings[] = {
     {0x0421, "CP936"},
     {0x0422, "CP949"},
     {0x0423, "CP950"},
-    {0x0500, "CP1252"},
     {0x0501, "CP1250"},
     {0x0502, "CP1251"},
     {0x0503, "CP1253"},

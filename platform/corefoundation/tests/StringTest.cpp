@@ -6,6 +6,7 @@
 
 #include "CFTestSupport.h"
 #include "CCaller.h"
+#include "SystemIconv.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ const DecodeCase kDecodeCases[] = {
 
 TEST_F(CFStringTest, CreateDecodesEachEncodingAndRejectsInvalidBytes) {
   for (const DecodeCase &c : kDecodeCases) {
+    if (!unicode::encodingTestable(c.encoding)) continue;
     SCOPED_TRACE(c.name);
     CFHolder<CFStringRef> fromCString(CFStringCreateWithCString(nullptr, c.bytes.c_str(), c.encoding));
     CFHolder<CFStringRef> fromBytes(CFStringCreateWithBytes(
@@ -127,6 +129,7 @@ TEST_F(CFStringTest, CreateWithBytesHandlesUtf16AndByteOrderMarks) {
       {"utf32 beyond U+10FFFF", {0x00, 0x11, 0x00, 0x00}, 0x18000100, false, false, u""},
   };
   for (const BytesCase &c : cases) {
+    if (!unicode::encodingTestable(c.encoding)) continue;
     SCOPED_TRACE(c.name);
     CFHolder<CFStringRef> string(
         CFStringCreateWithBytes(nullptr, c.bytes.data(), CFIndex(c.bytes.size()), c.encoding, c.external));
@@ -152,6 +155,7 @@ TEST_F(CFStringTest, SingleByteEncodingsRoundTripEveryDefinedByte) {
   };
   for (const auto &set : sets) {
     const CFStringEncoding encoding = set.encoding;
+    if (!unicode::encodingTestable(encoding)) continue;
     int defined = 0;
     for (int byte = 1; byte < 256; ++byte) {
       SCOPED_TRACE(testing::Message() << "encoding " << encoding << " byte " << byte);
@@ -204,6 +208,7 @@ TEST_F(CFStringTest, GetCStringEncodesOrFailsForCharactersWithoutAForm) {
       {"unknown encoding", u"a", 0x7777, false, ""},
   };
   for (const EncodeCase &c : cases) {
+    if (!unicode::encodingTestable(c.encoding)) continue;
     SCOPED_TRACE(c.name);
     CFHolder<CFStringRef> string = makeString(c.units);
     ASSERT_TRUE(string);

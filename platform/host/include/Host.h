@@ -190,6 +190,28 @@ struct Picture {
   uint32_t pixel(int x, int y) const { return pixels[y * width + x]; }
 };
 
+// What the host's registry holds of a class, as host code may list it.
+struct MethodDescription {
+  std::string declaration;  // as registered
+  bool fromPlugin = true;   // false: one of the host's own
+};
+struct PropertyDescription {
+  std::string name;
+  std::string type;  // as declared
+  bool readable = true, writable = true;
+};
+struct ConstantDescription {
+  std::string name;
+  int32_t value = 0;
+};
+struct ClassDescription {
+  std::string name;
+  bool hostClass = false;  // the host's own (FolderItem, Graphics, ...), which plugins may extend
+  std::vector<PropertyDescription> properties;
+  std::vector<MethodDescription> methods;
+  std::vector<ConstantDescription> constants;
+};
+
 class HostState;
 
 class Host {
@@ -213,6 +235,12 @@ class Host {
   Value memoryBlock(const std::string &bytes);
   int32_t constant(const std::string &className, const std::string &name) const;
   bool hasClass(const std::string &name) const;
+
+  // The registry, read-only (Registry.cpp): every class in the order it was
+  // made, the host's own first, and the global methods' declarations in the
+  // order they were registered.
+  std::vector<ClassDescription> classes() const;
+  std::vector<std::string> globalMethods() const;
 
   // Problems the host saw: declarations it could not parse, references it did
   // not hand out, counts going below zero. Tests expect none.

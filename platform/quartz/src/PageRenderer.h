@@ -6,11 +6,13 @@
 #include <string>
 #include <utility>
 
-#include <cairo.h>
 #include <qpdf/QPDFObjectHandle.hh>
 
 #include "FileBytes.h"
 
+// cairo's and poppler's own names for these; declared here so that a reader
+// of documents builds without either.
+typedef struct _cairo cairo_t;
 typedef struct _PopplerDocument PopplerDocument;
 class QPDF;
 

@@ -4,9 +4,11 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <map>
+#include <string>
 #include <sstream>
 
 #include "CorpusTables.h"
@@ -24,9 +26,10 @@ Outcome runExample(host::Host &host, const std::string &name, const std::vector<
   return {code, out.str(), err.str()};
 }
 
-// A new empty folder under the test's temporary folder.
+// A new empty folder under the test's temporary folder, of this process
+// alone: builds and suites that run at the same time share that folder.
 std::string freshFolder(const std::string &leaf) {
-  const std::string path = ::testing::TempDir() + "xqv-basic-" + leaf;
+  const std::string path = ::testing::TempDir() + "xqv-basic-" + leaf + "-" + std::to_string(::getpid());
   const std::string clear = "rm -rf '" + path + "'";
   if (std::system(clear.c_str()) != 0 || ::mkdir(path.c_str(), 0755) != 0) ADD_FAILURE() << "cannot make " << path;
   return path;
@@ -86,7 +89,7 @@ struct OpeningCase {
   const char *example;
   std::vector<std::string> args;  // "@name" stands for the fixture's path
   int code;
-  const char *outStart;
+  const char *outStart;  // of standard output, or of standard error when the code is not 0
 };
 
 class BasicExampleOpening : public BasicExamples, public ::testing::WithParamInterface<OpeningCase> {};
@@ -96,9 +99,11 @@ TEST_P(BasicExampleOpening, EndsWithItsCode) {
   std::vector<std::string> args;
   for (const std::string &a : c.args) args.push_back(a[0] == '@' ? fixture(a.substr(1)) : a);
   const Outcome o = runExample(host, c.example, args);
-  EXPECT_EQ(o.err, "");
   EXPECT_EQ(o.code, c.code);
-  EXPECT_EQ(o.out.substr(0, std::string(c.outStart).size()), c.outStart) << o.out;
+  // A failure's message goes to standard error, and nothing to standard output.
+  const std::string &shown = c.code == 0 ? o.out : o.err;
+  EXPECT_EQ(c.code == 0 ? o.err : o.out, "");
+  EXPECT_EQ(shown.substr(0, std::string(c.outStart).size()), c.outStart) << shown;
 }
 
 const OpeningCase kOpenings[] = {

@@ -1,6 +1,6 @@
 #include "SingleByteCharset.h"
 
-namespace cf {
+namespace unicode {
 
 std::optional<char16_t> SingleByteCharset::decode(uint8_t byte) const {
   if (byte < 0x80) return char16_t(byte);
@@ -16,4 +16,13 @@ std::optional<uint8_t> SingleByteCharset::encode(char16_t unit) const {
   return std::nullopt;
 }
 
-}  // namespace cf
+const SingleByteCharset &isoLatin1() {
+  static const SingleByteCharset charset([] {
+    std::array<char16_t, 128> upper{};
+    for (size_t i = 0; i < upper.size(); ++i) upper[i] = char16_t(0x80 + i);
+    return upper;
+  }());
+  return charset;
+}
+
+}  // namespace unicode
