@@ -55,8 +55,6 @@ namespace xqv_tool {
 
 namespace {
 
-std::string quoted(const std::string &utf8) { return jsonQuoted(utf8); }
-
 std::string number(double v) {
   const std::string text = formatNumber(v);
   return text == "nan" || text == "inf" || text == "-inf" ? "null" : text;
@@ -81,18 +79,18 @@ class JsonSink : public TreeSink {
         out_ << (rootsWritten_++ ? ",\n" : "\n");
         line = 1;
         out_.indent(line);
-        out_ << quoted(displayUtf8(label.text)) << ": ";
+        out_ << jsonQuoted(displayUtf8(label.text)) << ": ";
       }
     } else {
       Open &parent = open_.back();
       out_ << (parent.written++ ? ",\n" : "\n");
       line = parent.entryLine;
       out_.indent(line);
-      if (label.kind == NodeLabel::Kind::Key) out_ << quoted(displayUtf8(label.text)) << ": ";
+      if (label.kind == NodeLabel::Kind::Key) out_ << jsonQuoted(displayUtf8(label.text)) << ": ";
     }
     out_ << "{\"type\": \"" << typeName(value.type) << "\", ";
     if (value.type == NodeType::Ref) {
-      out_ << "\"path\": " << quoted(value.path) << "}";
+      out_ << "\"path\": " << jsonQuoted(displayUtf8(value.path)) << "}";  // a --path as given may be any bytes
       return;
     }
     if (value.truncated) {
@@ -105,10 +103,10 @@ class JsonSink : public TreeSink {
       case NodeType::Boolean: out_ << (value.boolean ? "true}" : "false}"); break;
       case NodeType::Integer:
       case NodeType::Real: out_ << number(value.number) << "}"; break;
-      case NodeType::Name: out_ << quoted(displayUtf8(value.name)) << "}"; break;
+      case NodeType::Name: out_ << jsonQuoted(displayUtf8(value.name)) << "}"; break;
       case NodeType::String:
-        out_ << "{\"text\": " << (value.hasText ? quoted(displayUtf8(value.text)) : "null")
-             << ", \"hex\": " << quoted(hexBytes(value.bytes)) << "}}";
+        out_ << "{\"text\": " << (value.hasText ? jsonQuoted(displayUtf8(value.text)) : "null")
+             << ", \"hex\": " << jsonQuoted(hexBytes(value.bytes)) << "}}";
         break;
       case NodeType::Array:
         out_ << "[";

@@ -374,6 +374,8 @@ TEST_F(XqvTree, DepthLimit) {
     if (!c.shown) {
       EXPECT_TRUE((*node)["truncated"].boolean());
     }
+    // A ref never names a truncated container.
+    expectRefsResolve(doc, "basic.pdf");
   }
 }
 
