@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace exercise {
 namespace {
@@ -22,9 +23,37 @@ void readRect(const Value &rect) {
   for (const char *side : {"X", "Y", "Width", "Height"}) (void)rect.get(side).toDouble();
 }
 
+// Every object reachable within the limits, through every getter that
+// applies and some that do not. Containers wait on a stack of their own, so
+// the depth of the input never becomes depth of native calls.
 class TreeWalk {
  public:
   explicit TreeWalk(const Limits &limits) : limits_(limits) {}
+
+  enum class Kind { Object, Dictionary, Array, Stream };
+
+  void walk(Kind kind, const Value &root) {
+    pending_.push_back({kind, root, 0});
+    while (!pending_.empty()) {
+      const Pending next = std::move(pending_.back());
+      pending_.pop_back();
+      switch (next.kind) {
+        case Kind::Object: object(next.value, next.depth); break;
+        case Kind::Dictionary: dictionary(next.value, next.depth); break;
+        case Kind::Array: array(next.value, next.depth); break;
+        case Kind::Stream: stream(next.value, next.depth); break;
+      }
+    }
+  }
+
+ private:
+  struct Pending {
+    Kind kind;
+    Value value;
+    int depth;
+  };
+
+  void later(Kind kind, const Value &value, int depth) { pending_.push_back({kind, value, depth}); }
 
   void dictionary(const Value &dict, int depth) {
     if (!enter("dictionary", dict, depth)) return;
@@ -35,7 +64,7 @@ class TreeWalk {
     const int count = std::min(entries, limits_.entries);
     for (int i = 0; i < count && budget(); ++i) {
       const Value key = list.call("Key", {i});
-      object(list.call("Value", {i}), depth + 1);
+      later(Kind::Object, list.call("Value", {i}), depth + 1);
       if (key.isNil()) continue;
       // The same entry by key, through a getter of another type too.
       const std::string name = key.bytes();
@@ -58,7 +87,7 @@ class TreeWalk {
     const int read = std::min(count, limits_.entries);
     for (int i = 0; i < read && budget(); ++i) {
       Var item("CGPDFObjectXQV");
-      if (array.call("ObjectValue", {i, item}).toBool()) object(item.value(), depth + 1);
+      if (array.call("ObjectValue", {i, item}).toBool()) later(Kind::Object, item.value(), depth + 1);
       (void)array.call("NullValue", {i}).toBool();
       Var number("Double");
       (void)array.call("SingleValue", {i, number}).toBool();
@@ -69,7 +98,7 @@ class TreeWalk {
 
   void stream(const Value &stream, int depth) {
     if (!enter("stream", stream, depth)) return;
-    dictionary(stream.call("Dictionary"), depth + 1);
+    later(Kind::Dictionary, stream.call("Dictionary"), depth + 1);
     Var format("Integer");
     (void)stream.call("Data", {format}).bytes();
   }
@@ -90,17 +119,17 @@ class TreeWalk {
       }
       case kArray: {
         Var a("CGPDFArrayXQV");
-        if (object.call("ArrayValue", {a}).toBool()) array(a.value(), depth);
+        if (object.call("ArrayValue", {a}).toBool()) later(Kind::Array, a.value(), depth);
         break;
       }
       case kDictionary: {
         Var d("CGPDFDictionaryXQV");
-        if (object.call("DictionaryValue", {d}).toBool()) dictionary(d.value(), depth);
+        if (object.call("DictionaryValue", {d}).toBool()) later(Kind::Dictionary, d.value(), depth);
         break;
       }
       case kStream: {
         Var s("CGPDFStreamXQV");
-        if (object.call("StreamValue", {s}).toBool()) stream(s.value(), depth);
+        if (object.call("StreamValue", {s}).toBool()) later(Kind::Stream, s.value(), depth);
         break;
       }
       default: break;
@@ -118,7 +147,6 @@ class TreeWalk {
     (void)s.call("Length").toInt();
   }
 
- private:
   bool budget() const { return objects_ > 0; }
 
   // A container is opened once, within the depth and while objects remain.
@@ -137,6 +165,7 @@ class TreeWalk {
   const Limits &limits_;
   int objects_ = limits_.objects;
   std::set<std::pair<std::string, int32_t>> visited_;
+  std::vector<Pending> pending_;
 };
 
 void readPages(const Value &doc, const Limits &limits) {
@@ -182,9 +211,9 @@ bool exerciseDocument(host::Host &host, const std::string &bytes, const Limits &
   for (const char *p : {"MajorVersion", "MinorVersion"}) (void)doc.get(p).toInt();
 
   TreeWalk walk(limits);
-  walk.dictionary(doc.call("Catalog"), 0);
-  walk.dictionary(doc.call("GetInfo"), 0);
-  walk.array(doc.call("GetID"), 0);
+  walk.walk(TreeWalk::Kind::Dictionary, doc.call("Catalog"));
+  walk.walk(TreeWalk::Kind::Dictionary, doc.call("GetInfo"));
+  walk.walk(TreeWalk::Kind::Array, doc.call("GetID"));
   readPages(doc, limits);
   drawFirstPage(host, doc, limits);
   return true;

@@ -12,7 +12,7 @@ namespace exercise {
 
 // Bounds that keep one input's work small whatever the document holds.
 struct Limits {
-  int depth = 32;       // containers deeper than this are not opened
+  int depth = 1000;     // containers deeper than this are not opened
   int objects = 4000;   // objects read in the whole walk
   int entries = 256;    // entries read of one dictionary or array
   int pages = 64;       // pages whose boxes are read

@@ -37,12 +37,15 @@ void ConstructWithHandle(REALobject self, int32_t handle) {
   handleOf(self) = CGPDFDocumentRetain(reinterpret_cast<CGPDFDocumentRef>(static_cast<intptr_t>(handle)));
 }
 
-// The global function and the FolderItem method: the FolderItem comes first in both roles.
+// The global function and the FolderItem method: the FolderItem comes first in
+// both roles. The URL lives until the document object has been made.
 REALobject OpenWithFile(REALobject file) {
   if (!file) return nullptr;
   CFURLRef url = URLFromFolderItem(file);
   if (!url) return nullptr;
-  return NewDocument(documentAt(url));
+  REALobject document = NewDocument(CGPDFDocumentCreateWithURL(url));
+  CFRelease(url);
+  return document;
 }
 
 REALobject OpenWithProvider(REALobject providerObject) {

@@ -13,7 +13,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "Clock.h"
 #include "Memory.h"
@@ -29,30 +31,73 @@ using host::Var;
 // The type codes of CGPDFObjectXQV.Type.
 enum TypeCode { kNull = 1, kBoolean, kInteger, kReal, kName, kString, kArray, kDictionary, kStream };
 
+// Depth first in the order a recursive walk would take, with the open
+// containers on a stack of its own: the depth of a file's objects never
+// becomes depth of native calls.
 class PluginWalk {
  public:
   explicit PluginWalk(bool data) : data_(data) {}
 
   void dictionary(const Value &d) {
-    if (d.isNil() || !firstTime(d)) return;
-    summary_.dictionary();
-    entries(d);
+    openDictionary(d);
+    run();
   }
 
   void array(const Value &a) {
-    if (a.isNil() || !firstTime(a)) return;
-    summary_.array();
-    const int count = a.call("Count").toInt();
-    for (int i = 0; i < count; ++i) {
-      Var item("CGPDFObjectXQV");
-      a.call("ObjectValue", {i, item});
-      object(item.value());
-    }
+    openArray(a);
+    run();
   }
 
   const bench::WalkSummary &summary() const { return summary_; }
 
  private:
+  // An open container: a dictionary's list or an array, read by index; or a
+  // stream whose data is read once its dictionary is done.
+  struct Frame {
+    Value source;
+    bool isList;
+    int count;
+    int next;
+    Value stream;
+  };
+
+  void run() {
+    while (!stack_.empty()) {
+      Frame &top = stack_.back();
+      if (top.next >= top.count) {
+        const Frame done = std::move(top);
+        stack_.pop_back();
+        if (done.isList) done.source.call("Close");
+        if (!done.stream.isNil()) streamData(done.stream);
+        continue;
+      }
+      const int i = top.next++;
+      if (top.isList) {
+        summary_.key(top.source.call("Key", {i}).bytes());
+        const Value value = top.source.call("Value", {i});
+        object(value);  // may push: top is stale after this
+      } else {
+        Var item("CGPDFObjectXQV");
+        top.source.call("ObjectValue", {i, item});
+        object(item.value());
+      }
+    }
+  }
+
+  void openDictionary(const Value &d) {
+    if (d.isNil() || !firstTime(d)) return;
+    summary_.dictionary();
+    const Value list = d.call("List");
+    if (list.isNil()) return;
+    stack_.push_back(Frame{list, true, list.get("Count").toInt(), 0, Value()});
+  }
+
+  void openArray(const Value &a) {
+    if (a.isNil() || !firstTime(a)) return;
+    summary_.array();
+    stack_.push_back(Frame{a, false, a.call("Count").toInt(), 0, Value()});
+  }
+
   // A container is walked once; reaching it again is counted only.
   bool firstTime(const Value &container) {
     if (seen_.insert(container.get("Handle").toInt()).second) return true;
@@ -60,22 +105,14 @@ class PluginWalk {
     return false;
   }
 
-  void entries(const Value &d) {
-    const Value list = d.call("List");
-    if (list.isNil()) return;
-    const int count = list.get("Count").toInt();
-    for (int i = 0; i < count; ++i) {
-      summary_.key(list.call("Key", {i}).bytes());
-      object(list.call("Value", {i}));
-    }
-    list.call("Close");
-  }
-
-  void stream(const Value &s) {
+  void openStream(const Value &s) {
     if (s.isNil() || !firstTime(s)) return;
     summary_.stream();
-    dictionary(s.call("Dictionary"));
-    if (!data_) return;
+    if (data_) stack_.push_back(Frame{Value(), false, 0, 0, s});
+    openDictionary(s.call("Dictionary"));
+  }
+
+  void streamData(const Value &s) {
     Var format("Integer");
     const std::string bytes = s.call("Data", {format}).bytes();
     summary_.data(bytes, format.value().toInt());
@@ -124,17 +161,17 @@ class PluginWalk {
       case kArray: {
         Var v("CGPDFArrayXQV");
         o.call("ArrayValue", {v});
-        return array(v.value());
+        return openArray(v.value());
       }
       case kDictionary: {
         Var v("CGPDFDictionaryXQV");
         o.call("DictionaryValue", {v});
-        return dictionary(v.value());
+        return openDictionary(v.value());
       }
       case kStream: {
         Var v("CGPDFStreamXQV");
         o.call("StreamValue", {v});
-        return stream(v.value());
+        return openStream(v.value());
       }
       default: return summary_.null();
     }
@@ -142,6 +179,7 @@ class PluginWalk {
 
   const bool data_;
   std::unordered_set<int32_t> seen_;
+  std::vector<Frame> stack_;
   bench::WalkSummary summary_;
 };
 

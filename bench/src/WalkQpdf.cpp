@@ -13,6 +13,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <qpdf/Pl_String.hh>
 #include <qpdf/QPDF.hh>
@@ -28,46 +29,87 @@ namespace {
 // The data formats of CGPDFStreamXQV.Data.
 enum DataFormat { kRaw = 0, kJPEG = 1, kJPEG2000 = 2 };
 
+// Depth first in the order a recursive walk would take, with the open
+// containers on a stack of its own.
 class DirectWalk {
  public:
   explicit DirectWalk(bool data) : data_(data) {}
 
   void dictionary(QPDFObjectHandle d) {
-    if (!d.isDictionary() || !firstTime(d)) return;
-    summary_.dictionary();
-    entries(d);
+    openDictionary(d);
+    run();
   }
 
   void array(QPDFObjectHandle a) {
-    if (!a.isArray() || !firstTime(a)) return;
-    summary_.array();
-    const int count = a.getArrayNItems();
-    for (int i = 0; i < count; ++i) object(a.getArrayItem(i));
+    openArray(a);
+    run();
   }
 
   const bench::WalkSummary &summary() const { return summary_; }
 
  private:
+  // An open container: a dictionary (its keys) or an array, read by index;
+  // with a stream, its data is read once its dictionary is done.
+  struct Frame {
+    QPDFObjectHandle container;
+    std::vector<std::string> keys;
+    bool isArray;
+    size_t count;
+    size_t next;
+    QPDFObjectHandle stream;
+  };
+
+  void run() {
+    while (!stack_.empty()) {
+      Frame &top = stack_.back();
+      if (top.next >= top.count) {
+        QPDFObjectHandle finished = top.stream;
+        stack_.pop_back();
+        if (finished.isInitialized() && finished.isStream()) streamData(finished);
+        continue;
+      }
+      const size_t i = top.next++;
+      QPDFObjectHandle item;
+      if (top.isArray) {
+        item = top.container.getArrayItem(static_cast<int>(i));
+      } else {
+        summary_.key(top.keys[i].substr(1));
+        item = top.container.getKey(top.keys[i]);
+      }
+      object(item);  // may push: top is stale after this
+    }
+  }
+
+  void openDictionary(QPDFObjectHandle d) {
+    if (!d.isDictionary() || !firstTime(d)) return;
+    summary_.dictionary();
+    pushEntries(d, QPDFObjectHandle());
+  }
+
+  void pushEntries(QPDFObjectHandle d, QPDFObjectHandle stream) {
+    const std::set<std::string> keys = d.getKeys();
+    std::vector<std::string> list(keys.begin(), keys.end());
+    const size_t count = list.size();
+    stack_.push_back(Frame{d, std::move(list), false, count, 0, stream});
+  }
+
+  void openArray(QPDFObjectHandle a) {
+    if (!a.isArray() || !firstTime(a)) return;
+    summary_.array();
+    stack_.push_back(Frame{a, {}, true, static_cast<size_t>(a.getArrayNItems()), 0, QPDFObjectHandle()});
+  }
+
   bool firstTime(QPDFObjectHandle &container) {
     if (!container.isIndirect() || seen_.insert(container.getObjGen()).second) return true;
     summary_.again();
     return false;
   }
 
-  void entries(QPDFObjectHandle &d) {
-    for (const std::string &key : d.getKeys()) {
-      summary_.key(key.substr(1));
-      object(d.getKey(key));
-    }
-  }
-
-  void stream(QPDFObjectHandle s) {
+  void openStream(QPDFObjectHandle s) {
     if (!firstTime(s)) return;
     summary_.stream();
-    QPDFObjectHandle dict = s.getDict();
     summary_.dictionary();  // the stream's dictionary is its own container
-    entries(dict);
-    if (data_) streamData(s);
+    pushEntries(s.getDict(), data_ ? s : QPDFObjectHandle());
   }
 
   void streamData(QPDFObjectHandle &s) {
@@ -103,15 +145,16 @@ class DirectWalk {
       case ot_real: return summary_.real(static_cast<float>(o.getNumericValue()));
       case ot_name: return summary_.name(o.getName().substr(1));
       case ot_string: return summary_.string(o.getStringValue(), o.getUTF8Value());
-      case ot_array: return array(o);
-      case ot_dictionary: return dictionary(o);
-      case ot_stream: return stream(o);
+      case ot_array: return openArray(o);
+      case ot_dictionary: return openDictionary(o);
+      case ot_stream: return openStream(o);
       default: return summary_.null();
     }
   }
 
   const bool data_;
   std::set<QPDFObjGen> seen_;
+  std::vector<Frame> stack_;
   bench::WalkSummary summary_;
 };
 

@@ -19,35 +19,71 @@
 
 namespace {
 
+// Depth first in the order a recursive walk would take, with the open
+// containers on a stack of its own.
 class QuartzWalk {
  public:
   explicit QuartzWalk(bool data) : data_(data) {}
 
   void dictionary(CGPDFDictionaryRef d) {
-    if (!d || !firstTime(d)) return;
-    summary_.dictionary();
-    std::vector<std::pair<const char *, CGPDFObjectRef>> entries;
-    CGPDFDictionaryApplyFunction(d, collect, &entries);
-    for (const auto &e : entries) {
-      summary_.key(e.first);
-      object(e.second);
-    }
+    openDictionary(d);
+    run();
   }
 
   void array(CGPDFArrayRef a) {
-    if (!a || !firstTime(a)) return;
-    summary_.array();
-    const size_t count = CGPDFArrayGetCount(a);
-    for (size_t i = 0; i < count; ++i) {
-      CGPDFObjectRef item = nullptr;
-      CGPDFArrayGetObject(a, i, &item);
-      object(item);
-    }
+    openArray(a);
+    run();
   }
 
   const bench::WalkSummary &summary() const { return summary_; }
 
  private:
+  // An open container: a dictionary's entries, an array read by index, or a
+  // stream whose data is read once its dictionary is done.
+  struct Frame {
+    std::vector<std::pair<const char *, CGPDFObjectRef>> entries;
+    CGPDFArrayRef array;
+    size_t count;
+    size_t next;
+    CGPDFStreamRef stream;
+  };
+
+  void run() {
+    while (!stack_.empty()) {
+      Frame &top = stack_.back();
+      if (top.next >= top.count) {
+        const CGPDFStreamRef finished = top.stream;
+        stack_.pop_back();
+        if (finished) streamData(finished);
+        continue;
+      }
+      const size_t i = top.next++;
+      CGPDFObjectRef item = nullptr;
+      if (top.array) {
+        CGPDFArrayGetObject(top.array, i, &item);
+      } else {
+        summary_.key(top.entries[i].first);
+        item = top.entries[i].second;
+      }
+      object(item);  // may push: top is stale after this
+    }
+  }
+
+  void openDictionary(CGPDFDictionaryRef d) {
+    if (!d || !firstTime(d)) return;
+    summary_.dictionary();
+    Frame frame{{}, nullptr, 0, 0, nullptr};
+    CGPDFDictionaryApplyFunction(d, collect, &frame.entries);
+    frame.count = frame.entries.size();
+    stack_.push_back(std::move(frame));
+  }
+
+  void openArray(CGPDFArrayRef a) {
+    if (!a || !firstTime(a)) return;
+    summary_.array();
+    stack_.push_back(Frame{{}, a, CGPDFArrayGetCount(a), 0, nullptr});
+  }
+
   static void collect(const char *key, CGPDFObjectRef value, void *info) {
     static_cast<std::vector<std::pair<const char *, CGPDFObjectRef>> *>(info)->emplace_back(key, value);
   }
@@ -58,11 +94,14 @@ class QuartzWalk {
     return false;
   }
 
-  void stream(CGPDFStreamRef s) {
+  void openStream(CGPDFStreamRef s) {
     if (!s || !firstTime(s)) return;
     summary_.stream();
-    dictionary(CGPDFStreamGetDictionary(s));
-    if (!data_) return;
+    if (data_) stack_.push_back(Frame{{}, nullptr, 0, 0, s});
+    openDictionary(CGPDFStreamGetDictionary(s));
+  }
+
+  void streamData(CGPDFStreamRef s) {
     CGPDFDataFormat format = CGPDFDataFormatRaw;
     CFDataRef bytes = CGPDFStreamCopyData(s, &format);
     if (!bytes) return summary_.data("", CGPDFDataFormatRaw);
@@ -118,17 +157,17 @@ class QuartzWalk {
       case kCGPDFObjectTypeArray: {
         CGPDFArrayRef v = nullptr;
         CGPDFObjectGetValue(o, kCGPDFObjectTypeArray, &v);
-        return array(v);
+        return openArray(v);
       }
       case kCGPDFObjectTypeDictionary: {
         CGPDFDictionaryRef v = nullptr;
         CGPDFObjectGetValue(o, kCGPDFObjectTypeDictionary, &v);
-        return dictionary(v);
+        return openDictionary(v);
       }
       case kCGPDFObjectTypeStream: {
         CGPDFStreamRef v = nullptr;
         CGPDFObjectGetValue(o, kCGPDFObjectTypeStream, &v);
-        return stream(v);
+        return openStream(v);
       }
       default: return summary_.null();
     }
@@ -136,6 +175,7 @@ class QuartzWalk {
 
   const bool data_;
   std::unordered_set<const void *> seen_;
+  std::vector<Frame> stack_;
   bench::WalkSummary summary_;
 };
 

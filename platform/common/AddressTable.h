@@ -156,6 +156,19 @@ class AddressTable {
     if (capacity > floor_) floor_ = capacity;
   }
 
+  // Room for members kept for as long as it is asked for: like reserve,
+  // but a later call may lower it again, and a table emptied below it then
+  // gives the memory back at its next shrink. Raising it throws
+  // std::bad_alloc or std::length_error, with the table unchanged, when
+  // there is no such room; lowering it never throws.
+  void keepRoomFor(std::size_t members) {
+    if (members > kMostSlots / 2) throw std::length_error("AddressTable::keepRoomFor");
+    std::size_t capacity = kFirstCapacity;
+    while (room(capacity) < members) capacity *= 2;
+    if (capacity > capacity_) rebuild(capacity);
+    floor_ = capacity;
+  }
+
   void swap(AddressTable &other) noexcept {
     std::swap(slots_, other.slots_);
     std::swap(capacity_, other.capacity_);

@@ -11,8 +11,17 @@ namespace {
 uint32_t word(const void *p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
 void *pointer(uint32_t w) { return reinterpret_cast<void *>(static_cast<uintptr_t>(w)); }
 
-bool isInstanceOf(const Value &v, const std::string &cls) {
-  return v.kind() == Kind::Object && (v.isNil() || sameName(state().classOf(v.ref())->name, cls));
+// Values hold counted references to objects the host knows, so their header is valid.
+const ClassInfo *classOfLive(const Value &v) { return HostState::header(v.ref())->cls; }
+
+bool isInstanceOf(const Value &v, const Param &p) {
+  if (v.kind() != Kind::Object) return false;
+  if (v.isNil()) return true;
+  const ClassInfo *c = classOfLive(v);
+  if (c == p.knownClass) return true;
+  if (!sameName(c->name, p.type.className)) return false;
+  p.knownClass = c;  // class names are unique: this class is the one the name means
+  return true;
 }
 
 // Whether an argument can be passed where a parameter of this declaration stands.
@@ -29,7 +38,7 @@ bool fits(const Param &p, const Arg &a) {
     case Kind::Boolean: return v.kind() == Kind::Boolean;
     case Kind::Double: return v.kind() == Kind::Double || v.kind() == Kind::Integer;
     case Kind::String: return v.kind() == Kind::String || v.kind() == Kind::Nil;
-    case Kind::Object: return v.kind() == Kind::Nil || isInstanceOf(v, p.type.className);
+    case Kind::Object: return v.kind() == Kind::Nil || isInstanceOf(v, p);
     case Kind::Nil: return false;
   }
   return false;
@@ -68,7 +77,7 @@ Value valueFrom(const Type &t, const Result &r) {
   return Value();
 }
 
-std::string describeArgs(const std::vector<Arg> &args) {
+std::string describeArgs(Args args) {
   std::string s;
   for (const Arg &a : args) {
     if (!s.empty()) s += ", ";
@@ -77,43 +86,33 @@ std::string describeArgs(const std::vector<Arg> &args) {
   return "(" + s + ")";
 }
 
-const Property *findProperty(const ClassInfo *c, const std::string &name) {
-  if (!c) return nullptr;
-  for (const Property &p : c->properties)
-    if (sameName(p.name, name)) return &p;
-  return nullptr;
+ClassInfo &classOrThrow(const Value &self, std::string_view member) {
+  if (self.kind() != Kind::Object) throw Error("'" + std::string(member) + "' of a " + self.describe() + ", not an object");
+  if (self.isNil()) throw Error("'" + std::string(member) + "' of a nil object");
+  return *HostState::header(self.ref())->cls;
 }
 
-ClassInfo &classOrThrow(const Value &self, const std::string &member) {
-  if (self.kind() != Kind::Object) throw Error("'" + member + "' of a " + self.describe() + ", not an object");
-  if (self.isNil()) throw Error("'" + member + "' of a nil object");
-  return *state().classOf(self.ref());
+const Property *propertyOf(ClassInfo &c, const MemberIndex::Member *named) {
+  return named && named->property >= 0 ? &c.properties[static_cast<size_t>(named->property)] : nullptr;
 }
 
-}  // namespace
-
-const Method *pickOverload(const std::vector<Method> &methods, const std::string &name, const std::vector<Arg> &args) {
-  for (const Method &m : methods) {
-    if (!sameName(m.decl.name, name) || m.decl.params.size() != args.size()) continue;
-    bool ok = true;
-    for (size_t i = 0; ok && i < args.size(); ++i) ok = fits(m.decl.params[i], args[i]);
-    if (ok) return &m;
-  }
-  return nullptr;
+const MemberIndex::Member *memberOf(ClassInfo &c, std::string_view name) {
+  return c.index.find(name, c.properties, c.methods);
 }
 
-Value callMethod(const Value *self, ClassInfo *cls, std::vector<Method> &methods, const std::string &name,
-                 std::vector<Arg> &args) {
-  const Method *m = pickOverload(methods, name, args);
+Value callNamed(const Value *self, ClassInfo *cls, const MemberIndex::Member *named, std::string_view name, Args args) {
+  const std::vector<Method> &methods = cls ? cls->methods : state().globals;
+  const Method *m = pickOverload(methods, named, args);
   if (!m) {
     std::string known;
-    for (const Method &c : methods)
-      if (sameName(c.decl.name, name)) known += "\n  " + c.decl.text;
-    throw NoMatch("no " + (cls ? cls->name + "." : std::string()) + name + describeArgs(args) +
-                (known.empty() ? "" : "; declared:" + known));
+    if (named)
+      for (uint32_t i : named->methods) known += "\n  " + methods[i].decl.text;
+    throw NoMatch("no " + (cls ? cls->name + "." : std::string()) + std::string(name) + describeArgs(args) +
+                  (known.empty() ? "" : "; declared:" + known));
   }
   if (m->native) {
     std::vector<Value> values;
+    values.reserve(args.size());
     for (const Arg &a : args) values.push_back(a.value());
     return m->native(*self, values);
   }
@@ -123,6 +122,51 @@ Value callMethod(const Value *self, ClassInfo *cls, std::vector<Method> &methods
   if (count + args.size() > kMaxArgs) throw Error("a call with more than " + std::to_string(kMaxArgs) + " arguments");
   for (size_t i = 0; i < args.size(); ++i) slots[count++] = slotFor(m->decl.params[i], args[i]);
   return valueFrom(m->decl.result, invoke(m->fn, slots, count, returnsFor(m->decl.result)));
+}
+
+Value readProperty(const Value &self, ClassInfo &c, const Property &p) {
+  if (p.getter == kStandardAccessor) {
+    const uint8_t *at = static_cast<const uint8_t *>(self.ref()) + c.dataOffset + p.param;
+    int32_t w;
+    std::memcpy(&w, at, sizeof w);
+    switch (p.type.kind) {
+      case Kind::Integer: return Value::integer(w);
+      case Kind::Boolean: return Value::boolean(*at != 0);
+      case Kind::Double: {
+        double d;
+        std::memcpy(&d, at, sizeof d);
+        return Value::number(d);
+      }
+      case Kind::String: return Value::retainString(pointer(static_cast<uint32_t>(w)));
+      case Kind::Object: return Value::retainObject(pointer(static_cast<uint32_t>(w)));
+      case Kind::Nil: break;
+    }
+    throw Error("property " + p.name + " has no type");
+  }
+  if (!p.getter) throw Error(c.name + "." + p.name + " cannot be read");
+  const Slot slot = Slot::ofWord(word(self.ref()));
+  return valueFrom(p.type, invoke(pointer(p.getter), &slot, 1, returnsFor(p.type)));
+}
+
+}  // namespace
+
+const Method *pickOverload(const std::vector<Method> &methods, const MemberIndex::Member *named, Args args) {
+  if (!named) return nullptr;
+  for (uint32_t i : named->methods) {
+    const Method &m = methods[i];
+    if (m.decl.params.size() != args.size()) continue;
+    bool ok = true;
+    for (size_t k = 0; ok && k < args.size(); ++k) ok = fits(m.decl.params[k], args[k]);
+    if (ok) return &m;
+  }
+  return nullptr;
+}
+
+Value callMethod(const Value *self, ClassInfo *cls, std::string_view name, Args args) {
+  static const std::vector<Property> kNoProperties;
+  const MemberIndex::Member *named =
+      cls ? memberOf(*cls, name) : state().globalIndex.find(name, kNoProperties, state().globals);
+  return callNamed(self, cls, named, name, args);
 }
 
 // ---- Value
@@ -249,46 +293,38 @@ std::string Value::describe() const {
   return "?";
 }
 
-Value Value::call(const std::string &method, std::vector<Arg> args) const {
+Value Value::call(std::string_view method, Args args) const {
   ClassInfo &c = classOrThrow(*this, method);
-  if (args.empty() && findProperty(&c, method)) return get(method);
-  return callMethod(this, &c, c.methods, method, args);
+  const MemberIndex::Member *named = memberOf(c, method);
+  if (args.empty())
+    if (const Property *p = propertyOf(c, named)) return readProperty(*this, c, *p);
+  return callNamed(this, &c, named, method, args);
 }
 
-Value Value::get(const std::string &property) const {
+Value Value::get(std::string_view property) const {
   ClassInfo &c = classOrThrow(*this, property);
-  const Property *p = findProperty(&c, property);
+  const MemberIndex::Member *named = memberOf(c, property);
+  if (const Property *p = propertyOf(c, named)) return readProperty(*this, c, *p);
+  return callNamed(this, &c, named, property, {});
+}
+
+void Value::set(std::string_view property, const Arg &arg) const {
+  ClassInfo &c = classOrThrow(*this, property);
+  const MemberIndex::Member *named = memberOf(c, property);
+  const Property *p = propertyOf(c, named);
   if (!p) {
-    std::vector<Arg> none;
-    return callMethod(this, &c, c.methods, property, none);
-  }
-  if (p->getter == kStandardAccessor) {
-    const uint8_t *at = static_cast<const uint8_t *>(ref_) + c.dataOffset + p->param;
-    int32_t w;
-    std::memcpy(&w, at, sizeof w);
-    switch (p->type.kind) {
-      case Kind::Integer: return Value::integer(w);
-      case Kind::Boolean: return Value::boolean(*at != 0);
-      case Kind::Double: {
-        double d;
-        std::memcpy(&d, at, sizeof d);
-        return Value::number(d);
+    // A host class's settable property is a method whose one parameter Assigns.
+    if (named)
+      for (uint32_t i : named->methods) {
+        const Method &m = c.methods[i];
+        if (m.native && m.decl.params.size() == 1 && m.decl.params[0].assigns) {
+          std::vector<Value> values{arg.value()};
+          m.native(*this, values);
+          return;
+        }
       }
-      case Kind::String: return Value::retainString(pointer(static_cast<uint32_t>(w)));
-      case Kind::Object: return Value::retainObject(pointer(static_cast<uint32_t>(w)));
-      case Kind::Nil: break;
-    }
-    throw Error("property " + p->name + " has no type");
+    throw Error(c.name + " has no property " + std::string(property));
   }
-  if (!p->getter) throw Error(c.name + "." + p->name + " cannot be read");
-  const Slot self = Slot::ofWord(word(ref_));
-  return valueFrom(p->type, invoke(pointer(p->getter), &self, 1, returnsFor(p->type)));
-}
-
-void Value::set(const std::string &property, const Arg &arg) const {
-  ClassInfo &c = classOrThrow(*this, property);
-  const Property *p = findProperty(&c, property);
-  if (!p) throw Error(c.name + " has no property " + property);
   Param asParam{p->name, p->type, false};
   if (!fits(asParam, arg)) throw Error(c.name + "." + p->name + " takes " + p->type.name() + ", not " +
                                        arg.value().describe());
@@ -325,18 +361,18 @@ void Value::set(const std::string &property, const Arg &arg) const {
 
 // ---- Var and Arg
 
-Var::Var(const std::string &typeName) : type_(typeNamed(typeName)) {}
-Var::Var(const std::string &typeName, const Value &initial) : Var(typeName) { set(initial); }
+Var::Var(std::string_view typeName) : type_(&internedType(typeName)) {}
+Var::Var(std::string_view typeName, const Value &initial) : Var(typeName) { set(initial); }
 Var::~Var() { release(); }
 
 void Var::release() {
-  if (type_.kind == Kind::String && storage_.ref) state().unlockString(storage_.ref);
-  if (type_.kind == Kind::Object && storage_.ref) state().unlockObject(storage_.ref);
+  if (type_->kind == Kind::String && storage_.ref) state().unlockString(storage_.ref);
+  if (type_->kind == Kind::Object && storage_.ref) state().unlockObject(storage_.ref);
   storage_.ref = nullptr;
 }
 
 Value Var::value() const {
-  switch (type_.kind) {
+  switch (type_->kind) {
     case Kind::Integer: return Value::integer(storage_.i);
     case Kind::Boolean: return Value::boolean(storage_.b != 0);
     case Kind::Double: return Value::number(storage_.d);
@@ -348,9 +384,9 @@ Value Var::value() const {
 }
 
 void Var::set(const Value &v) {
-  Param asParam{"", type_, false};
-  if (!fits(asParam, Arg(v))) throw Error("a " + type_.name() + " variable cannot hold " + v.describe());
-  switch (type_.kind) {
+  Param asParam{"", *type_, false};
+  if (!fits(asParam, Arg(v))) throw Error("a " + type_->name() + " variable cannot hold " + v.describe());
+  switch (type_->kind) {
     case Kind::Integer: storage_.i = v.toInt(); return;
     case Kind::Boolean: storage_.b = v.toBool() ? 1 : 0; return;
     case Kind::Double: storage_.d = v.toDouble(); return;
@@ -358,7 +394,7 @@ void Var::set(const Value &v) {
       Value keep = v;  // one reference for the variable
       release();
       storage_.ref = keep.ref();
-      if (type_.kind == Kind::String) {
+      if (type_->kind == Kind::String) {
         if (storage_.ref) state().lockString(storage_.ref);
       } else if (storage_.ref) {
         state().lockObject(storage_.ref);
@@ -367,7 +403,7 @@ void Var::set(const Value &v) {
   }
 }
 
-Arg::Arg(const char *text) : Arg(std::string(text)) {}
+Arg::Arg(const char *text) : value_(Host::current().string(text)) {}
 Arg::Arg(const std::string &text) : value_(Host::current().string(text)) {}
 
 }  // namespace host

@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <memory>
+#include <utility>
 
 namespace host {
 
@@ -18,14 +20,6 @@ std::string lower(std::string s) {
   return s;
 }
 
-bool sameLetters(std::string_view a, std::string_view b) {
-  // Host code mostly spells a name as it was declared.
-  if (a == b) return true;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i] && asciiLower(a[i]) != asciiLower(b[i])) return false;
-  return true;
-}
-
 std::string Type::name() const {
   switch (kind) {
     case Kind::Nil: return "nothing";
@@ -38,12 +32,22 @@ std::string Type::name() const {
   return "?";
 }
 
-Type typeNamed(const std::string &name) {
+Type typeNamed(std::string_view name) {
   if (sameName(name, "integer")) return {Kind::Integer, {}};
   if (sameName(name, "boolean")) return {Kind::Boolean, {}};
   if (sameName(name, "double")) return {Kind::Double, {}};
   if (sameName(name, "string")) return {Kind::String, {}};
-  return {Kind::Object, name};
+  return {Kind::Object, std::string(name)};
+}
+
+const Type &internedType(std::string_view name) {
+  // Never destroyed: variables of static storage may outlive everything else.
+  // Few spellings exist (a program's type names), so a scan is enough.
+  static auto *types = new std::vector<std::unique_ptr<std::pair<std::string, Type>>>;
+  for (const auto &t : *types)
+    if (t->first.size() == name.size() && t->first == name) return t->second;
+  types->push_back(std::make_unique<std::pair<std::string, Type>>(std::string(name), typeNamed(name)));
+  return types->back()->second;
 }
 
 namespace {
@@ -105,6 +109,9 @@ class Parser {
       p.byRef = true;
       word = identifier("a parameter name");
     } else if (sameName(word, "byval")) {
+      word = identifier("a parameter name");
+    } else if (sameName(word, "assigns")) {
+      p.assigns = true;
       word = identifier("a parameter name");
     }
     p.name = word;

@@ -9,6 +9,7 @@ Host *g_current = nullptr;
 }  // namespace
 
 HostState *g_currentState = nullptr;
+int64_t g_caughtAtEntryPoints = 0;
 
 void noCurrentHost() { throw Error("no host is current"); }
 
@@ -40,22 +41,19 @@ void Host::loadLibrary(const std::string &path) {
   load(main);
 }
 
-Value Host::call(const std::string &function, std::vector<Arg> args) {
-  return callMethod(nullptr, nullptr, state_->globals, function, args);
-}
+Value Host::call(std::string_view function, Args args) { return callMethod(nullptr, nullptr, function, args); }
 
-Value Host::newObject(const std::string &className, std::vector<Arg> args) {
+Value Host::newObject(std::string_view className, Args args) {
   ClassInfo *c = state_->findClass(className);
-  if (!c || !c->record) throw Error("no class " + className + " to create an instance of");
+  if (!c || !c->record) throw Error("no class " + std::string(className) + " to create an instance of");
   Value self = Value::adoptObject(state_->newInstance(*c));
-  if (self.isNil()) throw Error("out of memory for a " + className);
-  bool hasConstructor = false;
-  for (const Method &m : c->methods) hasConstructor |= sameName(m.decl.name, "Constructor");
-  if (hasConstructor || !args.empty()) callMethod(&self, c, c->methods, "Constructor", args);
+  if (self.isNil()) throw Error("out of memory for a " + std::string(className));
+  const MemberIndex::Member *constructor = c->index.find("Constructor", c->properties, c->methods);
+  if ((constructor && !constructor->methods.empty()) || !args.empty()) callMethod(&self, c, "Constructor", args);
   return self;
 }
 
-Value Host::string(const std::string &bytes, uint32_t encoding) {
+Value Host::string(std::string_view bytes, uint32_t encoding) {
   StringRecord *s = state_->newString(bytes.data(), static_cast<int32_t>(bytes.size()), encoding);
   if (!s) throw Error("out of memory for a string");
   return Value::adoptString(s);
@@ -71,13 +69,16 @@ int32_t Host::constant(const std::string &className, const std::string &name) co
 
 bool Host::hasClass(const std::string &name) const { return state_->findClass(name) != nullptr; }
 
-bool Host::hasGlobalMethod(const std::string &name) const {
-  for (const Method &m : state_->globals)
-    if (sameName(m.decl.name, name)) return true;
-  return false;
+const std::vector<std::string> &Host::errors() const {
+  if (state_->unreportedFaults) {
+    state_->errors.push_back("entry points caught " + std::to_string(state_->unreportedFaults) +
+                             " more exceptions they had no memory to report");
+    state_->unreportedFaults = 0;
+  }
+  return state_->errors;
 }
 
-const std::vector<std::string> &Host::errors() const { return state_->errors; }
+int64_t Host::caughtAtEntryPoints() { return g_caughtAtEntryPoints; }
 
 Accounting Host::accounting() const {
   Accounting a = state_->counts;
@@ -95,7 +96,9 @@ void Host::clearLog() { state_->log.clear(); }
 void Host::makeMissing(const std::string &entry) { state_->missingEntries.insert(entry); }
 void Host::makeFailing(const std::string &entry) { state_->failingEntries.insert(entry); }
 void Host::failNewInstance(const std::string &className) { state_->nilClasses.insert(lower(className)); }
+void Host::failAllocations(bool on) { state_->blocks.failAll(on); }
 void Host::clearFaults() {
+  state_->blocks.failAll(false);
   state_->missingEntries.clear();
   state_->failingEntries.clear();
   state_->nilClasses.clear();

@@ -10,8 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "BlockPool.h"
 #include "Declaration.h"
 #include "Host.h"
+#include "MemberIndex.h"
+#include "NameTable.h"
 #include "PointerSet.h"
 
 namespace host {
@@ -71,6 +74,7 @@ struct ClassInfo {
   std::vector<Constant> constants;
   std::function<void(void *native)> freeNative;
   int64_t live = 0;
+  MemberIndex index;  // properties and methods by name
 };
 
 class HostState {
@@ -79,9 +83,15 @@ class HostState {
   ClassInfo *findClass(std::string_view name);
   ClassInfo &addClass(const std::string &name);
   std::vector<std::unique_ptr<ClassInfo>> classes;
+  // findClass's index: names numbered in the order their classes came.
+  NameTable classNames;
+  std::vector<ClassInfo *> namedClasses;  // by number
+  size_t classesNamed = 0;                // classes given a number so far
   std::vector<Method> globals;
+  MemberIndex globalIndex;
 
   // Instances and strings
+  // Null when memory is short; native (the instance's from then on) is freed then.
   void *newInstance(ClassInfo &cls, void *native = nullptr);
   bool isObject(const void *ref) const { return objects.count(ref) != 0; }
   bool isString(const void *ref) const { return strings.count(ref) != 0; }
@@ -109,9 +119,11 @@ class HostState {
     if (recording) log.push_back(makeText());
   }
   void error(const std::string &what) { errors.push_back(what); }
+  int64_t unreportedFaults = 0;  // caught at entry points with no memory left to report them
 
   PointerSet objects;
   PointerSet strings;
+  BlockPool blocks;  // the memory of both
   int64_t liveStrings = 0;
   Accounting counts;
   uint32_t serial = 0;
@@ -128,18 +140,19 @@ class HostState {
 // The current host's state. Asked by every entry point, lock and call, so the
 // test and the look-up are inline.
 extern HostState *g_currentState;
+extern int64_t g_caughtAtEntryPoints;  // over the process, hosts or none
 [[noreturn]] void noCurrentHost();  // throws Error
 inline HostState &state() {
   if (!g_currentState) noCurrentHost();
   return *g_currentState;
 }
 void registerHostClasses(HostState &s);
-void *entryPoint(const std::string &name);  // null for an unknown name
+void *entryPoint(std::string_view name);  // null for an unknown name
 EntryResolver hostResolver();
 
-// Calls
-Value callMethod(const Value *self, ClassInfo *cls, std::vector<Method> &methods, const std::string &name,
-                 std::vector<Arg> &args);
-const Method *pickOverload(const std::vector<Method> &methods, const std::string &name, const std::vector<Arg> &args);
+// Calls: a method of cls (with self) or a global method (cls and self null).
+Value callMethod(const Value *self, ClassInfo *cls, std::string_view name, Args args);
+// The first overload of that name in methods that takes args, or null.
+const Method *pickOverload(const std::vector<Method> &methods, const MemberIndex::Member *named, Args args);
 
 }  // namespace host

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 namespace host {
 
@@ -43,24 +44,10 @@ std::string leafName(const std::string &path) {
   return slash == std::string::npos ? p : p.substr(slash + 1);
 }
 
-namespace {
-
-template <class T>
-T &data(const Value &self, const char *cls) {
-  T *d = state().native<T>(self.ref(), cls);
-  if (!d) throw Error(std::string("not a ") + cls + ": " + self.describe());
-  return *d;
-}
-
 Value newFolderItem(const std::string &path) {
   HostState &s = state();
   void *ref = s.newInstance(*s.findClass("FolderItem"), new FolderItemData{absolutePath(path)});
   return Value::adoptObject(ref);
-}
-
-Value newGraphics(const std::shared_ptr<Surface> &surface) {
-  HostState &s = state();
-  return Value::adoptObject(s.newInstance(*s.findClass("Graphics"), new GraphicsData{surface}));
 }
 
 void addNative(ClassInfo &c, const std::string &declaration, NativeFunction fn) {
@@ -70,14 +57,161 @@ void addNative(ClassInfo &c, const std::string &declaration, NativeFunction fn) 
   c.methods.push_back(std::move(m));
 }
 
-template <class T>
-void ownsNative(ClassInfo &c) {
-  c.freeNative = [](void *p) { delete static_cast<T *>(p); };
+Value newText(const std::string &bytes, uint32_t encoding) {
+  return Value::adoptString(state().newString(bytes.data(), static_cast<int32_t>(bytes.size()), encoding));
+}
+
+uint32_t decodeUnsigned(const unsigned char *at, int size, bool littleEndian) {
+  uint32_t v = 0;
+  for (int i = 0; i < size; ++i) v |= static_cast<uint32_t>(at[littleEndian ? i : size - 1 - i]) << (8 * i);
+  return v;
+}
+
+void encodeUnsigned(unsigned char *at, int size, bool littleEndian, uint32_t v) {
+  for (int i = 0; i < size; ++i) at[littleEndian ? i : size - 1 - i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+namespace {
+
+Value newGraphics(const std::shared_ptr<Surface> &surface) {
+  HostState &s = state();
+  return Value::adoptObject(s.newInstance(*s.findClass("Graphics"), new GraphicsData{surface}));
 }
 
 bool exists(const std::string &path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0;
+}
+
+const std::string &pathOf(const Value &self) { return nativeData<FolderItemData>(self, "FolderItem").path; }
+
+// ---- MemoryBlock
+
+MemoryBlockData &block(const Value &self) { return nativeData<MemoryBlockData>(self, "MemoryBlock"); }
+
+// The bytes at offset..offset+length of the block, or an OutOfBoundsException.
+unsigned char *inBlock(MemoryBlockData &b, int32_t offset, int32_t length, const char *what) {
+  if (offset < 0 || length < 0 || static_cast<uint64_t>(offset) + static_cast<uint64_t>(length) > b.bytes.size())
+    throw Error(std::string("OutOfBoundsException: MemoryBlock.") + what + " at offset " + std::to_string(offset) +
+                (length > 1 ? " (" + std::to_string(length) + " bytes)" : std::string()) + " outside its " +
+                std::to_string(b.bytes.size()) + " bytes");
+  return reinterpret_cast<unsigned char *>(&b.bytes[0]) + offset;
+}
+
+// Byte, Short, UShort and Long: reading and assigning an integer of that many bytes.
+void addBlockInteger(ClassInfo &c, const char *name, int size, bool isSigned) {
+  addNative(c, std::string(name) + "(offset as Integer) as Integer", [=](const Value &self, const std::vector<Value> &a) {
+    MemoryBlockData &b = block(self);
+    const uint32_t v = decodeUnsigned(inBlock(b, a[0].toInt(), size, name), size, b.littleEndian);
+    if (size == 2 && isSigned) return Value::integer(static_cast<int16_t>(v));
+    return Value::integer(static_cast<int32_t>(v));
+  });
+  addNative(c, std::string(name) + "(offset as Integer, Assigns value as Integer)",
+            [=](const Value &self, const std::vector<Value> &a) {
+              MemoryBlockData &b = block(self);
+              encodeUnsigned(inBlock(b, a[0].toInt(), size, name), size, b.littleEndian,
+                             static_cast<uint32_t>(a[1].toInt()));
+              return Value();
+            });
+}
+
+void registerMemoryBlock(HostState &s) {
+  ClassInfo &c = s.addClass("MemoryBlock");
+  ownsNative<MemoryBlockData>(c);
+  addNative(c, "Size as Integer", [](const Value &self, const std::vector<Value> &) {
+    return Value::integer(static_cast<int32_t>(block(self).bytes.size()));
+  });
+  // A new size keeps the bytes that fit and zero-fills the rest.
+  addNative(c, "Size(Assigns bytes as Integer)", [](const Value &self, const std::vector<Value> &a) {
+    if (a[0].toInt() < 0) throw Error("MemoryBlock.Size of " + std::to_string(a[0].toInt()) + " bytes");
+    block(self).bytes.resize(static_cast<size_t>(a[0].toInt()), '\0');
+    return Value();
+  });
+  addNative(c, "LittleEndian as Boolean",
+            [](const Value &self, const std::vector<Value> &) { return Value::boolean(block(self).littleEndian); });
+  addNative(c, "LittleEndian(Assigns value as Boolean)", [](const Value &self, const std::vector<Value> &a) {
+    block(self).littleEndian = a[0].toBool();
+    return Value();
+  });
+  addBlockInteger(c, "Byte", 1, false);
+  addBlockInteger(c, "UShort", 2, false);
+  addBlockInteger(c, "Short", 2, true);
+  addBlockInteger(c, "Long", 4, true);
+  addNative(c, "DoubleValue(offset as Integer) as Double", [](const Value &self, const std::vector<Value> &a) {
+    MemoryBlockData &b = block(self);
+    const unsigned char *at = inBlock(b, a[0].toInt(), 8, "DoubleValue");
+    const uint64_t bits = (static_cast<uint64_t>(decodeUnsigned(at + (b.littleEndian ? 4 : 0), 4, b.littleEndian)) << 32) |
+                          decodeUnsigned(at + (b.littleEndian ? 0 : 4), 4, b.littleEndian);
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    return Value::number(d);
+  });
+  addNative(c, "DoubleValue(offset as Integer, Assigns value as Double)", [](const Value &self, const std::vector<Value> &a) {
+    MemoryBlockData &b = block(self);
+    unsigned char *at = inBlock(b, a[0].toInt(), 8, "DoubleValue");
+    const double d = a[1].toDouble();
+    uint64_t bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    encodeUnsigned(at + (b.littleEndian ? 4 : 0), 4, b.littleEndian, static_cast<uint32_t>(bits >> 32));
+    encodeUnsigned(at + (b.littleEndian ? 0 : 4), 4, b.littleEndian, static_cast<uint32_t>(bits));
+    return Value();
+  });
+  addNative(c, "StringValue(offset as Integer, length as Integer) as String",
+            [](const Value &self, const std::vector<Value> &a) {
+              MemoryBlockData &b = block(self);
+              const unsigned char *at = inBlock(b, a[0].toInt(), a[1].toInt(), "StringValue");
+              return newText(std::string(reinterpret_cast<const char *>(at), static_cast<size_t>(a[1].toInt())),
+                             kEncodingUnknown);
+            });
+  // Writes the text's first length bytes; a shorter text leaves the rest as it was.
+  addNative(c, "StringValue(offset as Integer, length as Integer, Assigns value as String)",
+            [](const Value &self, const std::vector<Value> &a) {
+              MemoryBlockData &b = block(self);
+              unsigned char *at = inBlock(b, a[0].toInt(), a[1].toInt(), "StringValue");
+              const std::string v = a[2].bytes();
+              std::memcpy(at, v.data(), std::min(v.size(), static_cast<size_t>(a[1].toInt())));
+              return Value();
+            });
+}
+
+// ---- FolderItem
+
+void registerFolderItem(HostState &s) {
+  ClassInfo &folder = s.addClass("FolderItem");
+  ownsNative<FolderItemData>(folder);
+  // Path, AbsolutePath and ShellPath are all the absolute POSIX path.
+  for (const char *name : {"Path", "AbsolutePath", "ShellPath"})
+    addNative(folder, std::string(name) + " as String",
+              [](const Value &self, const std::vector<Value> &) { return newText(pathOf(self), kEncodingUTF8); });
+  addNative(folder, "Name as String", [](const Value &self, const std::vector<Value> &) {
+    return newText(leafName(pathOf(self)), kEncodingUTF8);
+  });
+  addNative(folder, "Exists as Boolean",
+            [](const Value &self, const std::vector<Value> &) { return Value::boolean(exists(pathOf(self))); });
+  addNative(folder, "Directory as Boolean", [](const Value &self, const std::vector<Value> &) {
+    struct stat st;
+    return Value::boolean(::stat(pathOf(self).c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+  });
+  // A file's size in bytes; 0 for a folder or for nothing there.
+  addNative(folder, "Length as Integer", [](const Value &self, const std::vector<Value> &) {
+    struct stat st;
+    if (::stat(pathOf(self).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return Value::integer(0);
+    return Value::integer(st.st_size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(st.st_size));
+  });
+  // One name inside the folder: a name that would lead elsewhere is refused.
+  addNative(folder, "Child(name as String) as FolderItem", [](const Value &self, const std::vector<Value> &a) {
+    const std::string &p = pathOf(self);
+    const std::string name = a[0].bytes();
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
+        name.find('\0') != std::string::npos)
+      throw Error("FolderItem.Child takes the name of one item, not \"" + name + "\" (in " + p + ")");
+    return newFolderItem(p == "/" ? "/" + name : p + "/" + name);
+  });
+  addNative(folder, "Parent as FolderItem", [](const Value &self, const std::vector<Value> &) {
+    const std::string p = parentPath(pathOf(self));
+    return p.empty() ? Value() : newFolderItem(p);
+  });
+  registerFileClasses(s, folder);
 }
 
 }  // namespace
@@ -87,66 +221,25 @@ void *newMemoryBlockObject(HostState &s, std::string bytes) {
 }
 
 void registerHostClasses(HostState &s) {
-  ClassInfo &folder = s.addClass("FolderItem");
-  ownsNative<FolderItemData>(folder);
-  addNative(folder, "Path as String", [](const Value &self, const std::vector<Value> &) {
-    return Value::adoptString(state().newString(data<FolderItemData>(self, "FolderItem").path.data(),
-                                                static_cast<int32_t>(data<FolderItemData>(self, "FolderItem").path.size()),
-                                                kEncodingUTF8));
-  });
-  addNative(folder, "Name as String", [](const Value &self, const std::vector<Value> &) {
-    const std::string n = leafName(data<FolderItemData>(self, "FolderItem").path);
-    return Value::adoptString(state().newString(n.data(), static_cast<int32_t>(n.size()), kEncodingUTF8));
-  });
-  addNative(folder, "Exists as Boolean", [](const Value &self, const std::vector<Value> &) {
-    return Value::boolean(exists(data<FolderItemData>(self, "FolderItem").path));
-  });
-  addNative(folder, "Child(name as String) as FolderItem", [](const Value &self, const std::vector<Value> &a) {
-    const std::string &p = data<FolderItemData>(self, "FolderItem").path;
-    return newFolderItem(p == "/" ? "/" + a[0].bytes() : p + "/" + a[0].bytes());
-  });
-  addNative(folder, "Parent as FolderItem", [](const Value &self, const std::vector<Value> &) {
-    const std::string p = parentPath(data<FolderItemData>(self, "FolderItem").path);
-    return p.empty() ? Value() : newFolderItem(p);
-  });
-
-  ClassInfo &block = s.addClass("MemoryBlock");
-  ownsNative<MemoryBlockData>(block);
-  addNative(block, "Size as Integer", [](const Value &self, const std::vector<Value> &) {
-    return Value::integer(static_cast<int32_t>(data<MemoryBlockData>(self, "MemoryBlock").bytes.size()));
-  });
-  addNative(block, "Byte(offset as Integer) as Integer", [](const Value &self, const std::vector<Value> &a) {
-    const std::string &b = data<MemoryBlockData>(self, "MemoryBlock").bytes;
-    const int32_t i = a[0].toInt();
-    if (i < 0 || static_cast<size_t>(i) >= b.size())
-      throw Error("MemoryBlock offset " + std::to_string(i) + " outside 0.." + std::to_string(b.size()));
-    return Value::integer(static_cast<unsigned char>(b[static_cast<size_t>(i)]));
-  });
-  addNative(block, "StringValue(offset as Integer, length as Integer) as String",
-            [](const Value &self, const std::vector<Value> &a) {
-              const std::string &b = data<MemoryBlockData>(self, "MemoryBlock").bytes;
-              const int32_t off = a[0].toInt(), len = a[1].toInt();
-              if (off < 0 || len < 0 || static_cast<size_t>(off) + static_cast<size_t>(len) > b.size())
-                throw Error("MemoryBlock range outside its " + std::to_string(b.size()) + " bytes");
-              return Value::adoptString(state().newString(b.data() + off, len, kEncodingUnknown));
-            });
+  registerFolderItem(s);
+  registerMemoryBlock(s);
 
   ClassInfo &picture = s.addClass("Picture");
   ownsNative<PictureData>(picture);
   addNative(picture, "Width as Integer", [](const Value &self, const std::vector<Value> &) {
-    return Value::integer(data<PictureData>(self, "Picture").surface->width);
+    return Value::integer(nativeData<PictureData>(self, "Picture").surface->width);
   });
   addNative(picture, "Height as Integer", [](const Value &self, const std::vector<Value> &) {
-    return Value::integer(data<PictureData>(self, "Picture").surface->height);
+    return Value::integer(nativeData<PictureData>(self, "Picture").surface->height);
   });
   addNative(picture, "Graphics as Graphics", [](const Value &self, const std::vector<Value> &) {
-    return newGraphics(data<PictureData>(self, "Picture").surface);
+    return newGraphics(nativeData<PictureData>(self, "Picture").surface);
   });
 
 #ifdef XQV_HOST_PNG
   addNative(picture, "Save(f as FolderItem)", [](const Value &self, const std::vector<Value> &a) {
     if (a[0].isNil()) throw Error("Picture.Save to a nil FolderItem");
-    writePNG(*data<PictureData>(self, "Picture").surface, data<FolderItemData>(a[0], "FolderItem").path);
+    writePNG(*nativeData<PictureData>(self, "Picture").surface, pathOf(a[0]));
     return Value();
   });
 #endif
@@ -154,11 +247,27 @@ void registerHostClasses(HostState &s) {
   ClassInfo &graphics = s.addClass("Graphics");
   ownsNative<GraphicsData>(graphics);
   addNative(graphics, "Width as Integer", [](const Value &self, const std::vector<Value> &) {
-    return Value::integer(data<GraphicsData>(self, "Graphics").surface->width);
+    return Value::integer(nativeData<GraphicsData>(self, "Graphics").surface->width);
   });
   addNative(graphics, "Height as Integer", [](const Value &self, const std::vector<Value> &) {
-    return Value::integer(data<GraphicsData>(self, "Graphics").surface->height);
+    return Value::integer(nativeData<GraphicsData>(self, "Graphics").surface->height);
   });
+  // The colour at a pixel, &hRRGGBB, as it would show over white.
+  addNative(graphics, "Pixel(x as Integer, y as Integer) as Integer", [](const Value &self, const std::vector<Value> &a) {
+    const Surface &s = *nativeData<GraphicsData>(self, "Graphics").surface;
+    const int32_t x = a[0].toInt(), y = a[1].toInt();
+    if (x < 0 || y < 0 || x >= s.width || y >= s.height)
+      throw Error("OutOfBoundsException: Graphics.Pixel(" + std::to_string(x) + ", " + std::to_string(y) +
+                  ") outside " + std::to_string(s.width) + " by " + std::to_string(s.height) + " pixels");
+    const uint32_t argb = s.pixels[static_cast<size_t>(y) * static_cast<size_t>(s.width) + static_cast<size_t>(x)];
+    const uint32_t clear = 255 - (argb >> 24);
+    uint32_t rgb = 0;
+    for (int shift = 16; shift >= 0; shift -= 8) rgb |= std::min<uint32_t>(255, ((argb >> shift) & 0xFF) + clear) << shift;
+    return Value::integer(static_cast<int32_t>(rgb));
+  });
+#ifdef XQV_HOST_PNG
+  registerDrawing(graphics);
+#endif
 }
 
 Value Host::folderItem(const std::string &path) { return newFolderItem(path); }
@@ -174,30 +283,30 @@ Value Host::picture(int width, int height) {
 
 Value Host::memoryBlock(const std::string &bytes) { return Value::adoptObject(newMemoryBlockObject(state(), bytes)); }
 
-std::string Host::path(const Value &folderItem) { return data<FolderItemData>(folderItem, "FolderItem").path; }
+std::string Host::path(const Value &folderItem) { return nativeData<FolderItemData>(folderItem, "FolderItem").path; }
 
 std::string Host::blockBytes(const Value &memoryBlock) {
-  return data<MemoryBlockData>(memoryBlock, "MemoryBlock").bytes;
+  return nativeData<MemoryBlockData>(memoryBlock, "MemoryBlock").bytes;
 }
 
 void Host::savePNG(const Value &picture, const std::string &path) {
 #ifdef XQV_HOST_PNG
-  writePNG(*data<PictureData>(picture, "Picture").surface, path);
+  writePNG(*nativeData<PictureData>(picture, "Picture").surface, path);
 #else
   throw Error("this build of the host writes no PNG files (" + path + ")");
 #endif
 }
 
 void Host::fill(const Value &picture, uint32_t argb) {
-  std::vector<uint32_t> &px = data<PictureData>(picture, "Picture").surface->pixels;
+  std::vector<uint32_t> &px = nativeData<PictureData>(picture, "Picture").surface->pixels;
   std::fill(px.begin(), px.end(), argb);
 }
 
 Picture Host::pixels(const Value &picture) {
-  const Surface &s = *data<PictureData>(picture, "Picture").surface;
+  const Surface &s = *nativeData<PictureData>(picture, "Picture").surface;
   return {s.width, s.height, s.pixels.data()};
 }
 
-void *Host::port(const Value &graphics) { return data<GraphicsData>(graphics, "Graphics").surface->port; }
+void *Host::port(const Value &graphics) { return nativeData<GraphicsData>(graphics, "Graphics").surface->port; }
 
 }  // namespace host

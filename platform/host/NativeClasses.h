@@ -1,4 +1,5 @@
-// The host's own classes: FolderItem, MemoryBlock, Picture and Graphics.
+// The host's own classes: FolderItem, MemoryBlock, Picture, Graphics and the
+// file streams, and what their registration shares.
 #pragma once
 
 #include <memory>
@@ -10,12 +11,19 @@
 
 namespace host {
 
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+constexpr bool kHostLittleEndian = false;
+#else
+constexpr bool kHostLittleEndian = true;
+#endif
+
 struct FolderItemData {
   std::string path;  // absolute; the object need not exist
 };
 
 struct MemoryBlockData {
   std::string bytes;
+  bool littleEndian = kHostLittleEndian;  // multi-byte values in the processor's order unless set
 };
 
 // A picture's pixels and the QuickDraw port over them, shared by the Picture
@@ -34,9 +42,38 @@ struct PictureData {
 
 struct GraphicsData {
   std::shared_ptr<Surface> surface;
+  uint32_t foreColor = 0;  // &hRRGGBB; black, as a new Graphics draws
+  double textSize = 12;
+  bool bold = false, italic = false;
+  std::string textFont = "Sans";
 };
 
 void *newMemoryBlockObject(HostState &s, std::string bytes);
+Value newFolderItem(const std::string &path);
+
+// The host-side data of a host class's instance; throws Error for any other value.
+template <class T>
+T &nativeData(const Value &self, const char *cls) {
+  T *d = state().native<T>(self.ref(), cls);
+  if (!d) throw Error(std::string("not a ") + cls + ": " + self.describe());
+  return *d;
+}
+void addNative(ClassInfo &c, const std::string &declaration, NativeFunction fn);
+template <class T>
+void ownsNative(ClassInfo &c) {
+  c.freeNative = [](void *p) { delete static_cast<T *>(p); };
+}
+Value newText(const std::string &bytes, uint32_t encoding);  // a new host string
+
+// Multi-byte integers in either byte order, as MemoryBlock and BinaryStream keep them.
+uint32_t decodeUnsigned(const unsigned char *at, int size, bool littleEndian);
+void encodeUnsigned(unsigned char *at, int size, bool littleEndian, uint32_t v);
+
+// The classes of FileStreams.cpp (BinaryStream, TextInputStream,
+// TextOutputStream) and FolderItem's methods that make them or change the disk.
+void registerFileClasses(HostState &s, ClassInfo &folder);
+// Drawing on Graphics (GraphicsDrawing.cpp, builds with cairo only).
+void registerDrawing(ClassInfo &graphics);
 std::string absolutePath(const std::string &path);
 std::string parentPath(const std::string &path);  // "" for the root
 std::string leafName(const std::string &path);

@@ -1,4 +1,5 @@
 // Instances and strings: creation, reference counts, destruction, accounting.
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -10,12 +11,19 @@ namespace host {
 namespace {
 constexpr uint32_t kObjectMagic = 0x4F424A58;  // "OBJX"
 constexpr uint32_t kStringMagic = 0x53545258;  // "STRX"
+// A string's record and its buffer of capacity bytes, in one block.
+size_t stringBytes(int32_t capacity) { return sizeof(StringRecord) + static_cast<size_t>(capacity); }
+
 }  // namespace
 
 ClassInfo *HostState::findClass(std::string_view name) {
-  for (auto &c : classes)
-    if (sameName(c->name, name)) return c.get();
-  return nullptr;
+  // Classes are only ever added: name the new ones. Of two of one name, the
+  // first is the one found, as a scan in order would.
+  for (; classesNamed < classes.size(); ++classesNamed)
+    if (static_cast<size_t>(classNames.add(classes[classesNamed]->name)) == namedClasses.size())
+      namedClasses.push_back(classes[classesNamed].get());
+  const int32_t n = classNames.find(name);
+  return n == NameTable::kNone ? nullptr : namedClasses[static_cast<size_t>(n)];
 }
 
 ClassInfo &HostState::addClass(const std::string &name) {
@@ -25,8 +33,12 @@ ClassInfo &HostState::addClass(const std::string &name) {
 }
 
 void *HostState::newInstance(ClassInfo &cls, void *native) {
-  void *mem = std::calloc(1, kInstanceDataOffset + cls.dataSize);
-  if (!mem) return nullptr;
+  void *mem = blocks.allocate(kInstanceDataOffset + cls.dataSize);
+  if (!mem) {
+    // The instance would have owned its native data.
+    if (native && cls.freeNative) cls.freeNative(native);
+    return nullptr;
+  }
   ObjectHeader *h = header(mem);
   h->magic = kObjectMagic;
   h->cls = &cls;
@@ -66,14 +78,14 @@ void HostState::unlockObject(void *ref) {
   --cls->live;
   --counts.liveObjects;
   h->magic = 0;
-  std::free(ref);
+  blocks.release(ref, kInstanceDataOffset + cls->dataSize);
 }
 
 // The record and its buffer are one allocation: strings are made for every
 // key and name a plugin hands over, and their text never changes.
 StringRecord *HostState::newString(const char *bytes, int32_t length, uint32_t encoding) {
-  if (length < 0) return nullptr;
-  auto *s = static_cast<StringRecord *>(std::calloc(1, sizeof(StringRecord) + static_cast<size_t>(length) + 2));
+  if (length < 0 || length > INT32_MAX - 2) return nullptr;
+  auto *s = static_cast<StringRecord *>(blocks.allocate(stringBytes(length + 2)));
   if (!s) return nullptr;
   char *buffer = reinterpret_cast<char *>(s + 1);
   if (length > 0) std::memcpy(buffer + 1, bytes, static_cast<size_t>(length));
@@ -106,7 +118,7 @@ void HostState::unlockString(void *ref) {
   strings.erase(ref);
   --counts.liveStrings;
   s->magic = 0;
-  std::free(s);
+  blocks.release(s, stringBytes(s->capacity));
 }
 
 }  // namespace host

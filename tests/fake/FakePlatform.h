@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -53,6 +54,11 @@ inline void PrintTo(const Call& call, std::ostream* os) {
 const std::vector<Call>& calls();
 std::vector<std::string> callNames();
 void clearCalls();
+
+// Called with each call as it is logged, until replaced (null stops it) or
+// reset(): what a test needs to put the platform's calls in one order with
+// another log of its own, such as the host's.
+void observeCalls(std::function<void(const Call&)> observer);
 
 // Drops the whole model and the log: every reference handed out becomes
 // unknown, numbering restarts at 1, failing calls and paths are forgotten.

@@ -28,6 +28,7 @@ void Model::record(const char* name, std::initializer_list<CallArg> args) {
   call.args.reserve(args.size());
   for (const CallArg& arg : args) call.args.push_back(arg.format(registry));
   log.push_back(std::move(call));
+  if (observer) observer(log.back());
 }
 
 const Document* Model::documentForURL(const std::string& urlText) const {
@@ -53,6 +54,8 @@ std::vector<std::string> callNames() {
 }
 
 void clearCalls() { model().log.clear(); }
+
+void observeCalls(std::function<void(const Call&)> observer) { model().observer = std::move(observer); }
 
 void reset() { current() = std::make_unique<Model>(++generation); }
 

@@ -3,6 +3,7 @@
 #ifndef XQV_FAKE_MODEL_H
 #define XQV_FAKE_MODEL_H
 
+#include <functional>
 #include <initializer_list>
 #include <set>
 #include <string>
@@ -28,6 +29,7 @@ class Model {
 
   Registry registry;
   std::vector<Call> log;
+  std::function<void(const Call&)> observer;
   std::set<std::string> failing;
   // Served documents by percent-decoded URL text, and by provider bytes.
   std::vector<std::pair<std::string, Document>> servedURLs;

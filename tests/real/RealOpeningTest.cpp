@@ -7,6 +7,7 @@
 
 #include "../support/HostTest.h"
 #include "FixtureDocuments.h"
+#include "SystemIconv.h"
 
 namespace {
 
@@ -101,6 +102,7 @@ TEST_F(RealOpening, WhatIsNoPdfGivesNilOrAnEmptyDocument) {
     std::string path;
   } const sources[] = {
       {"not a PDF", fixturePath(fixtures::kNotAPdf)},
+      {"a page tree 30,000 levels deep", fixturePath(fixtures::kDeepPages)},
       {"a missing file", real::missingPath()},
       {"an empty file", empty},
   };
@@ -125,6 +127,50 @@ TEST_F(RealOpening, WhatIsNoPdfGivesNilOrAnEmptyDocument) {
       EXPECT_FALSE(doc.call("UnlockWithPassword", {"user"}).toBool());
     }
   std::remove(empty.c_str());
+}
+
+// URL text is read in the encoding its host string is marked with: every
+// encoding whose lower half is ASCII gives the same URL; a mark that names no
+// encoding gives none.
+TEST_F(RealOpening, UrlTextOpensInEveryEncodingItCanBeReadIn) {
+  const std::string url = escapedFileURL(fixturePath(fixtures::kBasic));
+  const struct {
+    const char *name;
+    uint32_t encoding;
+    bool opens;
+  } marks[] = {
+      {"Mac Roman", 0x0000, true},        {"ISO Latin-2", 0x0202, true},  {"ISO Latin-9", 0x020F, true},
+      {"Windows Cyrillic", 0x0502, true}, {"KOI8-R", 0x0A02, true},       {"Shift-JIS", 0x0A01, true},
+      {"GB 18030", 0x0632, true},         {"UTF-8", 0x08000100, true},    {"no encoding", 0x7777, false},
+  };
+  for (const auto &mark : marks) {
+    if (mark.opens && !unicode::encodingTestable(mark.encoding)) continue;
+    SCOPED_TRACE(mark.name);
+    const Value doc = host.newObject("CGPDFDocumentXQV", {host.string(url, mark.encoding)});
+    ASSERT_FALSE(doc.isNil());
+    EXPECT_EQ(isOpen(doc), mark.opens);
+  }
+}
+
+// A host without REALFSRefFromFolderItem goes by the FSSpec, whose name of a
+// file named beyond Mac Roman and a Str63 is the File Manager's shortened one.
+TEST_F(RealOpening, AFileWhoseNameNoFSSpecHoldsOpensByTheFSSpec) {
+  const std::string names[] = {
+      "Zofia \xC5\x81uk\xC3\xA1\xC5\xA1.pdf",
+      "a name longer than the sixty-three bytes that an FSSpec can hold, by far.pdf",
+      "plain.pdf",
+  };
+  host.makeMissing("REALFSRefFromFolderItem");
+  for (const std::string &name : names) {
+    SCOPED_TRACE(name);
+    const std::string path = ::testing::TempDir() + name;
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << fileBytes(fixturePath(fixtures::kBasic));
+    {
+      const Value doc = host.call("CGOpenPDFDocumentXQV", {host.folderItem(path)});
+      EXPECT_TRUE(isOpen(doc));
+    }
+    std::remove(path.c_str());
+  }
 }
 
 TEST_F(RealOpening, OneFileOpenedTwiceGivesTwoDocumentObjects) {

@@ -5,7 +5,6 @@
 // walked again, so cycles end.
 #pragma once
 
-#include <climits>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -55,8 +54,14 @@ struct SeenObject {
 
 class TreeWalk {
  public:
-  // Containers deeper than maxDepth are recorded but not opened; the roots are at depth 0.
-  explicit TreeWalk(int maxDepth = INT_MAX) : maxDepth_(maxDepth) {}
+  // The walk recurses once per level: it never opens more than this many, so
+  // a file's depth cannot exhaust the native stack. The fixtures it walks
+  // whole are a few levels deep.
+  static constexpr int kDeepest = 256;
+
+  // Containers deeper than maxDepth (at most kDeepest) are recorded but not
+  // opened; the roots are at depth 0.
+  explicit TreeWalk(int maxDepth = kDeepest) : maxDepth_(maxDepth < kDeepest ? maxDepth : kDeepest) {}
 
   // Walks from the catalog, the information dictionary and the ID array, at
   // the paths "Catalog", "Info" and "ID"; a root the document does not give is

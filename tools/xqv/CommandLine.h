@@ -1,42 +1,76 @@
 // The command line of xqv: one command, its file, and the options, checked
-// completely before any plugin is loaded.
+// completely before any plugin is loaded. Options may stand before or after
+// the command; each may be given once.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "OutputPattern.h"
+#include "PageRanges.h"
+
 namespace xqv_tool {
 
-enum class Command { None, Info, Tree, Draw, Run };
+enum class Command { None, Info, Tree, Draw, Stream, Run, Classes };
+
+enum class ImageFormat { Png, Jpeg };
+enum class DrawnBox { Media, Crop };
 
 struct Options {
   Command command = Command::None;
   bool help = false;        // print the usage of the command (or of xqv) and stop
+  bool version = false;     // print xqv's version and stop
   bool accounting = false;  // print the host's live counts at exit
   std::string file;
   std::optional<std::string> password;
   std::string pluginsDir;   // empty: the Plugins folder beside the program
 
-  // tree
+  // tree and info
   bool json = false;
+
+  // tree
   bool data = false;
   int depth = -1;  // -1: no limit
+
+  // stream: the object, by path from a root or by page and resource name
+  std::string path;
+  int startPage = 0;  // 0: not given
+  std::string resource;
+  bool streamInfo = false;  // --info: describe the stream on standard output
+
+  // info and draw
+  std::vector<PageRange> pages;  // empty: info every page, draw page 1
+  bool boxes = false;            // info: every selected page's boxes
+
+  // classes: `file` is the one name to show (empty: all)
+  bool hostClasses = false;
 
   // run: the program is `file`, and everything after it is the program's
   std::vector<std::string> programArgs;
 
+  // draw and stream
+  std::string output;  // "-": standard output
+  OutputPattern outputPattern;
+
   // draw
-  int page = 1;
-  std::string output;
   int width = 0, height = 0;  // 0: not given
   double dpi = 0;             // 0: not given (72)
+  ImageFormat format = ImageFormat::Png;
+  int quality = 0;  // JPEG quality 1..100; 0: not given
+  DrawnBox box = DrawnBox::Media;
 };
+
+// The JPEG quality when none is given, as pdftocairo's.
+constexpr int kDefaultJpegQuality = 75;
 
 // Reads argv[1..]; throws Failure(BadArguments) with the line to print.
 Options parseCommandLine(const std::vector<std::string> &args);
 
 // The text --help prints for a command (Command::None: for xqv itself).
 std::string usageText(Command command);
+
+// What --version prints.
+std::string versionText();
 
 }  // namespace xqv_tool

@@ -1,12 +1,19 @@
-// xqv draw: one page, drawn by the plugin's Graphics method into a host Picture
-// that starts white, written as PNG.
+// xqv draw: pages, each drawn by the plugin's Graphics method into a host
+// Picture that starts white, written as PNG or JPEG, whole or cut to the
+// crop box.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <string>
+#include <vector>
 
 #include "Commands.h"
 #include "ExitCode.h"
+#include "ImageWriter.h"
 #include "OpenDocument.h"
+#include "OutputFile.h"
 #include "TextForms.h"
 
 namespace xqv_tool {
@@ -25,58 +32,139 @@ struct ImageSize {
 
 long long rounded(double v) { return std::max(1LL, std::llround(v)); }
 
-// The picture for a page of pageWidth x pageHeight points (already turned by
-// its rotation), as the options ask.
-ImageSize imageSize(double pageWidth, double pageHeight, const Options &o) {
-  if (o.width) return {o.width, rounded(o.width * pageHeight / pageWidth)};
-  if (o.height) return {rounded(o.height * pageWidth / pageHeight), o.height};
+// The image for an area of areaWidth x areaHeight points, as the options ask.
+ImageSize imageSize(double areaWidth, double areaHeight, const Options &o) {
+  if (o.width) return {o.width, rounded(o.width * areaHeight / areaWidth)};
+  if (o.height) return {rounded(o.height * areaWidth / areaHeight), o.height};
   const double scale = (o.dpi > 0 ? o.dpi : 72.0) / 72.0;
-  const double w = pageWidth * scale, h = pageHeight * scale;
+  const double w = areaWidth * scale, h = areaHeight * scale;
   if (!(w < 1e12 && h < 1e12)) return {kMostPixelsASide + 1, kMostPixelsASide + 1};
   return {rounded(w), rounded(h)};
+}
+
+struct Rect {
+  double x, y, width, height;
+};
+
+Rect rectOf(const host::Value &rect) {
+  return {rect.get("X").toDouble(), rect.get("Y").toDouble(), rect.get("Width").toDouble(),
+          rect.get("Height").toDouble()};
+}
+
+// How one page is drawn: the whole picture, and the area of it that is written.
+struct PagePlan {
+  int page = 0;
+  int width = 0, height = 0;  // the picture: the media box turned by the rotation
+  PixelArea area;             // what is written
+};
+
+// Where a point of the unrotated page (w x h points from its lower left
+// corner) shows on the page turned clockwise by rotation: (u, v), v up.
+void turned(double x, double y, double w, double h, int rotation, double &u, double &v) {
+  u = x, v = y;
+  if (rotation == 90) u = y, v = w - x;
+  if (rotation == 180) u = w - x, v = h - y;
+  if (rotation == 270) u = h - y, v = x;
+}
+
+void checkSize(long long width, long long height) {
+  if (width > kMostPixelsASide || height > kMostPixelsASide || width * height > kMostPixels)
+    throw Failure(ExitCode::BadArguments, "an image of " + std::to_string(width) + "x" + std::to_string(height) +
+                                              " pixels is too large (at most " + std::to_string(kMostPixelsASide) +
+                                              " a side and " + std::to_string(kMostPixels) + " pixels)");
+}
+
+PagePlan plan(const host::Value &doc, int n, const Options &options) {
+  const Rect media = rectOf(doc.call("MediaBox", {n}));
+  const int rotation = doc.call("RotationAngle", {n}).toInt();
+  const bool sideways = rotation == 90 || rotation == 270;
+  const double shownWidth = sideways ? media.height : media.width;
+  const double shownHeight = sideways ? media.width : media.height;
+  if (!(shownWidth > 0 && shownHeight > 0))
+    throw Failure(ExitCode::Failed, options.file + ": page " + std::to_string(n) + " has an empty media box");
+
+  // The written area in points of the turned page, from its upper left corner.
+  double left = 0, top = 0, areaWidth = shownWidth, areaHeight = shownHeight;
+  if (options.box == DrawnBox::Crop) {
+    const Rect crop = rectOf(doc.call("CropBox", {n}));
+    double u0, v0, u1, v1;
+    turned(crop.x - media.x, crop.y - media.y, media.width, media.height, rotation, u0, v0);
+    turned(crop.x - media.x + crop.width, crop.y - media.y + crop.height, media.width, media.height, rotation, u1,
+           v1);
+    left = std::min(u0, u1);
+    top = shownHeight - std::max(v0, v1);
+    areaWidth = std::fabs(u1 - u0);
+    areaHeight = std::fabs(v1 - v0);
+    if (!(areaWidth > 0 && areaHeight > 0))
+      throw Failure(ExitCode::Failed, options.file + ": page " + std::to_string(n) + " has an empty crop box");
+  }
+  const ImageSize written = imageSize(areaWidth, areaHeight, options);
+  checkSize(written.width, written.height);
+  const double scaleX = written.width / areaWidth, scaleY = written.height / areaHeight;
+  const ImageSize whole{rounded(shownWidth * scaleX), rounded(shownHeight * scaleY)};
+  checkSize(whole.width, whole.height);
+
+  PagePlan p;
+  p.page = n;
+  p.width = static_cast<int>(whole.width);
+  p.height = static_cast<int>(whole.height);
+  p.area.width = static_cast<int>(written.width);
+  p.area.height = static_cast<int>(written.height);
+  p.area.x = static_cast<int>(std::clamp<long long>(std::llround(left * scaleX), 0, p.width - p.area.width));
+  p.area.y = static_cast<int>(std::clamp<long long>(std::llround(top * scaleY), 0, p.height - p.area.height));
+  p.area.width = std::min(p.area.width, p.width);
+  p.area.height = std::min(p.area.height, p.height);
+  return p;
+}
+
+std::string drawn(host::Host &host, const host::Value &doc, const PagePlan &p, const Options &options) {
+  const host::Value picture = host.picture(p.width, p.height);
+  host::Host::fill(picture, kOpaqueWhite);  // the page draws over white, not transparency
+  {
+    const host::Value graphics = picture.call("Graphics");
+    const host::Value rect =
+        host.newObject("CGRectXQV", {0.0, 0.0, static_cast<double>(p.width), static_cast<double>(p.height)});
+    graphics.call("DrawCGPDFDocumentXQV", {doc, rect, p.page});
+  }
+  const int quality = options.quality ? options.quality : kDefaultJpegQuality;
+  return encodeImage(host::Host::pixels(picture), p.area, options.format, quality);
 }
 
 }  // namespace
 
 void runDraw(host::Host &host, const Options &options) {
+  const OutputPattern &output = options.outputPattern;
+  checkOutputFolder(output.forPage(1));
   const host::Value doc = openDocument(host, options.file, options.password);
-  const int pages = doc.get("PageCount").toInt();
-  const int n = options.page;
-  if (n < 1 || n > pages)
-    throw Failure(ExitCode::PageOutOfRange, options.file + ": page " + std::to_string(n) + " out of range 1.." +
-                                                std::to_string(pages));
+  const int pageCount = doc.get("PageCount").toInt();
+  const std::vector<PageRange> firstPage{PageRange{1, 1}};
+  const std::vector<int> pages = selectedPages(options.pages.empty() ? firstPage : options.pages, pageCount,
+                                               options.file);
+  if (pages.empty()) throw Failure(ExitCode::PageOutOfRange, options.file + ": no pages");
+  if (pages.size() > 1 && output.isStandardOutput())
+    throw Failure(ExitCode::BadArguments, "-o - writes one page, not " + std::to_string(pages.size()));
+  if (pages.size() > 1 && !output.numbered())
+    throw Failure(ExitCode::BadArguments, "drawing " + std::to_string(pages.size()) +
+                                              " pages needs -o with %d for the page number (page-%d.png)");
 
-  double pageWidth, pageHeight;
-  {
-    const host::Value media = doc.call("MediaBox", {n});
-    pageWidth = media.get("Width").toDouble();
-    pageHeight = media.get("Height").toDouble();
-  }
-  const int rotation = doc.call("RotationAngle", {n}).toInt();
-  if (rotation == 90 || rotation == 270) std::swap(pageWidth, pageHeight);
-  if (!(pageWidth > 0 && pageHeight > 0))
-    throw Failure(ExitCode::Failed, options.file + ": page " + std::to_string(n) + " has an empty media box");
+  // Every page is measured before any is drawn: a size refused leaves nothing written.
+  std::vector<PagePlan> plans;
+  for (const int n : pages) plans.push_back(plan(doc, n, options));
 
-  const ImageSize size = imageSize(pageWidth, pageHeight, options);
-  if (size.width > kMostPixelsASide || size.height > kMostPixelsASide || size.width * size.height > kMostPixels)
-    throw Failure(ExitCode::BadArguments, "an image of " + std::to_string(size.width) + "x" +
-                                              std::to_string(size.height) + " pixels is too large (at most " +
-                                              std::to_string(kMostPixelsASide) + " a side and " +
-                                              std::to_string(kMostPixels) + " pixels)");
-  const int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
-
-  const host::Value picture = host.picture(w, h);
-  host::Host::fill(picture, kOpaqueWhite);  // the page draws over white, not transparency
-  {
-    const host::Value graphics = picture.call("Graphics");
-    const host::Value rect = host.newObject("CGRectXQV", {0.0, 0.0, static_cast<double>(w), static_cast<double>(h)});
-    graphics.call("DrawCGPDFDocumentXQV", {doc, rect, n});
+  const bool progress = plans.size() > 1 && ::isatty(STDERR_FILENO);
+  for (size_t i = 0; i < plans.size(); ++i) {
+    const std::string name = output.forPage(plans[i].page);
+    if (progress)
+      std::cerr << "\rxqv: drawing page " << plans[i].page << " (" << i + 1 << " of " << plans.size() << ") to "
+                << name << "\x1b[K" << std::flush;
+    try {
+      writeOutput(name, drawn(host, doc, plans[i], options));
+    } catch (...) {
+      if (progress) std::cerr << '\n';  // the error's line starts on a line of its own
+      throw;
+    }
   }
-  try {
-    picture.call("Save", {host.folderItem(options.output)});
-  } catch (const host::Error &e) {
-    throw Failure(ExitCode::Failed, e.what());
-  }
+  if (progress) std::cerr << "\rxqv: drew " << plans.size() << " pages\x1b[K\n";
 }
 
 }  // namespace xqv_tool

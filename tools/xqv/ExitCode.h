@@ -15,6 +15,7 @@ enum class ExitCode : int {
   NotAPdf = 4,         // also a PDF damaged beyond repair
   Password = 5,        // encrypted: no password given, or a wrong one
   PageOutOfRange = 6,
+  NoSuchObject = 7,    // a path or resource that names nothing (or not what the command reads)
 };
 
 // Thrown by commands; main prints "xqv: " + what() and exits with code.

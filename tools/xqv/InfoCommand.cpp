@@ -1,37 +1,99 @@
-// xqv info: what a reader wants to know first about a document.
+// xqv info: what a reader wants to know first about a document, as pdfinfo
+// tells it: a summary, then the pages asked for, as text or as one JSON
+// document.
+#include <cmath>
+#include <cstdio>
 #include <iostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Commands.h"
+#include "ContainerEntries.h"
 #include "ObjectTree.h"
 #include "OpenDocument.h"
+#include "PageRanges.h"
 #include "TextForms.h"
 
 namespace xqv_tool {
 
 namespace {
 
-using Type = TreeNode::Type;
+using Type = NodeType;
 
 const char *yesNo(bool v) { return v ? "yes" : "no"; }
+const char *trueFalse(bool v) { return v ? "true" : "false"; }
 
-std::string rectText(const host::Value &rect) {
-  if (rect.isNil()) return "(none)";
-  return formatNumber(rect.get("X").toDouble()) + " " + formatNumber(rect.get("Y").toDouble()) + " " +
-         formatNumber(rect.get("Width").toDouble()) + " " + formatNumber(rect.get("Height").toDouble());
+struct Box {
+  bool present = false;
+  double x = 0, y = 0, width = 0, height = 0;
+};
+
+Box boxOf(const host::Value &rect) {
+  Box b;
+  if (rect.isNil()) return b;
+  b = {true, rect.get("X").toDouble(), rect.get("Y").toDouble(), rect.get("Width").toDouble(),
+       rect.get("Height").toDouble()};
+  return b;
+}
+
+const char *const kBoxNames[] = {"MediaBox", "CropBox", "BleedBox", "TrimBox", "ArtBox"};
+
+struct PageFacts {
+  int page = 0;
+  int rotation = 0;
+  Box boxes[5];
+  const Box &crop() const { return boxes[1]; }
+};
+
+PageFacts pageFacts(const host::Value &doc, int n) {
+  PageFacts p;
+  p.page = n;
+  p.rotation = doc.call("RotationAngle", {n}).toInt();
+  for (int i = 0; i < 5; ++i) p.boxes[i] = boxOf(doc.call(kBoxNames[i], {n}));
+  return p;
+}
+
+// The paper a page's size is, as pdfinfo names it: letter, legal, or A0 to A6
+// in either orientation; "" for any other size.
+std::string paperName(double w, double h) {
+  auto is = [&](double pw, double ph, double slack) {
+    return (std::fabs(w - pw) < slack && std::fabs(h - ph) < slack) ||
+           (std::fabs(w - ph) < slack && std::fabs(h - pw) < slack);
+  };
+  if (is(612, 792, 0.1)) return "letter";
+  if (is(612, 1008, 0.1)) return "legal";
+  // A0 is one square metre with sides in the ratio 1:sqrt(2); each next size halves it.
+  double longSide = std::sqrt(std::sqrt(2.0)) * 7200 / 2.54, shortSide = longSide / std::sqrt(2.0);
+  for (int i = 0; i <= 6; ++i) {
+    if (is(shortSide, longSide, 1)) return "A" + std::to_string(i);
+    longSide = shortSide;
+    shortSide /= std::sqrt(2.0);
+  }
+  return "";
+}
+
+std::string sizeText(const Box &crop) {
+  if (!crop.present) return "(none)";
+  const std::string name = paperName(crop.width, crop.height);
+  return formatNumber(crop.width) + " x " + formatNumber(crop.height) + " pts" + (name.empty() ? "" : " (" + name + ")");
+}
+
+std::string boxText(const Box &b) {
+  if (!b.present) return "(none)";
+  return formatNumber(b.x) + " " + formatNumber(b.y) + " " + formatNumber(b.width) + " " + formatNumber(b.height);
 }
 
 // An information dictionary value on one line: text strings as text, dates as
 // written (they are strings), names without the slash, numbers.
-std::string infoValue(const TreeNode &node) {
+std::string infoValue(const NodeValue &node) {
   switch (node.type) {
     case Type::Null: return "null";
     case Type::Boolean: return node.boolean ? "true" : "false";
     case Type::Integer:
     case Type::Real: return formatNumber(node.number);
-    case Type::Name: return escapeForLine(displayUtf8(node.name), false);
-    case Type::String:
-      return node.hasText ? escapeForLine(node.text, false) : "<" + hexBytes(node.bytes) + ">";
+    case Type::Name: return displayUtf8(node.name);
+    case Type::String: return node.hasText ? node.text : "<" + hexBytes(node.bytes) + ">";
     case Type::Array: return "(an array)";
     case Type::Dictionary: return "(a dictionary)";
     case Type::Stream: return "(a stream)";
@@ -40,36 +102,141 @@ std::string infoValue(const TreeNode &node) {
   return "";
 }
 
+std::string infoJson(const NodeValue &node) {
+  switch (node.type) {
+    case Type::Null: return "null";
+    case Type::Boolean: return trueFalse(node.boolean);
+    case Type::Integer:
+    case Type::Real: return formatNumber(node.number);
+    default: return jsonQuoted(displayUtf8(infoValue(node)));
+  }
+}
+
+struct Summary {
+  std::string version;
+  bool encrypted = false, unlocked = false, printing = false, copying = false;
+  int pages = 0;
+  bool hasInfo = false;
+  std::vector<std::pair<std::string, NodeValue>> info;  // the information dictionary's entries, in order
+};
+
+Summary summaryOf(const host::Value &doc) {
+  Summary s;
+  s.version = std::to_string(doc.get("MajorVersion").toInt()) + "." + std::to_string(doc.get("MinorVersion").toInt());
+  s.encrypted = doc.get("IsEncrypted").toBool();
+  s.unlocked = doc.get("IsUnlocked").toBool();
+  s.printing = doc.get("AllowsPrinting").toBool();
+  s.copying = doc.get("AllowsCopying").toBool();
+  s.pages = doc.get("PageCount").toInt();
+  const host::Value info = doc.call("GetInfo");
+  s.hasInfo = !info.isNil();
+  if (s.hasInfo) {
+    const ContainerEntries entries(info, NodeType::Dictionary);
+    NodeLabel label;
+    for (int32_t i = 0; i < entries.count(); ++i) {
+      host::Value container;
+      NodeValue value = readObject(entries.entry(i, label), container);
+      s.info.emplace_back(label.text, std::move(value));
+    }
+  }
+  return s;
+}
+
+// "Label: ", unpadded: scripts read these lines as "Label: value".
+std::string label(const std::string &text) { return text + ": "; }
+
+void writeText(std::ostream &out, const Options &options, const Summary &s, const host::Value &doc,
+               const std::vector<int> &pages) {
+  out << label("File") << options.file << '\n';
+  out << label("PDF version") << s.version << '\n';
+  out << label("Encrypted") << yesNo(s.encrypted) << '\n';
+  out << label("Unlocked") << yesNo(s.unlocked) << '\n';
+  out << label("Printing allowed") << yesNo(s.printing) << '\n';
+  out << label("Copying allowed") << yesNo(s.copying) << '\n';
+  out << label("Pages") << s.pages << '\n';
+  if (s.pages > 0) {
+    const PageFacts first = pageFacts(doc, 1);
+    out << label("Page size") << sizeText(first.crop()) << '\n';
+    out << label("Page rot") << first.rotation << '\n';
+  }
+  if (!s.hasInfo) {
+    out << "Info: none\n";
+  } else {
+    out << "Info:\n";
+    for (const auto &entry : s.info)
+      out << "  " << escapeForLine(displayUtf8(entry.first), false) << ": "
+          << escapeForLine(displayUtf8(infoValue(entry.second)), false) << '\n';
+  }
+  for (const int n : pages) {
+    const PageFacts p = pageFacts(doc, n);
+    out << "Page " << n << ": rotation " << p.rotation << '\n';
+    out << "  Size: " << sizeText(p.crop()) << '\n';
+    if (options.boxes)
+      for (int i = 0; i < 5; ++i) out << "  " << kBoxNames[i] << ": " << boxText(p.boxes[i]) << '\n';
+  }
+}
+
+std::string sizeJson(const Box &crop) {
+  if (!crop.present) return "null";
+  const std::string name = paperName(crop.width, crop.height);
+  return "{\"width\": " + formatNumber(crop.width) + ", \"height\": " + formatNumber(crop.height) +
+         ", \"name\": " + (name.empty() ? "null" : jsonQuoted(name)) + "}";
+}
+
+std::string boxJson(const Box &b) {
+  if (!b.present) return "null";
+  return "[" + formatNumber(b.x) + ", " + formatNumber(b.y) + ", " + formatNumber(b.width) + ", " +
+         formatNumber(b.height) + "]";
+}
+
+void writeJson(std::ostream &out, const Options &options, const Summary &s, const host::Value &doc,
+               const std::vector<int> &pages) {
+  out << "{\n";
+  out << "  \"file\": " << jsonQuoted(displayUtf8(options.file)) << ",\n";
+  out << "  \"version\": " << jsonQuoted(s.version) << ",\n";
+  out << "  \"encrypted\": " << trueFalse(s.encrypted) << ",\n";
+  out << "  \"unlocked\": " << trueFalse(s.unlocked) << ",\n";
+  out << "  \"printingAllowed\": " << trueFalse(s.printing) << ",\n";
+  out << "  \"copyingAllowed\": " << trueFalse(s.copying) << ",\n";
+  out << "  \"pageCount\": " << s.pages << ",\n";
+  out << "  \"pageSize\": " << (s.pages > 0 ? sizeJson(pageFacts(doc, 1).crop()) : "null") << ",\n";
+  out << "  \"info\": ";
+  if (!s.hasInfo) {
+    out << "null";
+  } else {
+    out << "{";
+    const char *separator = "\n";
+    for (const auto &entry : s.info) {
+      out << separator << "    " << jsonQuoted(displayUtf8(entry.first)) << ": " << infoJson(entry.second);
+      separator = ",\n";
+    }
+    out << (s.info.empty() ? "}" : "\n  }");
+  }
+  out << ",\n  \"pages\": [";
+  const char *separator = "\n";
+  for (const int n : pages) {
+    const PageFacts p = pageFacts(doc, n);
+    out << separator << "    {\"page\": " << n << ", \"rotation\": " << p.rotation << ", \"size\": " << sizeJson(p.crop());
+    for (int i = 0; i < 5; ++i) out << ", \"" << kBoxNames[i] << "\": " << boxJson(p.boxes[i]);
+    out << "}";
+    separator = ",\n";
+  }
+  out << (pages.empty() ? "]" : "\n  ]") << "\n}\n";
+}
+
 }  // namespace
 
 void runInfo(host::Host &host, const Options &options) {
   const host::Value doc = openDocument(host, options.file, options.password);
-  std::ostream &out = std::cout;
-  out << "File: " << options.file << '\n';
-  out << "PDF version: " << doc.get("MajorVersion").toInt() << '.' << doc.get("MinorVersion").toInt() << '\n';
-  out << "Encrypted: " << yesNo(doc.get("IsEncrypted").toBool()) << '\n';
-  out << "Unlocked: " << yesNo(doc.get("IsUnlocked").toBool()) << '\n';
-  out << "Printing allowed: " << yesNo(doc.get("AllowsPrinting").toBool()) << '\n';
-  out << "Copying allowed: " << yesNo(doc.get("AllowsCopying").toBool()) << '\n';
-  const int pages = doc.get("PageCount").toInt();
-  out << "Pages: " << pages << '\n';
-
-  static const char *const kBoxes[] = {"MediaBox", "CropBox", "BleedBox", "TrimBox", "ArtBox"};
-  for (int n = 1; n <= pages; ++n) {
-    out << "Page " << n << ": rotation " << doc.call("RotationAngle", {n}).toInt() << '\n';
-    for (const char *box : kBoxes) out << "  " << box << ": " << rectText(doc.call(box, {n})) << '\n';
-  }
-
-  TreeLimits oneLevel;
-  oneLevel.depth = 1;
-  const TreeNode info = readDictionaryTree(doc.call("GetInfo"), "/Info", oneLevel);
-  if (info.type != Type::Dictionary) {
-    out << "Info: none\n";
-    return;
-  }
-  out << "Info:\n";
-  for (const auto &entry : info.entries)
-    out << "  " << escapeForLine(displayUtf8(entry.first), false) << ": " << infoValue(entry.second) << '\n';
+  const Summary summary = summaryOf(doc);
+  // Text lists pages only when asked to; JSON always has them (all without --pages).
+  std::vector<int> pages;
+  if (options.json || options.boxes || !options.pages.empty())
+    pages = selectedPages(options.pages, summary.pages, options.file);
+  if (options.json)
+    writeJson(std::cout, options, summary, doc, pages);
+  else
+    writeText(std::cout, options, summary, doc, pages);
 }
 
 }  // namespace xqv_tool

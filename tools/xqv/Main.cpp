@@ -33,6 +33,8 @@ int run(host::Host &host, const Options &options) {
     case Command::Info: runInfo(host, options); break;
     case Command::Tree: runTree(host, options); break;
     case Command::Draw: runDraw(host, options); break;
+    case Command::Stream: runStream(host, options); break;
+    case Command::Classes: runClasses(host, options); break;
     case Command::Run: return basic::run(host, options.file, options.programArgs, std::cout, std::cerr);
     case Command::None: break;
   }
@@ -47,6 +49,10 @@ int runReporting(host::Host &host, const std::vector<std::string> &args, bool &a
     accounting |= options.accounting;
     if (options.help) {
       std::cout << usageText(options.command);
+      return static_cast<int>(ExitCode::Ok);
+    }
+    if (options.version) {
+      std::cout << versionText();
       return static_cast<int>(ExitCode::Ok);
     }
     return run(host, options);

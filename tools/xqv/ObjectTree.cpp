@@ -1,196 +1,300 @@
 #include "ObjectTree.h"
 
-#include <map>
+#include <deque>
+#include <utility>
 
-#include "TextForms.h"
+#include "ContainerEntries.h"
+#include "TreePlacement.h"
 
 namespace xqv_tool {
 
 namespace {
 
-using Type = TreeNode::Type;
-
 // The object type codes of CGPDFObjectXQV.Type.
 enum ObjectTypeCode { kNull = 1, kBoolean, kInteger, kReal, kName, kString, kArray, kDictionary, kStream };
 
-class TreeReader {
- public:
-  explicit TreeReader(const TreeLimits &limits) : limits_(limits) {}
+void readString(const host::Value &string, NodeValue &node) {
+  if (string.isNil()) return;
+  if (string.call("Length").toInt() > 0) {
+    const host::Value block = string.call("Bytes");
+    if (!block.isNil()) node.bytes = host::Host::blockBytes(block);
+  }
+  const host::Value text = string.call("Text");
+  node.hasText = !text.isNil() || node.bytes.empty();
+  node.text = text.bytes();
+}
 
-  // A root: level 0; its entries are level 1.
-  TreeNode root(const host::Value &container, Type type, const std::string &path) {
-    if (container.isNil()) return TreeNode{};
-    return containerNode(container, type, path, 0);
+// A container's wrapper by its typed getter; a value of the type that its
+// getter does not give is shown as null.
+NodeValue typed(const host::Value &object, const char *getter, const char *cls, NodeType type,
+                host::Value &container) {
+  host::Var v(cls);
+  NodeValue node;
+  if (!object.call(getter, {v}).toBool() || v.value().isNil()) return node;
+  node.type = type;
+  container = v.value();
+  return node;
+}
+
+// The format a stream's data is given in, from its last filter: what the data
+// getter would report, without decoding anything.
+int32_t formatByFilter(const host::Value &dictionary) {
+  if (dictionary.isNil()) return 0;
+  std::string last;
+  host::Var name("String");
+  if (dictionary.call("NameValue", {"Filter", name}).toBool()) {
+    last = name.value().bytes();
+  } else {
+    host::Var array("CGPDFArrayXQV");
+    if (dictionary.call("ArrayValue", {"Filter", array}).toBool() && !array.value().isNil()) {
+      const int count = array.value().call("Count").toInt();
+      host::Var item("String");
+      if (count > 0 && array.value().call("NameValue", {count - 1, item}).toBool()) last = item.value().bytes();
+    }
+  }
+  if (last == "DCTDecode" || last == "DCT") return 1;
+  if (last == "JPXDecode") return 2;
+  return 0;
+}
+
+// Reads what a container's first line shows: its size, and a stream's format
+// and (when asked for) data.
+void readContainer(const host::Value &container, const ContainerEntries &entries, const TreeLimits &limits,
+                   NodeValue &node) {
+  node.count = entries.count();
+  if (node.type != NodeType::Stream) return;
+  if (limits.streamData) {
+    host::Var format("Integer");
+    node.bytes = container.call("Data", {format}).bytes();
+    node.format = format.value().toInt();
+    node.hasData = true;
+  } else {
+    node.format = formatByFilter(entries.streamDictionary());
+  }
+}
+
+// A CGPDFObjectXQV's type when it is a container, with its wrapper; the
+// placement needs nothing of scalars, so none is read.
+NodeType containerOf(const host::Value &object, host::Value &container) {
+  if (object.isNil()) return NodeType::Null;
+  const int type = object.call("Type").toInt();
+  if (type != kArray && type != kDictionary && type != kStream) return NodeType::Null;
+  return readObject(object, container).type;
+}
+
+bool shownInFull(const TreeLimits &limits, int level) { return limits.depth < 0 || level < limits.depth; }
+
+// Breadth first from the roots: every container reached gets its place.
+void placeAll(const std::vector<TreeRoot> &roots, const TreeLimits &limits, TreePlacement &placement) {
+  struct Pending {
+    host::Value container;
+    NodeType type;
+    int32_t id;
+    int level;
+  };
+  std::deque<Pending> queue;
+  for (size_t i = 0; i < roots.size(); ++i) {
+    const TreeRoot &root = roots[i];
+    if (!isContainer(root.value.type)) continue;
+    const int32_t handle = root.container.get("Handle").toInt();
+    if (placement.find(root.value.type, handle) != TreePlacement::kNone) continue;
+    const bool full = shownInFull(limits, 0);
+    const int32_t id = placement.placeRoot(root.value.type, handle, static_cast<int32_t>(i), root.path, full);
+    if (full) queue.push_back(Pending{root.container, root.value.type, id, 0});
+  }
+  NodeLabel label;
+  while (!queue.empty()) {
+    const Pending at = std::move(queue.front());
+    queue.pop_front();
+    const ContainerEntries entries(at.container, at.type);
+    const bool full = shownInFull(limits, at.level + 1);
+    for (int32_t i = 0; i < entries.count(); ++i) {
+      host::Value container;
+      const NodeType type = containerOf(entries.entry(i, label), container);
+      if (!isContainer(type)) continue;
+      const int32_t handle = container.get("Handle").toInt();
+      if (placement.find(type, handle) != TreePlacement::kNone) continue;
+      const int32_t component = label.kind == NodeLabel::Kind::Index ? placement.indexComponent(label.index)
+                                                                     : placement.keyComponent(label.text);
+      const int32_t id = placement.place(type, handle, at.id, component, full);
+      if (full) queue.push_back(Pending{std::move(container), type, id, at.level + 1});
+    }
+  }
+}
+
+// One open container of the writing walk.
+struct Frame {
+  NodeValue value;
+  ContainerEntries entries;
+  int32_t id;
+  int32_t next;
+  int level;
+};
+
+class TreeWriter {
+ public:
+  TreeWriter(const TreeLimits &limits, TreePlacement &placement, TreeSink &sink)
+      : limits_(limits), placement_(placement), sink_(sink) {}
+
+  // The root at `index` of the walk's roots.
+  void root(const TreeRoot &root, int32_t index) {
+    NodeLabel label;
+    label.text = root.name;
+    if (!isContainer(root.value.type)) {
+      sink_.node(label, root.value, 0);
+      return;
+    }
+    const int32_t id = placement_.find(root.value.type, root.container.get("Handle").toInt());
+    visit(label, root.value, root.container, id, TreePlacement::kNone, index, 0);
+    run();
   }
 
  private:
-  // Any value a getter or list gave: a CGPDFObjectXQV.
-  TreeNode objectNode(const host::Value &object, const std::string &path, int level) {
-    TreeNode node;
-    if (object.isNil()) return node;
-    switch (object.call("Type").toInt()) {
-      case kBoolean: {
-        host::Var v("Boolean");
-        node.type = Type::Boolean;
-        object.call("BooleanValue", {v});
-        node.boolean = v.value().toBool();
-        break;
+  // A container met at (parent, component): opened where it is placed, a ref elsewhere.
+  void visit(const NodeLabel &label, NodeValue value, const host::Value &container, int32_t id, int32_t parent,
+             int32_t component, int level) {
+    if (id == TreePlacement::kNone || !placement_.full(id)) {
+      value.truncated = true;
+      sink_.node(label, value, level);
+      return;
+    }
+    if (!placement_.isAt(id, parent, component)) {
+      NodeValue ref;
+      ref.type = NodeType::Ref;
+      ref.refersTo = value.type;
+      ref.path = placement_.path(id);
+      sink_.node(label, ref, level);
+      return;
+    }
+    ContainerEntries entries(container, value.type);
+    readContainer(container, entries, limits_, value);
+    sink_.node(label, value, level);
+    stack_.push_back(Frame{std::move(value), std::move(entries), id, 0, level});
+  }
+
+  void run() {
+    NodeLabel label;
+    while (!stack_.empty()) {
+      Frame &top = stack_.back();
+      if (top.next >= top.entries.count()) {
+        const NodeValue value = std::move(top.value);
+        const int level = top.level;
+        stack_.pop_back();
+        sink_.close(value, level);
+        continue;
       }
-      case kInteger: {
-        node.type = Type::Integer;
-        host::Var v("Integer");
-        if (object.call("IntegerValue", {v}).toBool()) {
-          node.number = v.value().toInt();
-        } else {
-          // Wider than 32 bits: the number getter still gives it, as a float.
-          host::Var wide("Double");
-          object.call("SingleValue", {wide});
-          node.number = wide.value().toDouble();
-        }
-        break;
+      const int32_t i = top.next++;
+      host::Value container;
+      const NodeValue child = readObject(top.entries.entry(i, label), container);
+      if (!isContainer(child.type)) {
+        sink_.node(label, child, top.level + 1);
+        continue;
       }
-      case kReal: {
-        host::Var v("Double");
-        node.type = Type::Real;
-        object.call("SingleValue", {v});
-        node.number = v.value().toDouble();
-        break;
-      }
-      case kName: {
-        host::Var v("String");
-        node.type = Type::Name;
-        object.call("NameValue", {v});
-        node.name = v.value().bytes();
-        break;
-      }
-      case kString: {
-        host::Var v("CGPDFStringXQV");
-        if (object.call("StringValue", {v}).toBool()) node = stringNode(v.value());
-        node.type = Type::String;
-        break;
-      }
-      case kArray: return typed(object, "ArrayValue", "CGPDFArrayXQV", Type::Array, path, level);
-      case kDictionary: return typed(object, "DictionaryValue", "CGPDFDictionaryXQV", Type::Dictionary, path, level);
-      case kStream: return typed(object, "StreamValue", "CGPDFStreamXQV", Type::Stream, path, level);
-      default: break;  // null, and anything without a type
-    }
-    return node;
-  }
-
-  TreeNode typed(const host::Value &object, const char *getter, const char *cls, Type type, const std::string &path,
-                 int level) {
-    host::Var v(cls);
-    // A value of the type that its getter does not give is shown as null.
-    if (!object.call(getter, {v}).toBool() || v.value().isNil()) return TreeNode{};
-    return containerNode(v.value(), type, path, level);
-  }
-
-  static TreeNode stringNode(const host::Value &string) {
-    TreeNode node;
-    node.type = Type::String;
-    if (string.isNil()) return node;
-    if (string.call("Length").toInt() > 0) {
-      const host::Value block = string.call("Bytes");
-      if (!block.isNil()) node.bytes = host::Host::blockBytes(block);
-    }
-    const host::Value text = string.call("Text");
-    node.hasText = !text.isNil() || node.bytes.empty();
-    node.text = text.bytes();
-    return node;
-  }
-
-  TreeNode containerNode(const host::Value &container, Type type, const std::string &path, int level) {
-    TreeNode node;
-    node.type = type;
-    const auto key = std::make_pair(type, container.get("Handle").toInt());
-    const auto seen = shown_.find(key);
-    if (seen != shown_.end()) {
-      node.type = Type::Ref;
-      node.refersTo = type;
-      node.path = seen->second;
-      return node;
-    }
-    // A container at level L shows the entries of level L + 1.
-    if (limits_.depth >= 0 && level >= limits_.depth) {
-      node.truncated = true;
-      return node;
-    }
-    shown_.emplace(key, path);
-    switch (type) {
-      case Type::Dictionary: readEntries(container, node, path, level); break;
-      case Type::Array: readItems(container, node, path, level); break;
-      case Type::Stream: readStream(container, node, path, level); break;
-      default: break;
-    }
-    return node;
-  }
-
-  void readEntries(const host::Value &dictionary, TreeNode &node, const std::string &path, int level) {
-    const host::Value list = dictionary.call("List");
-    if (list.isNil()) return;
-    const int count = list.get("Count").toInt();
-    for (int i = 0; i < count; ++i) {
-      const std::string key = list.call("Key", {i}).bytes();
-      const std::string at = path + "/" + pathComponent(displayUtf8(key));
-      node.entries.emplace_back(key, objectNode(list.call("Value", {i}), at, level + 1));
-    }
-    list.call("Close");
-  }
-
-  void readItems(const host::Value &array, TreeNode &node, const std::string &path, int level) {
-    const int count = array.call("Count").toInt();
-    for (int i = 0; i < count; ++i) {
-      host::Var item("CGPDFObjectXQV");
-      array.call("ObjectValue", {i, item});
-      node.items.push_back(objectNode(item.value(), path + "/" + std::to_string(i), level + 1));
+      const int32_t component = label.kind == NodeLabel::Kind::Index ? placement_.indexComponent(label.index)
+                                                                     : placement_.keyComponent(label.text);
+      const int32_t id = placement_.find(child.type, container.get("Handle").toInt());
+      const int32_t parent = top.id, level = top.level + 1;
+      visit(label, child, container, id, parent, component, level);  // may grow the stack: top is stale
     }
   }
 
-  void readStream(const host::Value &stream, TreeNode &node, const std::string &path, int level) {
-    {
-      const host::Value dictionary = stream.call("Dictionary");
-      if (!dictionary.isNil()) readEntries(dictionary, node, path, level);
-    }
-    host::Var format("Integer");
-    const host::Value data = stream.call("Data", {format});
-    const std::string bytes = data.bytes();
-    node.length = static_cast<int32_t>(bytes.size());
-    node.format = format.value().toInt();
-    if (limits_.streamData) node.bytes = bytes;
-  }
-
-  const TreeLimits limits_;
-  std::map<std::pair<Type, int32_t>, std::string> shown_;
+  const TreeLimits &limits_;
+  TreePlacement &placement_;
+  TreeSink &sink_;
+  std::vector<Frame> stack_;
 };
 
 }  // namespace
 
-DocumentTree readDocumentTree(const host::Value &document, const TreeLimits &limits) {
-  TreeReader reader(limits);
-  DocumentTree tree;
-  tree.streamData = limits.streamData;
-  tree.catalog = reader.root(document.call("Catalog"), Type::Dictionary, "/Catalog");
-  tree.info = reader.root(document.call("GetInfo"), Type::Dictionary, "/Info");
-  tree.id = reader.root(document.call("GetID"), Type::Array, "/ID");
-  return tree;
+NodeValue readObject(const host::Value &object, host::Value &container) {
+  NodeValue node;
+  if (object.isNil()) return node;
+  switch (object.call("Type").toInt()) {
+    case kBoolean: {
+      host::Var v("Boolean");
+      node.type = NodeType::Boolean;
+      object.call("BooleanValue", {v});
+      node.boolean = v.value().toBool();
+      break;
+    }
+    case kInteger: {
+      node.type = NodeType::Integer;
+      host::Var v("Integer");
+      if (object.call("IntegerValue", {v}).toBool()) {
+        node.number = v.value().toInt();
+      } else {
+        // Wider than 32 bits: the number getter is the only one that gives it, in single precision.
+        host::Var wide("Double");
+        object.call("SingleValue", {wide});
+        node.number = wide.value().toDouble();
+        node.exact = false;
+      }
+      break;
+    }
+    case kReal: {
+      host::Var v("Double");
+      node.type = NodeType::Real;
+      object.call("SingleValue", {v});
+      node.number = v.value().toDouble();
+      break;
+    }
+    case kName: {
+      host::Var v("String");
+      node.type = NodeType::Name;
+      object.call("NameValue", {v});
+      node.name = v.value().bytes();
+      break;
+    }
+    case kString: {
+      host::Var v("CGPDFStringXQV");
+      node.type = NodeType::String;
+      if (object.call("StringValue", {v}).toBool()) readString(v.value(), node);
+      break;
+    }
+    case kArray: return typed(object, "ArrayValue", "CGPDFArrayXQV", NodeType::Array, container);
+    case kDictionary: return typed(object, "DictionaryValue", "CGPDFDictionaryXQV", NodeType::Dictionary, container);
+    case kStream: return typed(object, "StreamValue", "CGPDFStreamXQV", NodeType::Stream, container);
+    default: break;  // null, and anything without a type
+  }
+  return node;
 }
 
-TreeNode readDictionaryTree(const host::Value &dictionary, const std::string &path, const TreeLimits &limits) {
-  return TreeReader(limits).root(dictionary, Type::Dictionary, path);
+std::vector<TreeRoot> documentRoots(const host::Value &document) {
+  std::vector<TreeRoot> roots(3);
+  const struct {
+    const char *name, *getter;
+    NodeType type;
+  } kRoots[] = {{"Catalog", "Catalog", NodeType::Dictionary},
+                {"Info", "GetInfo", NodeType::Dictionary},
+                {"ID", "GetID", NodeType::Array}};
+  for (size_t i = 0; i < roots.size(); ++i) {
+    roots[i].name = kRoots[i].name;
+    roots[i].path = std::string("/") + kRoots[i].name;
+    roots[i].container = document.call(kRoots[i].getter);
+    if (!roots[i].container.isNil()) roots[i].value.type = kRoots[i].type;
+  }
+  return roots;
 }
 
-const char *typeName(TreeNode::Type type) {
+void walkTree(const std::vector<TreeRoot> &roots, const TreeLimits &limits, TreeSink &sink) {
+  TreePlacement placement;
+  placeAll(roots, limits, placement);
+  TreeWriter writer(limits, placement, sink);
+  for (size_t i = 0; i < roots.size(); ++i) writer.root(roots[i], static_cast<int32_t>(i));
+}
+
+const char *typeName(NodeType type) {
   switch (type) {
-    case Type::Null: return "null";
-    case Type::Boolean: return "boolean";
-    case Type::Integer: return "integer";
-    case Type::Real: return "real";
-    case Type::Name: return "name";
-    case Type::String: return "string";
-    case Type::Array: return "array";
-    case Type::Dictionary: return "dictionary";
-    case Type::Stream: return "stream";
-    case Type::Ref: return "ref";
+    case NodeType::Null: return "null";
+    case NodeType::Boolean: return "boolean";
+    case NodeType::Integer: return "integer";
+    case NodeType::Real: return "real";
+    case NodeType::Name: return "name";
+    case NodeType::String: return "string";
+    case NodeType::Array: return "array";
+    case NodeType::Dictionary: return "dictionary";
+    case NodeType::Stream: return "stream";
+    case NodeType::Ref: return "ref";
   }
   return "null";
 }

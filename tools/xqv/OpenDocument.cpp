@@ -1,25 +1,53 @@
 #include "OpenDocument.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "ExitCode.h"
+#include "TextForms.h"
 
 namespace xqv_tool {
+
+namespace {
+
+// The path as one line of an error message, whatever bytes it holds.
+std::string shown(const std::string &path) { return escapeForLine(displayUtf8(path), false); }
+
+// What the plugin answers nil for, said as what it is. The file is opened
+// without waiting (a plain open of a FIFO waits for a writer) and its kind is
+// read from the open file, so the answer is about the file the plugin then
+// finds there.
+void checkKind(const std::string &path) {
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) {
+    const int error = errno;
+    if (error == EACCES) throw Failure(ExitCode::Failed, shown(path) + ": not readable");
+    if (error == ENXIO) throw Failure(ExitCode::NotAPdf, shown(path) + ": not a regular file");  // a socket
+    throw Failure(ExitCode::Failed, shown(path) + ": cannot open: " + std::strerror(error));
+  }
+  struct stat st;
+  const bool known = ::fstat(descriptor, &st) == 0;
+  ::close(descriptor);
+  if (!known) throw Failure(ExitCode::Failed, shown(path) + ": cannot read what kind of file it is");
+  if (S_ISDIR(st.st_mode)) throw Failure(ExitCode::NotAPdf, shown(path) + ": a folder, not a PDF");
+  if (!S_ISREG(st.st_mode)) throw Failure(ExitCode::NotAPdf, shown(path) + ": not a regular file");
+  if (st.st_size == 0) throw Failure(ExitCode::NotAPdf, shown(path) + ": an empty file, not a PDF");
+}
+
+}  // namespace
 
 host::Value openDocument(host::Host &host, const std::string &path, const std::optional<std::string> &password) {
   host::Value doc;
   {
     const host::Value file = host.folderItem(path);
-    if (!file.call("Exists").toBool()) throw Failure(ExitCode::NoSuchFile, path + ": no such file");
-    // The plugin answers nil for all of these; say which one it was.
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-      throw Failure(ExitCode::NotAPdf, path + ": a folder, not a PDF");
-    if (::access(path.c_str(), R_OK) != 0) throw Failure(ExitCode::Failed, path + ": not readable");
+    if (!file.call("Exists").toBool()) throw Failure(ExitCode::NoSuchFile, shown(path) + ": no such file");
+    checkKind(path);
     doc = host.call("CGOpenPDFDocumentXQV", {file});
   }
-  if (doc.isNil()) throw Failure(ExitCode::NotAPdf, path + ": not a PDF");
+  if (doc.isNil()) throw Failure(ExitCode::NotAPdf, shown(path) + ": not a PDF");
 
   if (doc.get("IsEncrypted").toBool()) {
     // Given, the password is tried even when the document opened without one:
@@ -27,9 +55,9 @@ host::Value openDocument(host::Host &host, const std::string &path, const std::o
     // password for a document already unlocked, so a wrong one changes nothing.)
     if (password) {
       if (!doc.call("UnlockWithPassword", {*password}).toBool() || !doc.get("IsUnlocked").toBool())
-        throw Failure(ExitCode::Password, path + ": encrypted: wrong password");
+        throw Failure(ExitCode::Password, shown(path) + ": encrypted: wrong password");
     } else if (!doc.get("IsUnlocked").toBool()) {
-      throw Failure(ExitCode::Password, path + ": encrypted: password required");
+      throw Failure(ExitCode::Password, shown(path) + ": encrypted: password required");
     }
   }
   return doc;

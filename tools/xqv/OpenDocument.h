@@ -10,8 +10,10 @@ namespace xqv_tool {
 
 // A CGPDFDocumentXQV for the file (new: the caller's Value holds the one
 // reference), unlocked with the password when one is given. Throws Failure:
-// NoSuchFile, NotAPdf, or Password when the document stays locked (no
-// password, or a wrong one).
+// NoSuchFile; NotAPdf, also for a folder, an empty file and what is no
+// regular file (a FIFO, a device), which is never waited on; Failed when the
+// file cannot be opened; or Password when the document stays locked (no
+// password, or a wrong one). The path in the message is shown on one line.
 host::Value openDocument(host::Host &host, const std::string &path, const std::optional<std::string> &password);
 
 }  // namespace xqv_tool

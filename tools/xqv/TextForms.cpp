@@ -152,6 +152,31 @@ std::string base64Bytes(const std::string &bytes) {
   return out;
 }
 
+std::string jsonQuoted(const std::string &utf8) {
+  std::string out = "\"";
+  for (const char ch : utf8) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      default:
+        if (c < 0x20) {
+          char text[8];
+          std::snprintf(text, sizeof text, "\\u%04x", c);
+          out += text;
+        } else {
+          out += ch;
+        }
+    }
+  }
+  return out + "\"";
+}
+
 bool parseInteger(const std::string &text, long long min, long long max, long long &out) {
   if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
   errno = 0;

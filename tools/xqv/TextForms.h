@@ -21,6 +21,9 @@ std::string displayUtf8(const std::string &bytes);
 // quotes written as C escapes, for one-line display.
 std::string escapeForLine(const std::string &utf8, bool quoted);
 
+// A JSON string of UTF-8 text (displayUtf8 makes any bytes so), quotes included.
+std::string jsonQuoted(const std::string &utf8);
+
 std::string hexBytes(const std::string &bytes);     // lower case, two digits a byte
 std::string base64Bytes(const std::string &bytes);  // RFC 4648, with padding
 

@@ -13,14 +13,16 @@
 //   {"type": "string",     "value": {"text": "Aé", "hex": "feff004100e9"}}
 //   {"type": "array",      "value": [NODE, ...]}
 //   {"type": "dictionary", "value": {"Key": NODE, ...}}
-//   {"type": "stream",     "value": {"dictionary": {"Key": NODE, ...},
-//                                    "length": 12, "format": "raw", "data": "SGVsbG8="}}
+//   {"type": "stream",     "value": {"dictionary": {"Key": NODE, ...}, "format": "raw"}}
+//   {"type": "stream",     "value": {"dictionary": {"Key": NODE, ...}, "format": "raw",
+//                                    "length": 5, "data": "SGVsbG8="}}          (--data)
 //   {"type": "ref",        "path": "/Catalog/Pages"}
 //   {"type": "dictionary", "truncated": true}         (also "array", "stream")
 //
 // - Numbers are written in the fewest digits that give the same value back
-//   (Quartz numbers are single precision): 0.1, not 0.100000001. Integers too
-//   wide for 32 bits come through the number getter, as single precision.
+//   (Quartz numbers are single precision): 0.1, not 0.100000001. Every 32-bit
+//   integer is exact; one wider than that is given only by the number getter,
+//   as the nearest single-precision value, and written as that integer.
 // - A string's "text" is its text by the PDF text-string rules (UTF-16BE or
 //   UTF-8 with a byte order mark, else PDFDocEncoding) in UTF-8, or null when the
 //   plugin gives none (it gives none for a text that begins with U+0000);
@@ -29,18 +31,21 @@
 //   of valid UTF-8 stands for the Latin-1 character of its number (/caf#E9 is
 //   "café").
 // - Keys keep the order of the dictionary's list, which the platform sorts.
-// - A stream's "length" is the number of bytes its data decodes to (0 when it
-//   cannot be decoded); "format" is "raw" (every filter decoded), "jpeg" or
-//   "jpeg2000" (the data still DCT or JPX encoded); "data", the bytes in
-//   base64, is there only with --data.
-// - A dictionary, array or stream met again is not walked again: a "ref" names
-//   the path where it was first shown. A path is the root's name and then one
-//   component per key or array index ("/Catalog/Pages/Kids/0"); in a key, "~"
-//   is written "~0" and "/" "~1". Stream dictionaries' entries continue the
-//   stream's path ("/Catalog/Pages/Kids/0/Contents/Length").
+// - A stream's "format" is "raw" (every filter decoded), "jpeg" or "jpeg2000"
+//   (the data still DCT or JPX encoded), by its last /Filter; nothing is
+//   decoded without --data. With --data, "length" is the number of bytes the
+//   data decodes to (0 when it cannot be decoded) and "data" those bytes in
+//   base64; the format is then the one the decoding reported.
+// - A dictionary, array or stream is written in full once, at its shortest
+//   path from the roots (breadth first from Catalog, Info and ID; ties in the
+//   dictionary list's order), and everywhere else as a "ref" to that path. A
+//   path is the root's path and then one component per key or array index
+//   ("/Catalog/Pages/Kids/0"); in a key, "~" is written "~0" and "/" "~1".
+//   Stream dictionaries' entries continue the stream's path
+//   ("/Catalog/Pages/Kids/0/Contents/Length").
 // - --depth N shows N levels of entries below the roots; a dictionary, array or
 //   stream below them is {"type": ..., "truncated": true}.
-#include <cstdio>
+// - Indentation grows two spaces a level up to kDeepestIndent levels.
 #include <string>
 
 #include "TextForms.h"
@@ -50,139 +55,131 @@ namespace xqv_tool {
 
 namespace {
 
-using Type = TreeNode::Type;
-
-// A JSON string of UTF-8 text; the text must be valid UTF-8 (displayUtf8 makes it so).
-std::string quoted(const std::string &utf8) {
-  std::string out = "\"";
-  for (const char ch : utf8) {
-    const unsigned char c = static_cast<unsigned char>(ch);
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      default:
-        if (c < 0x20) {
-          char text[8];
-          std::snprintf(text, sizeof text, "\\u%04x", c);
-          out += text;
-        } else {
-          out += ch;
-        }
-    }
-  }
-  return out + "\"";
-}
+std::string quoted(const std::string &utf8) { return jsonQuoted(utf8); }
 
 std::string number(double v) {
   const std::string text = formatNumber(v);
   return text == "nan" || text == "inf" || text == "-inf" ? "null" : text;
 }
 
-class JsonWriter {
+class JsonSink : public TreeSink {
  public:
-  JsonWriter(std::ostream &out, bool withData) : out_(out), withData_(withData) {}
+  JsonSink(OutputBuffer &out, bool asDocument) : out_(out), asDocument_(asDocument) {}
 
-  void document(const DocumentTree &tree) {
-    out_ << "{\n";
-    member("Catalog", tree.catalog, 1, true);
-    member("Info", tree.info, 1, true);
-    member("ID", tree.id, 1, false);
-    out_ << "}\n";
+  void begin() {
+    if (asDocument_) out_ << "{";
+  }
+  void end() {
+    if (asDocument_) out_ << (rootsWritten_ ? "\n}" : "}");
+    out_ << "\n";
   }
 
- private:
-  void indent(int level) { out_ << std::string(static_cast<size_t>(level) * 2, ' '); }
-
-  void member(const std::string &key, const TreeNode &node, int level, bool more) {
-    indent(level);
-    out_ << quoted(displayUtf8(key)) << ": ";
-    value(node, level);
-    out_ << (more ? ",\n" : "\n");
-  }
-
-  void entries(const std::vector<std::pair<std::string, TreeNode>> &list, int level) {
-    if (list.empty()) {
-      out_ << "{}";
+  void node(const NodeLabel &label, const NodeValue &value, int level) override {
+    int line = 0;  // the indentation of the line the node starts on
+    if (level == 0) {
+      if (asDocument_) {
+        out_ << (rootsWritten_++ ? ",\n" : "\n");
+        line = 1;
+        out_.indent(line);
+        out_ << quoted(displayUtf8(label.text)) << ": ";
+      }
+    } else {
+      Open &parent = open_.back();
+      out_ << (parent.written++ ? ",\n" : "\n");
+      line = parent.entryLine;
+      out_.indent(line);
+      if (label.kind == NodeLabel::Kind::Key) out_ << quoted(displayUtf8(label.text)) << ": ";
+    }
+    out_ << "{\"type\": \"" << typeName(value.type) << "\", ";
+    if (value.type == NodeType::Ref) {
+      out_ << "\"path\": " << quoted(value.path) << "}";
       return;
     }
-    out_ << "{\n";
-    for (size_t i = 0; i < list.size(); ++i) member(list[i].first, list[i].second, level + 1, i + 1 < list.size());
-    indent(level);
-    out_ << "}";
-  }
-
-  // Writes the node's object; level is that of the line it starts on.
-  void value(const TreeNode &node, int level) {
-    out_ << "{\"type\": \"" << typeName(node.type) << "\", ";
-    if (node.type == Type::Ref) {
-      out_ << "\"path\": " << quoted(node.path) << "}";
-      return;
-    }
-    if (node.truncated) {
+    if (value.truncated) {
       out_ << "\"truncated\": true}";
       return;
     }
     out_ << "\"value\": ";
-    switch (node.type) {
-      case Type::Null: out_ << "null"; break;
-      case Type::Boolean: out_ << (node.boolean ? "true" : "false"); break;
-      case Type::Integer:
-      case Type::Real: out_ << number(node.number); break;
-      case Type::Name: out_ << quoted(displayUtf8(node.name)); break;
-      case Type::String:
-        out_ << "{\"text\": " << (node.hasText ? quoted(displayUtf8(node.text)) : "null")
-             << ", \"hex\": " << quoted(hexBytes(node.bytes)) << "}";
+    switch (value.type) {
+      case NodeType::Null: out_ << "null}"; break;
+      case NodeType::Boolean: out_ << (value.boolean ? "true}" : "false}"); break;
+      case NodeType::Integer:
+      case NodeType::Real: out_ << number(value.number) << "}"; break;
+      case NodeType::Name: out_ << quoted(displayUtf8(value.name)) << "}"; break;
+      case NodeType::String:
+        out_ << "{\"text\": " << (value.hasText ? quoted(displayUtf8(value.text)) : "null")
+             << ", \"hex\": " << quoted(hexBytes(value.bytes)) << "}}";
         break;
-      case Type::Array:
-        if (node.items.empty()) {
-          out_ << "[]";
-          break;
-        }
-        out_ << "[\n";
-        for (size_t i = 0; i < node.items.size(); ++i) {
-          indent(level + 1);
-          value(node.items[i], level + 1);
-          out_ << (i + 1 < node.items.size() ? ",\n" : "\n");
-        }
-        indent(level);
-        out_ << "]";
+      case NodeType::Array:
+        out_ << "[";
+        open_.push_back(Open{line, line + 1, 0});
         break;
-      case Type::Dictionary: entries(node.entries, level); break;
-      case Type::Stream:
+      case NodeType::Dictionary:
+        out_ << "{";
+        open_.push_back(Open{line, line + 1, 0});
+        break;
+      case NodeType::Stream:
         out_ << "{\n";
-        indent(level + 1);
-        out_ << "\"dictionary\": ";
-        entries(node.entries, level + 1);
-        out_ << ",\n";
-        indent(level + 1);
-        out_ << "\"length\": " << node.length << ",\n";
-        indent(level + 1);
-        out_ << "\"format\": \"" << formatName(node.format) << "\"";
-        if (withData_) {
-          out_ << ",\n";
-          indent(level + 1);
-          out_ << "\"data\": \"" << base64Bytes(node.bytes) << "\"";
-        }
-        out_ << "\n";
-        indent(level);
-        out_ << "}";
+        out_.indent(line + 1);
+        out_ << "\"dictionary\": {";
+        open_.push_back(Open{line, line + 2, 0});
         break;
-      case Type::Ref: break;
+      case NodeType::Ref: break;
     }
-    out_ << "}";
   }
 
-  std::ostream &out_;
-  const bool withData_;
+  void close(const NodeValue &container, int) override {
+    const Open done = open_.back();
+    open_.pop_back();
+    const bool stream = container.type == NodeType::Stream;
+    if (done.written) {
+      out_ << "\n";
+      out_.indent(stream ? done.line + 1 : done.line);
+    }
+    switch (container.type) {
+      case NodeType::Array: out_ << "]}"; break;
+      case NodeType::Dictionary: out_ << "}}"; break;
+      case NodeType::Stream:
+        out_ << "},\n";
+        out_.indent(done.line + 1);
+        out_ << "\"format\": \"" << formatName(container.format) << "\"";
+        if (container.hasData) {
+          out_ << ",\n";
+          out_.indent(done.line + 1);
+          out_ << "\"length\": " << std::to_string(container.bytes.size()) << ",\n";
+          out_.indent(done.line + 1);
+          out_ << "\"data\": \"" << base64Bytes(container.bytes) << "\"";
+        }
+        out_ << "\n";
+        out_.indent(done.line);
+        out_ << "}}";
+        break;
+      default: break;
+    }
+  }
+
+ private:
+  struct Open {
+    int line;       // the indentation of the container's first line
+    int entryLine;  // and of its entries' lines
+    int32_t written;
+  };
+  OutputBuffer &out_;
+  const bool asDocument_;
+  int rootsWritten_ = 0;
+  std::vector<Open> open_;
 };
 
 }  // namespace
 
-void writeTreeJson(std::ostream &out, const DocumentTree &tree) { JsonWriter(out, tree.streamData).document(tree); }
+void writeTreeJson(std::ostream &out, const std::vector<TreeRoot> &roots, const TreeLimits &limits, bool asDocument) {
+  OutputBuffer buffer(out);
+  JsonSink sink(buffer, asDocument);
+  sink.begin();
+  walkTree(asDocument ? roots : std::vector<TreeRoot>(roots.begin(), roots.begin() + (roots.empty() ? 0 : 1)), limits,
+           sink);
+  sink.end();
+  buffer.flush();
+}
 
 }  // namespace xqv_tool

@@ -1,6 +1,7 @@
 // The indented text form of the object tree, for reading by people: names with
 // their slash, strings quoted (and in hex when they are not all printable
-// text), containers with their size, shared objects as "ref" and the path.
+// text), containers with their size, streams with their format (and their
+// size and data with --data), objects shown elsewhere as "ref" and the path.
 #include <string>
 
 #include "TextForms.h"
@@ -9,8 +10,6 @@
 namespace xqv_tool {
 
 namespace {
-
-using Type = TreeNode::Type;
 
 bool printable(const std::string &utf8) {
   for (const char c : utf8)
@@ -22,46 +21,62 @@ std::string counted(size_t n, const char *one, const char *many) {
   return "(" + std::to_string(n) + " " + (n == 1 ? one : many) + ")";
 }
 
-std::string summary(const TreeNode &node) {
+std::string summary(const NodeValue &node) {
   std::string s = typeName(node.type);
   switch (node.type) {
-    case Type::Null: break;
-    case Type::Boolean: s += node.boolean ? " true" : " false"; break;
-    case Type::Integer:
-    case Type::Real: s += " " + formatNumber(node.number); break;
-    case Type::Name: s += " " + escapeForLine("/" + displayUtf8(node.name), false); break;
-    case Type::String:
+    case NodeType::Null: break;
+    case NodeType::Boolean: s += node.boolean ? " true" : " false"; break;
+    case NodeType::Integer:
+    case NodeType::Real: s += " " + formatNumber(node.number); break;
+    case NodeType::Name: s += " " + escapeForLine("/" + displayUtf8(node.name), false); break;
+    case NodeType::String:
       if (node.hasText) s += " " + escapeForLine(node.text, true);
       if (!node.hasText || !printable(node.text)) s += " <" + hexBytes(node.bytes) + ">";
       break;
-    case Type::Array:
-      s += node.truncated ? " (not shown: below --depth)" : " " + counted(node.items.size(), "item", "items");
+    case NodeType::Array:
+      s += node.truncated ? " (not shown: below --depth)" : " " + counted(static_cast<size_t>(node.count), "item", "items");
       break;
-    case Type::Dictionary:
-      s += node.truncated ? " (not shown: below --depth)" : " " + counted(node.entries.size(), "entry", "entries");
+    case NodeType::Dictionary:
+      s += node.truncated ? " (not shown: below --depth)" : " " + counted(static_cast<size_t>(node.count), "entry", "entries");
       break;
-    case Type::Stream:
+    case NodeType::Stream:
       if (node.truncated) {
         s += " (not shown: below --depth)";
+      } else if (node.hasData) {
+        const size_t n = node.bytes.size();
+        s += " (" + std::to_string(n) + (n == 1 ? " byte, " : " bytes, ") + formatName(node.format) + ")";
       } else {
-        s += " (" + std::to_string(node.length) + (node.length == 1 ? " byte, " : " bytes, ") + formatName(node.format) +
-             ")";
+        s += std::string(" (") + formatName(node.format) + ")";
       }
       break;
-    case Type::Ref: s = std::string("ref to ") + typeName(node.refersTo) + " " + node.path; break;
+    case NodeType::Ref: s = std::string("ref to ") + typeName(node.refersTo) + " " + node.path; break;
   }
   return s;
 }
 
-void writeNode(std::ostream &out, const std::string &label, const TreeNode &node, int level) {
-  const std::string indent(static_cast<size_t>(level) * 2, ' ');
-  out << indent << label << ": " << summary(node) << '\n';
-  for (const auto &entry : node.entries)
-    writeNode(out, escapeForLine(displayUtf8(entry.first), false), entry.second, level + 1);
-  for (size_t i = 0; i < node.items.size(); ++i) writeNode(out, std::to_string(i), node.items[i], level + 1);
-  if (node.type == Type::Stream && !node.truncated && !node.bytes.empty())
-    out << indent << "  (data): " << base64Bytes(node.bytes) << '\n';
-}
+class TextSink : public TreeSink {
+ public:
+  explicit TextSink(OutputBuffer &out) : out_(out) {}
+
+  void node(const NodeLabel &label, const NodeValue &value, int level) override {
+    out_.indent(level);
+    switch (label.kind) {
+      case NodeLabel::Kind::Root: out_ << escapeForLine(label.text, false); break;
+      case NodeLabel::Kind::Key: out_ << escapeForLine(displayUtf8(label.text), false); break;
+      case NodeLabel::Kind::Index: out_ << std::to_string(label.index); break;
+    }
+    out_ << ": " << summary(value) << '\n';
+  }
+
+  void close(const NodeValue &container, int level) override {
+    if (container.type != NodeType::Stream || container.bytes.empty()) return;
+    out_.indent(level + 1);
+    out_ << "(data): " << base64Bytes(container.bytes) << '\n';
+  }
+
+ private:
+  OutputBuffer &out_;
+};
 
 }  // namespace
 
@@ -73,10 +88,11 @@ const char *formatName(int32_t format) {
   }
 }
 
-void writeTreeText(std::ostream &out, const DocumentTree &tree) {
-  writeNode(out, "Catalog", tree.catalog, 0);
-  writeNode(out, "Info", tree.info, 0);
-  writeNode(out, "ID", tree.id, 0);
+void writeTreeText(std::ostream &out, const std::vector<TreeRoot> &roots, const TreeLimits &limits) {
+  OutputBuffer buffer(out);
+  TextSink sink(buffer);
+  walkTree(roots, limits, sink);
+  buffer.flush();
 }
 
 }  // namespace xqv_tool

@@ -6,6 +6,7 @@
 #include "FileRef.h"
 #include "MacRomanName.h"
 #include "Paths.h"
+#include "ShortName.h"
 
 namespace carbon {
 
@@ -22,7 +23,7 @@ OSErr specFromPath(const std::string &path, FSSpec &fileSpec) {
   }
   std::optional<std::string> parent = canonicalPath(parts->parent);
   if (!parent || isDirectory(*parent) != true) return dirNFErr;
-  std::optional<Str63> name = toStr63(parts->name);
+  std::optional<Str63> name = specName(*parent, parts->name);
   if (!name) return bdNamErr;
   fileSpec.vRefNum = kVolumeRefNum;
   fileSpec.parID = directoryId(*parent);
@@ -36,7 +37,13 @@ OSErr refFromSpec(const FSSpec &fileSpec, FSRef &ref) {
   if (!directory) return paramErr;
   std::optional<std::string> name = fromStr63(fileSpec.name);
   if (!name || name->empty() || name->find('/') != std::string::npos) return bdNamErr;
-  return OSErr(makeRef(join(*directory, *name), ref, nullptr));
+  const OSErr status = OSErr(makeRef(join(*directory, *name), ref, nullptr));
+  if (status != fnfErr) return status;
+  Str63 given;
+  std::memcpy(given.data(), fileSpec.name, given.size());
+  if (std::optional<std::string> own = entryWithShortName(*directory, given))
+    return OSErr(makeRef(join(*directory, *own), ref, nullptr));
+  return status;
 }
 
 }  // namespace carbon

@@ -1,5 +1,8 @@
 // FSSpecs: named by parent directory and Mac Roman name, for objects that may
 // not exist yet, and turned into FSRefs once they do.
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -32,6 +35,8 @@ TEST_F(CarbonFileSpecTest, SpecsNeedAnExistingParentAndAMacRomanName) {
       {at("caf\xC3\xA9.pdf"), noErr, "caf\x8E.pdf"},
       {at("\xC3\x88\xE2\x82\xAC"), noErr, "\xE9\xDB"},
       {at(longest), noErr, longest},
+      // Names that cannot be a Str63, of objects that do not exist: without
+      // an object there is no number for a shortened name.
       {at(longest + "n"), bdNamErr, ""},
       {at("\xC5\xA0.pdf"), bdNamErr, ""},          // S caron: not in Mac Roman
       {at("\xE6\x97\xA5\xE6\x9C\xAC"), bdNamErr, ""},  // CJK
@@ -51,6 +56,58 @@ TEST_F(CarbonFileSpecTest, SpecsNeedAnExistingParentAndAMacRomanName) {
       EXPECT_EQ(nameOf(fileSpec), c.name);
     }
   }
+}
+
+// An object whose name cannot be a Str63 is named by its Mac Roman
+// characters, '#' and its file number, and that name leads back to it.
+TEST_F(CarbonFileSpecTest, ANameThatCannotBeAStr63IsShortenedAndLeadsBack) {
+  const std::string seventy(70, 'L');
+  const struct {
+    const char *what;
+    std::string name;       // UTF-8, or any bytes
+    bool directory;
+    std::string kept;       // the Mac Roman characters of the name before its extension
+    std::string extension;  // Mac Roman, as kept
+  } cases[] = {
+      {"letters Mac Roman lacks", "Zofia \xC5\x81uk\xC3\xA1\xC5\xA1.pdf", false, "Zofia uk\x87", ".pdf"},
+      {"no Mac Roman letter at all", "\xE6\x97\xA5\xE6\x9C\xAC.pdf", false, "", ".pdf"},
+      {"another of the same shape", "\xE4\xB8\xAD\xE5\x9B\xBD.pdf", false, "", ".pdf"},
+      {"over 63 bytes, cut to fit", seventy + ".pdf", false, seventy, ".pdf"},
+      {"an extension too long to keep", seventy + ".archive", false, seventy + ".archive", ""},
+      {"an extension Mac Roman lacks", "\xC5\xA0" + seventy + ".\xC5\xA1", false, seventy, ""},
+      {"bytes that are no UTF-8", "bad\xFF\xFEname", false, "badname", ""},
+      {"a folder", "\xD0\x9F\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0 2024", true, " 2024", ""},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = c.directory ? makeDirectory(c.name) : makeFile(c.name);
+    struct stat st;
+    ASSERT_EQ(lstat(path.c_str(), &st), 0);
+    char number[24];
+    std::snprintf(number, sizeof number, "#%llX", static_cast<unsigned long long>(st.st_ino));
+    const std::string kept = c.kept.substr(0, 31 - std::strlen(number) - c.extension.size());
+
+    FSSpec fileSpec;
+    ASSERT_EQ(XQVFSpecFromPath(path.c_str(), &fileSpec), noErr);
+    EXPECT_EQ(nameOf(fileSpec), kept + number + c.extension);
+    EXPECT_LE(fileSpec.name[0], 31);
+    FSRef fromSpec, byPath;
+    ASSERT_EQ(FSpMakeFSRef(&fileSpec, &fromSpec), noErr);
+    ASSERT_EQ(FSPathMakeRef(bytes(path), &byPath, nullptr), noErr);
+    EXPECT_EQ(std::memcmp(&fromSpec, &byPath, sizeof fromSpec), 0);
+  }
+
+  // A shortened name of no object in the directory, and one whose object has gone.
+  FSSpec made;
+  const std::string gone = makeFile(seventy + ".gone");
+  ASSERT_EQ(XQVFSpecFromPath(gone.c_str(), &made), noErr);
+  std::remove(gone.c_str());
+  FSSpec madeUp = made;
+  madeUp.name[0] = 5;
+  std::memcpy(madeUp.name + 1, "x#1F2", 5);
+  FSRef ref;
+  EXPECT_EQ(FSpMakeFSRef(&made, &ref), fnfErr);
+  EXPECT_EQ(FSpMakeFSRef(&madeUp, &ref), fnfErr);
 }
 
 TEST_F(CarbonFileSpecTest, ParentIdsNameDirectories) {

@@ -153,6 +153,26 @@ TEST(AddressTable, GrowsThroughRebuildsAndShrinksToItsReserve) {
   EXPECT_EQ(table.find(address(0x1000)), nullptr);
 }
 
+// Room kept for a while: members up to it come without a rebuild, and once
+// it is lowered again an emptied table gives the memory back, which a
+// reserve would keep for good.
+TEST(AddressTable, RoomKeptUntilLoweredThenGivenBack) {
+  constexpr std::size_t kRoom = 20000;
+  xqv::AddressTable<std::uintptr_t> table;
+  table.reserve(100);
+  const std::size_t reservedCapacity = table.capacity();
+  table.keepRoomFor(kRoom);
+  const std::size_t roomCapacity = table.capacity();
+  for (std::size_t i = 0; i < kRoom; ++i) ASSERT_TRUE(table.insert(address(0x1000 + 16 * i), i));
+  EXPECT_EQ(table.capacity(), roomCapacity) << "the kept room takes its members without a rebuild";
+  for (std::size_t i = 0; i + 1 < kRoom; ++i) ASSERT_TRUE(table.erase(address(0x1000 + 16 * i)));
+  EXPECT_EQ(table.capacity(), roomCapacity) << "the room is kept while asked for";
+  table.keepRoomFor(100);
+  ASSERT_TRUE(table.erase(address(0x1000 + 16 * (kRoom - 1))));
+  EXPECT_EQ(table.capacity(), reservedCapacity);
+  expectSound(table);
+}
+
 // Members that come and go for ever, each new one at an address that is no
 // member: removed slots pile up and must be swept, not grown around. The
 // oldest member leaving, with addresses in order, is how objects of one

@@ -4,6 +4,7 @@
 
 #include "CoreFoundation.h"
 #include "Encoding.h"
+#include "TextEncodingNames.h"
 #include "ExportGuard.h"
 #include "Normalization.h"
 #include "Registry.h"
@@ -30,8 +31,8 @@ bool inside(CFRange range, size_t size) {
 
 CFStringRef CFStringCreateWithCString(CFAllocatorRef alloc, const char *cStr, CFStringEncoding encoding) {
   return xqv::guarded<CFStringRef>(nullptr, [&]() -> CFStringRef {
-    // A C string cannot hold UTF-16, whose text is full of zero bytes.
-    if (!cStr || encoding == kCFStringEncodingUnicode) return nullptr;
+    // A C string cannot hold UTF-16 or UTF-32, whose text is full of zero bytes.
+    if (!cStr || cf::isWideUnicode(encoding)) return nullptr;
     return newString(cf::decode(reinterpret_cast<const uint8_t *>(cStr), std::strlen(cStr), encoding, false));
   });
 }

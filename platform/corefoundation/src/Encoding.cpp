@@ -2,21 +2,14 @@
 
 #include <string_view>
 
+#include "Iconv.h"
 #include "SingleByteCharset.h"
+#include "TextEncodingNames.h"
 #include "Utf8.h"
 
 namespace cf {
 
 namespace {
-
-const SingleByteCharset *singleByteCharset(CFStringEncoding encoding) {
-  switch (encoding) {
-    case kCFStringEncodingMacRoman: return &macRoman();
-    case kCFStringEncodingISOLatin1: return &isoLatin1();
-    case kCFStringEncodingWindowsLatin1: return &windowsLatin1();
-    default: return nullptr;
-  }
-}
 
 bool hostIsBigEndian() {
   const uint16_t probe = 0x0102;
@@ -39,6 +32,18 @@ std::optional<std::u16string> decodeUtf16(const uint8_t *bytes, size_t length, b
     out[i] = bigEndian ? char16_t(a << 8 | b) : char16_t(b << 8 | a);
   }
   return out;
+}
+
+using unicode::SingleByteCharset;
+
+// The 8-bit sets read without iconv; null for any other encoding.
+const SingleByteCharset *nativeCharset(CFStringEncoding encoding) {
+  switch (encoding) {
+    case kCFStringEncodingMacRoman: return &unicode::macRoman();
+    case kCFStringEncodingISOLatin1: return &unicode::isoLatin1();
+    case kCFStringEncodingWindowsLatin1: return &unicode::windowsLatin1();
+    default: return nullptr;
+  }
 }
 
 std::optional<std::u16string> decodeSingleByte(const SingleByteCharset &charset, const uint8_t *bytes,
@@ -68,8 +73,8 @@ std::optional<std::u16string> decode(const uint8_t *bytes, size_t length, CFStri
       if (bytes[i] > 0x7F) return std::nullopt;
     return std::u16string(bytes, bytes + length);
   }
-  if (const SingleByteCharset *charset = singleByteCharset(encoding))
-    return decodeSingleByte(*charset, bytes, length);
+  if (const SingleByteCharset *charset = nativeCharset(encoding)) return decodeSingleByte(*charset, bytes, length);
+  if (const char *charset = iconvName(encoding, external)) return decodeWithIconv(charset, bytes, length);
   return std::nullopt;
 }
 
@@ -84,14 +89,17 @@ std::optional<std::string> encode(const std::u16string &units, CFStringEncoding 
     }
     return out;
   }
-  const SingleByteCharset *charset = singleByteCharset(encoding);
-  if (!charset) return std::nullopt;
-  for (char16_t u : units) {
-    auto byte = charset->encode(u);
-    if (!byte) return std::nullopt;
-    out.push_back(char(*byte));
+  if (const SingleByteCharset *charset = nativeCharset(encoding)) {
+    for (char16_t u : units) {
+      auto byte = charset->encode(u);
+      if (!byte) return std::nullopt;
+      out.push_back(char(*byte));
+    }
+    return out;
   }
-  return out;
+  if (isWideUnicode(encoding)) return std::nullopt;
+  if (const char *charset = iconvName(encoding, false)) return encodeWithIconv(charset, units);
+  return std::nullopt;
 }
 
 }  // namespace cf

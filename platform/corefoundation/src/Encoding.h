@@ -1,4 +1,5 @@
-// Text in the encodings this platform knows, to and from UTF-16 units.
+// Text in the encodings this platform knows, to and from UTF-16 units: UTF-8,
+// UTF-16, ASCII and Mac Roman by hand, every other one through iconv.
 #ifndef XQV_CF_ENCODING_H
 #define XQV_CF_ENCODING_H
 

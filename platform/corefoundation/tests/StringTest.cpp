@@ -6,6 +6,7 @@
 
 #include "CFTestSupport.h"
 #include "CCaller.h"
+#include "SystemIconv.h"
 
 namespace {
 
@@ -49,11 +50,28 @@ const DecodeCase kDecodeCases[] = {
     {"cp1252 8F", "\x8F", kCFStringEncodingWindowsLatin1, false, u""},
     {"cp1252 90", "\x90", kCFStringEncodingWindowsLatin1, false, u""},
     {"cp1252 9D", "\x9D", kCFStringEncodingWindowsLatin1, false, u""},
-    {"unknown encoding", "abc", 0x0202, false, u""},
+    {"latin2 a ogonek", "\xB1", 0x0202, true, u"\u0105"},
+    {"latin3 A5 stands for nothing", "\xA5", 0x0203, false, u""},
+    {"latin9 euro", "\xA4", 0x020F, true, u"\u20AC"},
+    {"mac central european", "\x88", 0x001D, true, u"\u0105"},
+    {"dos latin us box corner", "\xC9", 0x0400, true, u"\u2554"},
+    {"windows cyrillic", "\xC0\xFF", 0x0502, true, u"\u0410\u044F"},
+    {"windows greek", "\xE1", 0x0503, true, u"\u03B1"},
+    {"koi8-r", "\xC1", 0x0A02, true, u"\u0430"},
+    {"shift-jis hiragana", "\x82\xA0", 0x0A01, true, u"\u3042"},
+    {"shift-jis cut off", "a\x82", 0x0A01, false, u""},
+    {"euc-kr", "\xB0\xA1", 0x0940, true, u"\uAC00"},
+    {"gb18030 four bytes", "\x81\x30\x81\x30", 0x0632, true, u"\u0080"},
+    {"big5", "\xA4\x40", 0x0A03, true, u"\u4E00"},
+    {"iso-2022-jp with its escapes", "\x1B$B$\"\x1B(B", 0x0800, true, u"\u3042"},
+    {"ebcdic", "\xC1\x81", 0x0C02, true, u"Aa"},
+    {"a number that names no encoding", "abc", 0x7777, false, u""},
+    {"an encoding iconv does not have", "abc", 0x0006, false, u""},
 };
 
 TEST_F(CFStringTest, CreateDecodesEachEncodingAndRejectsInvalidBytes) {
   for (const DecodeCase &c : kDecodeCases) {
+    if (!unicode::encodingTestable(c.encoding)) continue;
     SCOPED_TRACE(c.name);
     CFHolder<CFStringRef> fromCString(CFStringCreateWithCString(nullptr, c.bytes.c_str(), c.encoding));
     CFHolder<CFStringRef> fromBytes(CFStringCreateWithBytes(
@@ -67,8 +85,13 @@ TEST_F(CFStringTest, CreateDecodesEachEncodingAndRejectsInvalidBytes) {
   }
 }
 
-TEST_F(CFStringTest, ACStringCannotBeUtf16) {
-  EXPECT_EQ(CFStringCreateWithCString(nullptr, "ab", kCFStringEncodingUnicode), nullptr);
+TEST_F(CFStringTest, ACStringCannotBeUtf16OrUtf32) {
+  for (CFStringEncoding wide : {CFStringEncoding(kCFStringEncodingUnicode), CFStringEncoding(0x10000100),
+                                CFStringEncoding(0x14000100), CFStringEncoding(0x0C000100),
+                                CFStringEncoding(0x18000100), CFStringEncoding(0x1C000100)}) {
+    SCOPED_TRACE(wide);
+    EXPECT_EQ(CFStringCreateWithCString(nullptr, "abcd", wide), nullptr);
+  }
 }
 
 struct BytesCase {
@@ -98,8 +121,15 @@ TEST_F(CFStringTest, CreateWithBytesHandlesUtf16AndByteOrderMarks) {
       {"utf8 NUL inside is text", {'a', 0, 'b'}, kCFStringEncodingUTF8, false, true, std::u16string(u"a\0b", 3)},
       {"utf8 external drops its mark", {0xEF, 0xBB, 0xBF, 'a'}, kCFStringEncodingUTF8, true, true, u"a"},
       {"utf8 internal keeps the mark", {0xEF, 0xBB, 0xBF, 'a'}, kCFStringEncodingUTF8, false, true, u"\uFEFFa"},
+      {"utf16 big-endian", {0x30, 0x42, 0xD8, 0x3D, 0xDE, 0x00}, 0x10000100, false, true, u"\u3042\xD83D\xDE00"},
+      {"utf16 little-endian", {0x42, 0x30}, 0x14000100, true, true, u"\u3042"},
+      {"utf16 big-endian cut off", {0x30, 0x42, 0x00}, 0x10000100, false, false, u""},
+      {"utf32 big-endian", {0x00, 0x01, 0xF6, 0x00}, 0x18000100, false, true, u"\xD83D\xDE00"},
+      {"utf32 external little-endian mark", {0xFF, 0xFE, 0, 0, 0xE9, 0, 0, 0}, 0x0C000100, true, true, u"\u00E9"},
+      {"utf32 beyond U+10FFFF", {0x00, 0x11, 0x00, 0x00}, 0x18000100, false, false, u""},
   };
   for (const BytesCase &c : cases) {
+    if (!unicode::encodingTestable(c.encoding)) continue;
     SCOPED_TRACE(c.name);
     CFHolder<CFStringRef> string(
         CFStringCreateWithBytes(nullptr, c.bytes.data(), CFIndex(c.bytes.size()), c.encoding, c.external));
@@ -110,12 +140,22 @@ TEST_F(CFStringTest, CreateWithBytesHandlesUtf16AndByteOrderMarks) {
   }
 }
 
-// Every byte of each 8-bit set comes back as itself, so the table used to
-// encode agrees with the one used to decode (no character listed twice).
+// Every byte of each 8-bit set comes back as itself, so the way back agrees
+// with the way in (no character listed twice, no byte lost).
 TEST_F(CFStringTest, SingleByteEncodingsRoundTripEveryDefinedByte) {
-  const CFStringEncoding encodings[] = {kCFStringEncodingMacRoman, kCFStringEncodingISOLatin1,
-                                        kCFStringEncodingWindowsLatin1};
-  for (CFStringEncoding encoding : encodings) {
+  const struct {
+    CFStringEncoding encoding;
+    int defined;  // of the bytes 1 to 255
+  } sets[] = {
+      {kCFStringEncodingMacRoman, 255}, {kCFStringEncodingISOLatin1, 255}, {kCFStringEncodingWindowsLatin1, 250},
+      {0x0202, 255},  // ISO Latin-2
+      {0x0203, 248},  // ISO Latin-3: seven bytes stand for nothing
+      {0x0502, 254},  // Windows Cyrillic: 0x98 stands for nothing
+      {0x0A02, 255},  // KOI8-R
+  };
+  for (const auto &set : sets) {
+    const CFStringEncoding encoding = set.encoding;
+    if (!unicode::encodingTestable(encoding)) continue;
     int defined = 0;
     for (int byte = 1; byte < 256; ++byte) {
       SCOPED_TRACE(testing::Message() << "encoding " << encoding << " byte " << byte);
@@ -128,7 +168,7 @@ TEST_F(CFStringTest, SingleByteEncodingsRoundTripEveryDefinedByte) {
       ASSERT_TRUE(CFStringGetCString(string.get(), out, 2, encoding));
       EXPECT_EQ(uint8_t(out[0]), in);
     }
-    EXPECT_EQ(defined, encoding == kCFStringEncodingWindowsLatin1 ? 250 : 255);
+    EXPECT_EQ(defined, set.defined) << "encoding " << encoding;
   }
 }
 
@@ -156,9 +196,19 @@ TEST_F(CFStringTest, GetCStringEncodesOrFailsForCharactersWithoutAForm) {
       {"latin1 has no euro", u"\u20AC", kCFStringEncodingISOLatin1, false, ""},
       {"ascii has no e acute", u"caf\u00E9", kCFStringEncodingASCII, false, ""},
       {"no C string in utf16", u"a", kCFStringEncodingUnicode, false, ""},
-      {"unknown encoding", u"a", 0x0202, false, ""},
+      {"latin2 s caron", u"\u0161", 0x0202, true, "\xB9"},
+      {"latin2 has no euro", u"\u20AC", 0x0202, false, ""},
+      {"windows cyrillic", u"\u0416", 0x0502, true, "\xC6"},
+      {"shift-jis", u"a\u3042", 0x0A01, true, "a\x82\xA0"},
+      {"iso-2022-jp ends back in ascii", u"\u3042", 0x0800, true, "\x1B$B$\"\x1B(B"},
+      {"gb18030 a lone surrogate", u"\xD83D", 0x0632, false, ""},
+      {"no C string in utf16 big-endian", u"a", 0x10000100, false, ""},
+      {"no C string in utf32", u"a", 0x0C000100, false, ""},
+      {"utf7", u"a\u00E9", 0x04000100, true, "a+AOk-"},
+      {"unknown encoding", u"a", 0x7777, false, ""},
   };
   for (const EncodeCase &c : cases) {
+    if (!unicode::encodingTestable(c.encoding)) continue;
     SCOPED_TRACE(c.name);
     CFHolder<CFStringRef> string = makeString(c.units);
     ASSERT_TRUE(string);

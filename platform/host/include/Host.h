@@ -4,12 +4,15 @@
 // through the entry points its resolver answers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace host {
@@ -45,6 +48,27 @@ constexpr uint32_t kEncodingUnknown = 0xFFFF;  // raw bytes; new strings start w
 
 class Arg;
 
+// The arguments of one call, borrowed for the length of the call: a braced
+// list `{a, b}` or a vector of them. Nothing is copied or allocated, so an
+// Args must not outlive the list or vector it was made from.
+class Args {
+ public:
+  Args() = default;
+  Args(std::initializer_list<Arg> list);
+  Args(const std::vector<Arg> &args);
+  Args(const Arg *first, size_t count) : first_(first), count_(count) {}
+
+  size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  const Arg &operator[](size_t i) const;
+  const Arg *begin() const { return first_; }
+  const Arg *end() const;
+
+ private:
+  const Arg *first_ = nullptr;
+  size_t count_ = 0;
+};
+
 // A value as host code holds it: a scalar, or one counted reference to a host
 // string or object that the Value gives back when it goes.
 class Value {
@@ -76,9 +100,11 @@ class Value {
   int32_t refCount() const;   // the host's count on the referenced string or object
   std::string describe() const;
 
-  Value call(const std::string &method, std::vector<Arg> args = {}) const;
-  Value get(const std::string &property) const;
-  void set(const std::string &property, const Arg &value) const;
+  // Members are found by name once per class and name: the host keeps an
+  // index of each class's members by folded name.
+  Value call(std::string_view method, Args args = {}) const;
+  Value get(std::string_view property) const;
+  void set(std::string_view property, const Arg &value) const;
 
  private:
   Kind kind_ = Kind::Nil;
@@ -94,13 +120,13 @@ class Value {
 // object reference it holds at the end.
 class Var {
  public:
-  explicit Var(const std::string &typeName);
-  Var(const std::string &typeName, const Value &initial);
+  explicit Var(std::string_view typeName);
+  Var(std::string_view typeName, const Value &initial);
   Var(const Var &) = delete;
   Var &operator=(const Var &) = delete;
   ~Var();
 
-  const Type &type() const { return type_; }
+  const Type &type() const { return *type_; }
   Value value() const;
   void set(const Value &v);
   void *address() { return &storage_; }
@@ -108,7 +134,7 @@ class Var {
 
  private:
   void release();
-  Type type_;
+  const Type *type_;  // one for each spelling of a type name, kept for the process
   // The widest member comes first: `{}` zeroes only the first member, and a
   // new variable must hold no reference in any of its bytes.
   union Storage {
@@ -140,6 +166,16 @@ class Arg {
   Var *var_ = nullptr;
 };
 
+// The list's array lives to the end of the full expression of the call the
+// Args is an argument of, as long as the Args is needed.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winit-list-lifetime"
+inline Args::Args(std::initializer_list<Arg> list) : first_(list.begin()), count_(list.size()) {}
+#pragma GCC diagnostic pop
+inline Args::Args(const std::vector<Arg> &args) : first_(args.data()), count_(args.size()) {}
+inline const Arg &Args::operator[](size_t i) const { return first_[i]; }
+inline const Arg *Args::end() const { return first_ + count_; }
+
 struct Accounting {
   int64_t liveObjects = 0;
   int64_t liveStrings = 0;
@@ -152,6 +188,28 @@ struct Picture {
   int width = 0, height = 0;
   const uint32_t *pixels = nullptr;  // premultiplied ARGB words, top row first
   uint32_t pixel(int x, int y) const { return pixels[y * width + x]; }
+};
+
+// What the host's registry holds of a class, as host code may list it.
+struct MethodDescription {
+  std::string declaration;  // as registered
+  bool fromPlugin = true;   // false: one of the host's own
+};
+struct PropertyDescription {
+  std::string name;
+  std::string type;  // as declared
+  bool readable = true, writable = true;
+};
+struct ConstantDescription {
+  std::string name;
+  int32_t value = 0;
+};
+struct ClassDescription {
+  std::string name;
+  bool hostClass = false;  // the host's own (FolderItem, Graphics, ...), which plugins may extend
+  std::vector<PropertyDescription> properties;
+  std::vector<MethodDescription> methods;
+  std::vector<ConstantDescription> constants;
 };
 
 class HostState;
@@ -169,16 +227,20 @@ class Host {
   // dlopen's a plugin library and calls its exported REALPluginMain.
   void loadLibrary(const std::string &path);
 
-  Value call(const std::string &function, std::vector<Arg> args = {});
-  Value newObject(const std::string &className, std::vector<Arg> args = {});
-  Value string(const std::string &bytes, uint32_t encoding = kEncodingUTF8);
+  Value call(std::string_view function, Args args = {});
+  Value newObject(std::string_view className, Args args = {});
+  Value string(std::string_view bytes, uint32_t encoding = kEncodingUTF8);
   Value folderItem(const std::string &path);
   Value picture(int width, int height);
   Value memoryBlock(const std::string &bytes);
   int32_t constant(const std::string &className, const std::string &name) const;
   bool hasClass(const std::string &name) const;
-  // Whether a loaded plugin registered a global method of the name (of any declaration).
-  bool hasGlobalMethod(const std::string &name) const;
+
+  // The registry, read-only (Registry.cpp): every class in the order it was
+  // made, the host's own first, and the global methods' declarations in the
+  // order they were registered.
+  std::vector<ClassDescription> classes() const;
+  std::vector<std::string> globalMethods() const;
 
   // Problems the host saw: declarations it could not parse, references it did
   // not hand out, counts going below zero. Tests expect none.
@@ -200,6 +262,13 @@ class Host {
   void clearFaults();
   // The name record of REALFSRefFromFolderItem comes back empty.
   void giveEmptyNames(bool on);
+  // Every instance and string the host would make fails for want of memory.
+  void failAllocations(bool on);
+
+  // Exceptions the host's entry points caught instead of letting them into a
+  // plugin, over the process (while no host was current too). Each caught
+  // while a host is current is also one of its errors().
+  static int64_t caughtAtEntryPoints();
 
   // Host-side views of native objects.
   static std::string path(const Value &folderItem);

@@ -10,17 +10,22 @@ namespace {
 // table, the page tree); repairing a damaged one, a few times more. A file of
 // a few hundred bytes reads some of them six times over: the floor keeps such
 // files far from the bound.
-constexpr std::size_t kReadsPerByte = 8;
-constexpr std::size_t kFloor = std::size_t{1} << 20;
+constexpr std::uint64_t kReadsPerByte = 8;
+constexpr std::uint64_t kFloor = std::uint64_t{1} << 20;
 
 }  // namespace
 
-BoundedInput::BoundedInput(const unsigned char *data, std::size_t size, std::size_t budget)
+BoundedInput::BoundedInput(const unsigned char *data, std::size_t size, std::uint64_t budget)
     // Buffer's constructor takes a non-const pointer but, made this way,
     // neither owns nor writes the memory; the source only reads it.
-    : view_(const_cast<unsigned char *>(data), size), bytes_("document", &view_), budget_(budget) {}
+    : view_(std::make_unique<Buffer>(const_cast<unsigned char *>(data), size)),
+      source_(std::make_shared<BufferInputSource>("document", view_.get())),
+      budget_(budget) {}
 
-std::size_t BoundedInput::budgetFor(std::size_t size) {
+BoundedInput::BoundedInput(std::shared_ptr<InputSource> source, std::uint64_t budget)
+    : source_(std::move(source)), budget_(budget) {}
+
+std::uint64_t BoundedInput::budgetFor(std::uint64_t size) {
   if (size > (kUnbounded - kFloor) / kReadsPerByte) return kUnbounded;
   return size * kReadsPerByte + kFloor;
 }
@@ -35,17 +40,17 @@ void BoundedInput::spend(std::size_t n) {
 }
 
 qpdf_offset_t BoundedInput::findAndSkipNextEOL() {
-  const qpdf_offset_t from = bytes_.tell();
-  const qpdf_offset_t eol = bytes_.findAndSkipNextEOL();
-  const qpdf_offset_t to = bytes_.tell();
+  const qpdf_offset_t from = source_->tell();
+  const qpdf_offset_t eol = source_->findAndSkipNextEOL();
+  const qpdf_offset_t to = source_->tell();
   if (to > from) spend(static_cast<std::size_t>(to - from));
   return eol;
 }
 
 std::size_t BoundedInput::read(char *buffer, std::size_t length) {
   // A read reports where it started through last_offset.
-  last_offset = bytes_.tell();
-  const std::size_t got = bytes_.read(buffer, length);
+  last_offset = source_->tell();
+  const std::size_t got = source_->read(buffer, length);
   spend(got);
   return got;
 }

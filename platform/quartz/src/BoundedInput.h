@@ -1,4 +1,4 @@
-// The document's bytes as qpdf reads them, with a bound on how much reading
+// The document's bytes or file as qpdf reads them, with a bound on how much reading
 // opening may take. Repairing a damaged file makes qpdf scan it from every
 // line start, and on some files (a `<` on every line and no `>` after it)
 // each scan runs to the end of the file: the time grows with the square of
@@ -8,6 +8,7 @@
 #define XQV_QUARTZ_BOUNDEDINPUT_H
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -21,10 +22,12 @@ class BoundedInput : public InputSource {
  public:
   // Reads size bytes at data, which must outlive the source; budget is how
   // many bytes may be read before lift() is called.
-  BoundedInput(const unsigned char *data, std::size_t size, std::size_t budget);
+  BoundedInput(const unsigned char *data, std::size_t size, std::uint64_t budget);
+  // Reads what source reads, under the same budget.
+  BoundedInput(std::shared_ptr<InputSource> source, std::uint64_t budget);
 
   // The budget for opening a file of size bytes.
-  static std::size_t budgetFor(std::size_t size);
+  static std::uint64_t budgetFor(std::uint64_t size);
 
   // True once a read was refused for the budget.
   bool exhausted() const { return exhausted_; }
@@ -33,22 +36,22 @@ class BoundedInput : public InputSource {
   void lift() { budget_ = kUnbounded; }
 
   qpdf_offset_t findAndSkipNextEOL() override;
-  std::string const &getName() const override { return bytes_.getName(); }
-  qpdf_offset_t tell() override { return bytes_.tell(); }
-  void seek(qpdf_offset_t offset, int whence) override { bytes_.seek(offset, whence); }
-  void rewind() override { bytes_.rewind(); }
+  std::string const &getName() const override { return source_->getName(); }
+  qpdf_offset_t tell() override { return source_->tell(); }
+  void seek(qpdf_offset_t offset, int whence) override { source_->seek(offset, whence); }
+  void rewind() override { source_->rewind(); }
   std::size_t read(char *buffer, std::size_t length) override;
-  void unreadCh(char ch) override { bytes_.unreadCh(ch); }
+  void unreadCh(char ch) override { source_->unreadCh(ch); }
 
  private:
-  static constexpr std::size_t kUnbounded = static_cast<std::size_t>(-1);
+  static constexpr std::uint64_t kUnbounded = static_cast<std::uint64_t>(-1);
   // Counts n bytes read; throws once the budget is spent.
   void spend(std::size_t n);
 
-  Buffer view_;  // the caller's bytes, not copied
-  BufferInputSource bytes_;
-  std::size_t budget_;
-  std::size_t spent_ = 0;
+  std::unique_ptr<Buffer> view_;  // the caller's bytes, not copied, if read from memory
+  std::shared_ptr<InputSource> source_;
+  std::uint64_t budget_;
+  std::uint64_t spent_ = 0;
   bool exhausted_ = false;
 };
 

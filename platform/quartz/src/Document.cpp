@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <limits>
+#include <set>
 
 #include <qpdf/QPDFExc.hh>
 
@@ -22,6 +24,51 @@ constexpr std::size_t kHeaderWindow = 1024;
 // nodes by object number has at most one slot for as many bytes.
 constexpr std::size_t kBytesPerTableSlot = 8;
 
+// The page tree is read by qpdf, which goes down one level of the tree per
+// nested call: a tree deeper than this is damaged here, before qpdf sees it,
+// so that its depth never comes to the stack. Real trees are a few levels
+// deep. qpdf spends about 300 bytes of stack a level here.
+constexpr std::size_t kMaxPageTreeDepth = 1000;
+
+// Whether the page tree qpdf would read from the catalog goes deeper than
+// kMaxPageTreeDepth levels, following qpdf's reading of it: up /Parent from
+// the catalog's /Pages to the top, then down through every kid that has
+// /Kids. Iterative. A node met twice is not entered again (qpdf refuses the
+// tree as a loop itself).
+bool pageTreeTooDeep(QPDF &qpdf) {
+  QPDFObjectHandle top = qpdf.getRoot().getKey("/Pages");
+  std::set<QPDFObjGen> seen;
+  while (top.isDictionary() && top.hasKey("/Parent")) {
+    if (top.isIndirect() && !seen.insert(top.getObjGen()).second) return false;
+    top = top.getKey("/Parent");
+  }
+  seen.clear();
+  struct Level {
+    QPDFObjectHandle kids;
+    int next;
+    int count;
+  };
+  std::vector<Level> path;
+  auto enter = [&](QPDFObjectHandle node) {
+    if (node.isIndirect() && !seen.insert(node.getObjGen()).second) return;
+    QPDFObjectHandle kids = node.getKey("/Kids");
+    path.push_back({kids, 0, kids.isArray() ? kids.getArrayNItems() : 0});
+  };
+  if (!top.isDictionary() || !top.hasKey("/Kids")) return false;
+  enter(top);
+  while (!path.empty()) {
+    if (path.size() > kMaxPageTreeDepth) return true;
+    Level &level = path.back();
+    if (level.next == level.count) {
+      path.pop_back();
+      continue;
+    }
+    QPDFObjectHandle kid = level.kids.getArrayItem(level.next++);
+    if (kid.hasKey("/Kids")) enter(kid);
+  }
+  return false;
+}
+
 bool parseVersion(const char *text, const char *end, std::pair<int, int> &version) {
   auto number = [&](int &value) {
     if (text == end || !std::isdigit(static_cast<unsigned char>(*text))) return false;
@@ -39,7 +86,15 @@ bool parseVersion(const char *text, const char *end, std::pair<int, int> &versio
 }  // namespace
 
 Document *Document::open(Bytes bytes) {
-  std::unique_ptr<Document> document(new Document(std::move(bytes)));
+  return opened(std::unique_ptr<Document>(new Document(std::move(bytes), nullptr)));
+}
+
+Document *Document::open(std::shared_ptr<const OpenFile> file) {
+  if (!file) return nullptr;
+  return opened(std::unique_ptr<Document>(new Document(Bytes(), std::move(file))));
+}
+
+Document *Document::opened(std::unique_ptr<Document> document) {
   switch (document->load("")) {
     case Outcome::Opened:
       break;
@@ -53,7 +108,20 @@ Document *Document::open(Bytes bytes) {
   return document.release();
 }
 
-Document::Document(Bytes bytes) : bytes_(std::move(bytes)), owner_(Registry::instance().newOwner()) {}
+Document::Document(Bytes bytes, std::shared_ptr<const OpenFile> file)
+    : bytes_(std::move(bytes)),
+      file_(std::move(file)),
+      size_(file_ ? file_->size() : bytes_.size()),
+      owner_(Registry::instance().newOwner()) {
+  // The header's mark within the window, and the version after it.
+  const std::size_t headSize = static_cast<std::size_t>(std::min<std::uint64_t>(size_, kHeaderWindow + 16));
+  if (file_) {
+    head_.resize(headSize);
+    head_.resize(file_->readAt(0, &head_[0], headSize));
+  } else {
+    head_.assign(bytes_.begin(), bytes_.begin() + headSize);
+  }
+}
 
 Document::~Document() {
   Registry &registry = Registry::instance();
@@ -84,12 +152,14 @@ void Document::release() {
 Document::Outcome Document::parse(const std::string &password, Session &session) const {
   session.qpdf = std::make_unique<QPDF>();
   session.qpdf->setSuppressWarnings(true);
-  auto input = std::make_shared<BoundedInput>(bytes_.data(), bytes_.size(), BoundedInput::budgetFor(bytes_.size()));
+  auto input = file_ ? std::make_shared<BoundedInput>(std::make_shared<FileInput>(file_), BoundedInput::budgetFor(size_))
+                     : std::make_shared<BoundedInput>(bytes_.data(), bytes_.size(), BoundedInput::budgetFor(size_));
   try {
     session.qpdf->processInputSource(input, password.c_str());
     // A file qpdf "repaired" into something without a catalog or a readable
     // page tree is damaged beyond repair all the same.
     if (!session.qpdf->getRoot().isDictionary()) return Outcome::Damaged;
+    if (pageTreeTooDeep(*session.qpdf)) return Outcome::Damaged;
     session.pages = session.qpdf->getAllPages();
   } catch (const QPDFExc &error) {
     if (input->exhausted()) return Outcome::Damaged;
@@ -118,6 +188,12 @@ Document::Outcome Document::load(const std::string &password) {
   password_ = password;
   pageObjects_ = std::move(session.pages);
   pages_.resize(pageObjects_.size());
+  // A node for each object the file declares, bounded by its size as the
+  // table of nodes by number is.
+  QPDFObjectHandle size = qpdf.getTrailer().getKey("/Size");
+  if (size.isInteger() && size.getIntValue() > 0)
+    Registry::instance().makeRoomFor(owner_, std::min(static_cast<std::size_t>(std::min<long long>(size.getIntValue(), 1LL << 30)),
+                                                      bytes_.size() / kBytesPerTableSlot + 1024));
   qpdf_ = std::move(session.qpdf);
   return Outcome::Opened;
 }
@@ -147,12 +223,12 @@ bool Document::allowsCopying() {
 }
 
 std::pair<int, int> Document::version() const {
-  const char *start = reinterpret_cast<const char *>(bytes_.data());
-  const char *end = start + std::min(bytes_.size(), kHeaderWindow);
+  const char *start = head_.data();
+  const char *end = start + std::min(head_.size(), kHeaderWindow);
   static const char kMark[] = "%PDF-";
   const char *found = std::search(start, end, kMark, kMark + std::strlen(kMark));
   std::pair<int, int> version{0, 0};
-  if (found != end && parseVersion(found + std::strlen(kMark), start + bytes_.size(), version)) return version;
+  if (found != end && parseVersion(found + std::strlen(kMark), start + head_.size(), version)) return version;
   // No header: qpdf read the file all the same and settled on a version.
   if (qpdf_) {
     std::string text = qpdf_->getPDFVersion();
@@ -174,7 +250,8 @@ Node *Document::nodeOf(const QPDFObjectHandle &object) {
   // Whether an object goes by the table depends on its number alone, so it
   // is always looked for where it was put. Bounded by the file's size: a
   // reference to an absurd number costs no memory.
-  const std::size_t bound = bytes_.size() / kBytesPerTableSlot + 1024;
+  const std::size_t bound = static_cast<std::size_t>(
+      std::min<std::uint64_t>(size_ / kBytesPerTableSlot + 1024, std::numeric_limits<std::size_t>::max() / 2));
   const std::size_t number = static_cast<std::size_t>(id.getObj());
   if (id.getGen() == 0 && id.getObj() > 0 && number < bound) {
     if (number >= byNumber_.size()) byNumber_.resize(std::min(bound, std::max(number + 1, 2 * byNumber_.size())), nullptr);
@@ -233,7 +310,7 @@ PageRenderer *Document::renderer(std::size_t number) {
 PageRenderer *Document::plainRenderer() {
   if (!plainTried_) {
     plainTried_ = true;
-    plain_ = PageRenderer::open(bytes_, password_);
+    plain_ = file_ ? PageRenderer::open(*file_, password_) : PageRenderer::open(bytes_, password_);
   }
   return plain_.get();
 }

@@ -1,4 +1,5 @@
-// A PDF document read from bytes held in memory. qpdf parses it; pages and
+// A PDF document read from bytes held in memory or from its file, which is
+// never read whole. qpdf parses it; pages and
 // the nodes of the object tree are made on first use and owned here, so every
 // reference taken from the document lives exactly as long as the document.
 //
@@ -7,6 +8,7 @@
 #ifndef XQV_QUARTZ_DOCUMENT_H
 #define XQV_QUARTZ_DOCUMENT_H
 
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
@@ -33,6 +35,7 @@ class Document {
   // A registered document holding one reference, or null when the bytes are
   // no PDF or one damaged beyond qpdf's repair.
   static Document *open(Bytes bytes);
+  static Document *open(std::shared_ptr<const OpenFile> file);
 
   // Frees every page and node taken from the document: all their handles die.
   ~Document();
@@ -69,7 +72,8 @@ class Document {
   Node *nodeOf(const QPDFObjectHandle &object);
 
   // Poppler's reading of the document to draw page number (1-based) from,
-  // opened with the password that unlocked this document: of its bytes, or
+  // opened with the password that unlocked this document: of its bytes or
+  // file, or
   // of qpdf's writing of it where poppler must not read them (see
   // PageRenderer.cpp). Null when poppler cannot read what it would be given.
   // Owned here.
@@ -90,7 +94,8 @@ class Document {
     std::vector<QPDFObjectHandle> pages;
   };
 
-  explicit Document(Bytes bytes);
+  Document(Bytes bytes, std::shared_ptr<const OpenFile> file);
+  static Document *opened(std::unique_ptr<Document> document);
   // Reads the bytes with password into session, leaving the document as it is.
   Outcome parse(const std::string &password, Session &session) const;
   // Reads the bytes with password and, when they open, makes them the document's.
@@ -99,8 +104,13 @@ class Document {
   PageRenderer *writtenRenderer();
   Node *dictionaryOrNull(QPDFObjectHandle object);
 
-  // Declared first, destroyed last: qpdf and poppler read these bytes.
+  // Declared first, destroyed last: qpdf and poppler read these bytes, or
+  // this file, whichever the document was opened from.
   Bytes bytes_;
+  std::shared_ptr<const OpenFile> file_;
+  std::uint64_t size_;
+  // The first bytes, where the header is.
+  std::string head_;
   std::unique_ptr<QPDF> qpdf_;
   std::string password_;
   bool encrypted_ = false;

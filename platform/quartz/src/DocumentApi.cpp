@@ -36,9 +36,7 @@ CGPDFDocumentRef CGPDFDocumentCreateWithURL(CFURLRef url) {
   return guarded<CGPDFDocumentRef>(nullptr, [&]() -> CGPDFDocumentRef {
     auto path = pathOfFileURL(url);
     if (!path) return nullptr;
-    auto bytes = readFile(*path);
-    if (!bytes) return nullptr;
-    return handleOf(Document::open(std::move(*bytes)));
+    return handleOf(Document::open(OpenFile::open(*path)));
   });
 }
 

@@ -103,27 +103,57 @@ bool annotationHoldsOddText(QPDFObjectHandle annotation) {
   return false;
 }
 
-PopplerDocument *popplerDocument(const Bytes &bytes, const char *password) {
-  // Through a stream rather than poppler_document_new_from_bytes: in poppler
-  // 22.12 the latter crashes whenever poppler rejects a password, and damaged
-  // encryption dictionaries make it reject even the one that opened the file
-  // here (bad-encryption-length.pdf of qpdf's tests).
-  GInputStream *stream = g_memory_input_stream_new_from_data(bytes.data(), static_cast<gssize>(bytes.size()), nullptr);
+// Through a stream rather than poppler_document_new_from_bytes or _from_file:
+// in poppler 22.12 those crash whenever poppler rejects a password, and
+// damaged encryption dictionaries make it reject even the one that opened the
+// file here (bad-encryption-length.pdf of qpdf's tests). Takes the stream.
+PopplerDocument *popplerDocument(GInputStream *stream, goffset length, const char *password) {
   GError *error = nullptr;
-  PopplerDocument *document =
-      poppler_document_new_from_stream(stream, static_cast<goffset>(bytes.size()), password, nullptr, &error);
+  PopplerDocument *document = poppler_document_new_from_stream(stream, length, password, nullptr, &error);
   g_object_unref(stream);  // the document holds its own reference
   if (error) g_error_free(error);
   return document;
 }
 
+PopplerDocument *popplerDocument(const Bytes &bytes, const char *password) {
+  GInputStream *stream = g_memory_input_stream_new_from_data(bytes.data(), static_cast<gssize>(bytes.size()), nullptr);
+  return popplerDocument(stream, static_cast<goffset>(bytes.size()), password);
+}
+
+// A stream of the very file that is open, not of whatever its path names by
+// now; by the path where the system shows no open files as paths.
+GInputStream *fileStream(const OpenFile &file) {
+  const std::string open = "/proc/self/fd/" + std::to_string(file.descriptor());
+  for (const std::string &path : {open, file.path()}) {
+    GFile *gfile = g_file_new_for_path(path.c_str());
+    GFileInputStream *stream = g_file_read(gfile, nullptr, nullptr);
+    g_object_unref(gfile);
+    if (stream) return G_INPUT_STREAM(stream);
+  }
+  return nullptr;
+}
+
+std::string significant(const std::string &password) {
+  // Passwords count up to 127 bytes (32 before AES-256); longer ones overrun
+  // poppler's buffers.
+  return password.substr(0, kMaxPasswordLength);
+}
+
 }  // namespace
 
 std::unique_ptr<PageRenderer> PageRenderer::open(const Bytes &bytes, const std::string &password) {
-  // Passwords count up to 127 bytes (32 before AES-256); longer ones overrun
-  // poppler's buffers.
-  std::string significant = password.substr(0, kMaxPasswordLength);
-  PopplerDocument *document = popplerDocument(bytes, significant.empty() ? nullptr : significant.c_str());
+  const std::string given = significant(password);
+  PopplerDocument *document = popplerDocument(bytes, given.empty() ? nullptr : given.c_str());
+  if (!document) return nullptr;
+  return std::unique_ptr<PageRenderer>(new PageRenderer(document, Bytes()));
+}
+
+std::unique_ptr<PageRenderer> PageRenderer::open(const OpenFile &file, const std::string &password) {
+  GInputStream *stream = fileStream(file);
+  if (!stream) return nullptr;
+  const std::string given = significant(password);
+  PopplerDocument *document =
+      popplerDocument(stream, static_cast<goffset>(file.size()), given.empty() ? nullptr : given.c_str());
   if (!document) return nullptr;
   return std::unique_ptr<PageRenderer>(new PageRenderer(document, Bytes()));
 }

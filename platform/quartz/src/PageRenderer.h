@@ -6,11 +6,13 @@
 #include <string>
 #include <utility>
 
-#include <cairo.h>
 #include <qpdf/QPDFObjectHandle.hh>
 
 #include "FileBytes.h"
 
+// cairo's and poppler's own names for these; declared here so that a reader
+// of documents builds without either.
+typedef struct _cairo cairo_t;
 typedef struct _PopplerDocument PopplerDocument;
 class QPDF;
 
@@ -21,6 +23,8 @@ class PageRenderer {
   // Poppler's reading of bytes with that password; null when poppler cannot
   // read them. The bytes are borrowed: they must outlive the renderer.
   static std::unique_ptr<PageRenderer> open(const Bytes &bytes, const std::string &password);
+  // The same of a file, which poppler reads as it needs, never whole.
+  static std::unique_ptr<PageRenderer> open(const OpenFile &file, const std::string &password);
   // The same of unencrypted bytes that the renderer keeps.
   static std::unique_ptr<PageRenderer> open(Bytes own);
 

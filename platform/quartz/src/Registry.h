@@ -5,9 +5,9 @@
 #ifndef XQV_QUARTZ_REGISTRY_H
 #define XQV_QUARTZ_REGISTRY_H
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
 #include <vector>
 
 #include "AddressTable.h"
@@ -39,6 +39,11 @@ class Registry {
   void add(const void *handle, Kind kind, void *target) { add(handle, kind, target, kNoOwner); }
   void add(const void *handle, Kind kind, void *target, Owner owner);
   void remove(const void *handle);
+  // Room for more entries of owner, kept until the owner is released: a
+  // document opened makes a node for each of its objects as they are read,
+  // and the table would otherwise double and rehash on the way. Without the
+  // memory, the table grows as the entries come.
+  void makeRoomFor(Owner owner, std::size_t more) noexcept;
 
   // A mark no live owner has, or kNoOwner when every mark is taken: such an
   // owner's entries leave one by one.
@@ -72,9 +77,25 @@ class Registry {
   };
   static_assert(sizeof(Entry) == 2 * sizeof(void *), "a mark costs a registry entry no memory");
 
-  mutable std::mutex mutex_;
+  // Nodes are added, looked up and removed on every call of the stand-in by
+  // one thread, while unrelated documents may live on others: an uncontended
+  // acquisition is one atomic exchange, where a mutex cost a library call
+  // each way.
+  class SpinLock {
+   public:
+    void lock() noexcept;
+    void unlock() noexcept { held_.clear(std::memory_order_release); }
+
+   private:
+    std::atomic_flag held_ = ATOMIC_FLAG_INIT;
+  };
+
+  mutable SpinLock mutex_;
   xqv::AddressTable<Entry> live_;
   std::size_t owned_ = 0;
+  // Entries of each owner the table keeps room for, and their sum.
+  std::vector<std::size_t> roomOf_;
+  std::size_t room_ = 0;
   // Marks given back, then the first never handed out (kNoOwner once all have been).
   std::vector<Owner> freeOwners_;
   Owner nextOwner_ = 1;

@@ -54,16 +54,58 @@ Ref handleOf(const host::Value &wrapper) {
 }
 inline std::string labelOf(const host::Value &wrapper) { return fake::label(handleOf(wrapper)); }
 
-// Every platform call since the last clearCalls(), as "Name(arg, arg)".
+// A platform call as "Name(arg, arg)".
+inline std::string lineOf(const fake::Call &c) {
+  std::string line = c.name + "(";
+  for (size_t i = 0; i < c.args.size(); ++i) line += (i ? ", " : "") + c.args[i];
+  return line + ")";
+}
+
+// Every platform call since the last clearCalls(), as lineOf writes it.
 inline std::vector<std::string> callLines() {
   std::vector<std::string> lines;
-  for (const fake::Call &c : fake::calls()) {
-    std::string line = c.name + "(";
-    for (size_t i = 0; i < c.args.size(); ++i) line += (i ? ", " : "") + c.args[i];
-    lines.push_back(line + ")");
-  }
+  for (const fake::Call &c : fake::calls()) lines.push_back(lineOf(c));
   return lines;
 }
+
+// The host's entry-point calls and the platform's calls in the one order in
+// which they happened, from the making of this log to its end: "host " and the
+// host's log line (look-ups by name left out), or "platform " and the call's
+// name. The host records while it lives.
+class InterleavedLog {
+ public:
+  explicit InterleavedLog(host::Host &host) : host_(host) {
+    host_.record(true);
+    host_.clearLog();
+    fake::observeCalls([this](const fake::Call &c) {
+      takeHostLines();
+      lines_.push_back("platform " + c.name);
+    });
+  }
+  ~InterleavedLog() {
+    fake::observeCalls(nullptr);
+    host_.record(false);
+  }
+  InterleavedLog(const InterleavedLog &) = delete;
+  InterleavedLog &operator=(const InterleavedLog &) = delete;
+
+  std::vector<std::string> lines() {
+    takeHostLines();
+    return lines_;
+  }
+
+ private:
+  // The host writes its log itself: its lines since the last platform call come first.
+  void takeHostLines() {
+    const std::vector<std::string> &log = host_.log();
+    for (; taken_ < log.size(); ++taken_)
+      if (log[taken_].rfind("resolve ", 0) != 0) lines_.push_back("host " + log[taken_]);
+  }
+
+  host::Host &host_;
+  size_t taken_ = 0;
+  std::vector<std::string> lines_;
+};
 
 // Every platform call's name but those the host makes for itself (file
 // references for FolderItems, ports for Pictures and SelectGraphics).

@@ -149,9 +149,9 @@ TEST_F(DocumentFakeLifetime, AFactoryThatGetsNoInstanceGivesBackWhatItWasHandedT
     std::vector<std::string> calls;
   } cases[] = {
       {"CGPDFDocumentXQV", "CGOpenPDFDocumentXQV(file)", [&] { return host.call("CGOpenPDFDocumentXQV", {file}); },
-       {"CFURLCreateFromFSRef", "CGPDFDocumentCreateWithURL", "CFRelease", "CGPDFDocumentRelease"}},
+       {"CFURLCreateFromFSRef", "CGPDFDocumentCreateWithURL", "CGPDFDocumentRelease", "CFRelease"}},
       {"CGPDFDocumentXQV", "OpenAsCGPDFDocumentXQV", [&] { return file.call("OpenAsCGPDFDocumentXQV"); },
-       {"CFURLCreateFromFSRef", "CGPDFDocumentCreateWithURL", "CFRelease", "CGPDFDocumentRelease"}},
+       {"CFURLCreateFromFSRef", "CGPDFDocumentCreateWithURL", "CGPDFDocumentRelease", "CFRelease"}},
       {"CGPDFDocumentXQV", "CGOpenPDFDocumentXQV(dataprovider)",
        [&] { return host.call("CGOpenPDFDocumentXQV", {provider}); },
        {"CGPDFDocumentCreateWithProvider", "CGPDFDocumentRelease"}},

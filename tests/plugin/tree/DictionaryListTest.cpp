@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "AllocationFaults.h"
 #include "TreeFake.h"
+#include "pdf/RefList.h"
 
 namespace tree {
 namespace {
@@ -89,7 +91,9 @@ TEST_F(TreeFakeDictionaryList, TwoListsAreIndependent) {
 }
 
 // A list made from no dictionary, or from an entry that could not be taken,
-// is no list at all, and what was collected for it is given back.
+// is no list at all, and what was collected for it is given back: an entry
+// whose node could not be had is released once, at once, and the rest with
+// the lists.
 TEST_F(TreeFakeDictionaryList, AListThatCannotBeWholeIsNilAndLeavesNothing) {
   const struct {
     const char *label;
@@ -97,12 +101,17 @@ TEST_F(TreeFakeDictionaryList, AListThatCannotBeWholeIsNilAndLeavesNothing) {
     bool zeroHandle;
     const char *failingEntry;
     const char *unmadeClass;
+    int failingNode;  // the list node that cannot be had, in the order they are asked for; 0 none
   } cases[] = {
-      {"zero Handle", "B", true, nullptr, nullptr},
-      {"an empty key, which makes no key string", "", false, nullptr, nullptr},
-      {"no key strings", "B", false, "REALBuildString", nullptr},
-      {"no value objects", "B", false, nullptr, "CGPDFObjectXQV"},
-      {"no list object", "B", false, nullptr, "CGPDFDictionaryListXQV"},
+      {"zero Handle", "B", true, nullptr, nullptr, 0},
+      {"an empty key, which makes no key string", "", false, nullptr, nullptr, 0},
+      {"no key strings", "B", false, "REALBuildString", nullptr, 0},
+      {"no value objects", "B", false, nullptr, "CGPDFObjectXQV", 0},
+      {"no list object", "B", false, nullptr, "CGPDFDictionaryListXQV", 0},
+      {"no node for the first value", "B", false, nullptr, nullptr, 1},
+      {"no node for the first key", "B", false, nullptr, nullptr, 2},
+      {"no node for the second value", "B", false, nullptr, nullptr, 3},
+      {"no node for the second key", "B", false, nullptr, nullptr, 4},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.label);
@@ -114,7 +123,11 @@ TEST_F(TreeFakeDictionaryList, AListThatCannotBeWholeIsNilAndLeavesNothing) {
     if (c.failingEntry) host.makeFailing(c.failingEntry);
     if (c.unmadeClass) host.failNewInstance(c.unmadeClass);
     fake::clearCalls();
-    EXPECT_TRUE(dictionary.call("List").isNil());
+    {
+      const fake::CallocFault noNode(sizeof(xqv::RefNode), c.failingNode);
+      EXPECT_TRUE(dictionary.call("List").isNil());
+      EXPECT_EQ(noNode.happened(), c.failingNode != 0);
+    }
     host.clearFaults();
     EXPECT_EQ(fake::calls().empty(), c.zeroHandle);
     EXPECT_EQ(document.refCount(), locks);

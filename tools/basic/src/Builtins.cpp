@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "Encodings.h"
 #include "Format.h"
 #include "RuntimeError.h"
 #include "Text.h"
@@ -222,11 +223,15 @@ Value DecodeHex(host::Host &, const Args &a) {
 
 Value Uppercase(host::Host &, const Args &a) {
   const Value &s = stringArg(a, 0, "Uppercase");
-  return sameEncoding(s, text::upperASCII(s.text));
+  return sameEncoding(s, text::mapCase(s.text, s.encoding, text::Case::Upper));
 }
 Value Lowercase(host::Host &, const Args &a) {
   const Value &s = stringArg(a, 0, "Lowercase");
-  return sameEncoding(s, text::lowerASCII(s.text));
+  return sameEncoding(s, text::mapCase(s.text, s.encoding, text::Case::Lower));
+}
+Value Titlecase(host::Host &, const Args &a) {
+  const Value &s = stringArg(a, 0, "Titlecase");
+  return sameEncoding(s, text::mapCase(s.text, s.encoding, text::Case::Title));
 }
 
 bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -330,6 +335,13 @@ Value DefineEncoding(host::Host &, const Args &a) {
   return Value::ofString(stringArg(a, 0, "DefineEncoding").text,
                          static_cast<uint32_t>(integerArg(a, 1, "DefineEncoding")));
 }
+// ConvertEncoding(s, Encodings.X): the same text in another encoding.
+Value ConvertEncoding(host::Host &, const Args &a) {
+  const Value &s = stringArg(a, 0, "ConvertEncoding");
+  const uint32_t to = static_cast<uint32_t>(integerArg(a, 1, "ConvertEncoding"));
+  return Value::ofString(encodings::convert(s.text, s.encoding, to), to);
+}
+
 Value Encoding(host::Host &, const Args &a) {
   return Value::ofInteger(static_cast<int32_t>(stringArg(a, 0, "Encoding").encoding));
 }
@@ -348,6 +360,18 @@ Value Min(host::Host &, const Args &a) {
   return Value::ofDouble(std::fmin(numberArg(a, 0, "Min"), numberArg(a, 1, "Min")));
 }
 
+// RGB(red, green, blue): a Color, the Integer &hRRGGBB; each part 0 to 255.
+Value RGB(host::Host &, const Args &a) {
+  int32_t v = 0;
+  for (size_t i = 0; i < 3; ++i) {
+    const int32_t part = integerArg(a, i, "RGB");
+    if (part < 0 || part > 255)
+      throw RuntimeError("RGB takes parts from 0 to 255, and " + ordinal(i) + " is " + std::to_string(part));
+    v = v << 8 | part;
+  }
+  return Value::ofInteger(v);
+}
+
 // ---- arrays
 
 Value Ubound(host::Host &, const Args &a) {
@@ -361,11 +385,14 @@ Value GetFolderItem(host::Host &host, const Args &a) {
 }
 
 // NewPicture(width, height[, depth]): the host's pictures are 32 bits deep.
+// As REALbasic's pictures, which have no transparency, a new one is white.
 Value NewPicture(host::Host &host, const Args &a) {
   const int32_t w = integerArg(a, 0, "NewPicture"), h = integerArg(a, 1, "NewPicture");
   if (a.size() > 2 && integerArg(a, 2, "NewPicture") != 32)
     throw RuntimeError("NewPicture makes pictures of depth 32, not " + std::to_string(integerArg(a, 2, "NewPicture")));
-  return Value::ofObject(host.picture(w, h));
+  host::Value picture = host.picture(w, h);
+  host::Host::fill(picture, 0xFFFFFFFF);
+  return Value::ofObject(picture);
 }
 
 Value NewMemoryBlock(host::Host &host, const Args &a) {
@@ -388,6 +415,7 @@ const Builtin kBuiltins[] = {
     {"Ceil",           1, 1, Ceil,           false},
     {"Chr",            1, 1, Chr,            false},
     {"ChrB",           1, 1, ChrB,           false},
+    {"ConvertEncoding", 2, 2, ConvertEncoding, true},
     {"CountFields",    2, 2, CountFields,    true},
     {"CStr",           1, 1, Str,            false},
     {"DecodeHex",      1, 1, DecodeHex,      true},
@@ -416,6 +444,7 @@ const Builtin kBuiltins[] = {
     {"NthField",       3, 3, NthField,       true},
     {"Oct",            1, 1, Oct,            false},
     {"Replace",        3, 3, Replace,        true},
+    {"RGB",            3, 3, RGB,            false},
     {"ReplaceAll",     3, 3, ReplaceAll,     true},
     {"Right",          2, 2, Right,          true},
     {"RightB",         2, 2, RightB,         true},
@@ -425,6 +454,7 @@ const Builtin kBuiltins[] = {
     {"Sqrt",           1, 1, Sqrt,           false},
     {"Str",            1, 1, Str,            false},
     {"StrComp",        3, 3, StrComp,        false},
+    {"Titlecase",      1, 1, Titlecase,      true},
     {"Trim",           1, 1, Trim,           true},
     {"Ubound",         1, 1, Ubound,         false},
     {"Uppercase",      1, 1, Uppercase,      true},

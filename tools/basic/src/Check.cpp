@@ -21,6 +21,9 @@ class Checker {
  public:
   Checker(const Program &program, host::Host &host) : program_(program), host_(host) {
     for (const auto &m : program.methods) methods_[text::lowerASCII(m->name)] = m.get();
+    // A declaration as registered starts with the method's name.
+    for (const std::string &d : host.globalMethods())
+      globalMethods_.insert(text::lowerASCII(d.substr(0, d.find_first_of("( "))));
     // The main code's outermost variables are the globals every method sees,
     // wherever in the main code they are declared.
     globals_.insert("args");
@@ -281,7 +284,7 @@ class Checker {
         return;
       }
       if (host_.hasClass(name)) fail(callee.at, quoted(name) + " is a class; New " + name + "(...) makes one");
-      if (host_.hasGlobalMethod(name)) return;
+      if (globalMethods_.count(text::lowerASCII(name))) return;
       fail(callee.at, (args ? "unknown method or array " : "undeclared identifier ") + quoted(name));
     }
     if (callee.kind != ExprKind::Member) return;
@@ -302,7 +305,7 @@ class Checker {
   const Program &program_;
   host::Host &host_;
   std::unordered_map<std::string, const Method *> methods_;
-  std::set<std::string> globals_;
+  std::set<std::string> globals_, globalMethods_;
   std::vector<std::set<std::string>> scopes_;
   bool inMethod_ = false;
 };

@@ -18,6 +18,8 @@ std::string DataType::name() const {
     case BaseType::String: n = "String"; break;
     case BaseType::AnyObject: n = "Object"; break;
     case BaseType::Class: n = className; break;
+    case BaseType::Dictionary: n = "Dictionary"; break;
+    case BaseType::Variant: n = "Variant"; break;
   }
   return array ? n + "()" : n;
 }
@@ -29,7 +31,8 @@ bool builtinType(const std::string &name, BaseType &base) {
   } kTypes[] = {
       {"integer", BaseType::Integer}, {"int32", BaseType::Integer}, {"double", BaseType::Double},
       {"single", BaseType::Double},   {"boolean", BaseType::Boolean}, {"string", BaseType::String},
-      {"object", BaseType::AnyObject},
+      {"object", BaseType::AnyObject}, {"color", BaseType::Integer},  {"dictionary", BaseType::Dictionary},
+      {"variant", BaseType::Variant},
   };
   for (const auto &t : kTypes)
     if (text::equalFolded(name, t.name)) {

@@ -6,7 +6,7 @@
 
 namespace basic {
 
-enum class BaseType { Integer, Double, Boolean, String, AnyObject, Class };
+enum class BaseType { Integer, Double, Boolean, String, AnyObject, Class, Dictionary, Variant };
 
 struct DataType {
   BaseType base = BaseType::Integer;
@@ -17,12 +17,15 @@ struct DataType {
   static DataType ofClass(const std::string &name) { return DataType{BaseType::Class, name, false}; }
   DataType element() const { return DataType{base, className, false}; }
   DataType arrayOf() const { return DataType{base, className, true}; }
-  bool isObject() const { return !array && (base == BaseType::AnyObject || base == BaseType::Class); }
+  bool isObject() const {
+    return !array && (base == BaseType::AnyObject || base == BaseType::Class || base == BaseType::Dictionary);
+  }
   bool sameAs(const DataType &other) const;
   std::string name() const;  // Integer, CGPDFPageXQV, String()
 };
 
-// Integer, Int32, Double, Single, Boolean, String and Object; false for any other name.
+// Integer, Int32, Color (an Integer &hRRGGBB), Double, Single, Boolean, String,
+// Object, Dictionary and Variant; false for any other name.
 bool builtinType(const std::string &name, BaseType &base);
 
 }  // namespace basic

@@ -18,7 +18,9 @@ std::string hostVariableType(const DataType &t) {
     case BaseType::Boolean: return "Boolean";
     case BaseType::String: return "String";
     case BaseType::Class: return t.className;
-    case BaseType::AnyObject: return "";
+    case BaseType::AnyObject:
+    case BaseType::Dictionary:
+    case BaseType::Variant: return "";
   }
   return "";
 }
@@ -56,9 +58,10 @@ host::Value HostBridge::toHost(const Value &v) const {
     case ValueKind::Boolean: return host::Value::boolean(v.boolean);
     case ValueKind::String: return host_.string(v.text, v.encoding);
     case ValueKind::Object: return v.object;
-    case ValueKind::Array: break;
+    case ValueKind::Array:
+    case ValueKind::Dictionary: break;
   }
-  throw RuntimeError("the host takes no arrays, and this is a " + v.describe());
+  throw RuntimeError("the host takes no arrays or Dictionaries, and this is a " + v.describe());
 }
 
 Value HostBridge::fromHost(const host::Value &v) {

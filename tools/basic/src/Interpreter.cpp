@@ -6,6 +6,8 @@
 #include <new>
 #include <stdexcept>
 
+#include "Dictionary.h"
+#include "Modules.h"
 #include "Operators.h"
 #include "RuntimeError.h"
 #include "Text.h"
@@ -53,12 +55,13 @@ class Interpreter::FrameGuard {
 };
 
 Interpreter::Interpreter(host::Host &host, const Program &program, const std::string &name,
-                         const std::vector<std::string> &args, std::ostream &out, const Limits &limits,
-                         size_t stackBudget)
+                         const std::vector<std::string> &args, std::ostream &out, std::ostream &err,
+                         const Limits &limits, size_t stackBudget)
     : host_(host),
       bridge_(host),
       program_(program),
       out_(out),
+      err_(err),
       stack_(stackBudget),
       maxSteps_(limits.steps),
       milliseconds_(limits.milliseconds),
@@ -474,9 +477,12 @@ Value Interpreter::evalIsA(const IsAExpr &e) {
   const Value v = eval(*e.operand);
   line_ = e.at.line;
   BaseType base;
-  const bool any = builtinType(e.className, base) && base == BaseType::AnyObject;
-  if (!any && !host_.hasClass(e.className)) throw RuntimeError("unknown class " + quoted(e.className));
+  const bool builtin = builtinType(e.className, base);
+  const bool any = builtin && base == BaseType::AnyObject, dictionary = builtin && base == BaseType::Dictionary;
+  if (!any && !dictionary && !host_.hasClass(e.className)) throw RuntimeError("unknown class " + quoted(e.className));
   if (v.isNilObject()) return Value::ofBoolean(false);
+  if (v.kind == ValueKind::Dictionary) return Value::ofBoolean(any || dictionary);
+  if (dictionary) return Value::ofBoolean(false);
   if (v.kind != ValueKind::Object) throw RuntimeError("IsA takes an object, not " + v.describe());
   return Value::ofBoolean(any || text::equalFolded(v.object.className(), e.className));
 }
@@ -492,6 +498,10 @@ Value Interpreter::evalNew(const NewExpr &e) {
     for (const ExprPtr &a : e.args) args.push_back(eval(*a));
     line_ = e.at.line;
     return callBuiltin(*findBuiltin(h.maker), std::move(args));
+  }
+  if (text::equalFolded(e.className, "Dictionary")) {
+    if (!e.args.empty()) throw RuntimeError("New Dictionary takes no arguments");
+    return Value::ofDictionary(std::make_shared<DictionaryData>());
   }
   if (!host_.hasClass(e.className)) throw RuntimeError("unknown class " + quoted(e.className));
   std::vector<Argument> args = arguments(e.args);
@@ -544,6 +554,15 @@ Value Interpreter::invoke(const Expr &callee, const ExprList &args, bool wantVal
   if (callee.kind != ExprKind::Member) throw RuntimeError("this expression cannot be called");
 
   const auto &member = static_cast<const MemberExpr &>(callee);
+  if (member.target->kind == ExprKind::Name) {
+    const std::string &module = static_cast<const NameExpr &>(*member.target).name;
+    if (isModule(module) && !lookup(module) && !findMethod(module)) {
+      std::vector<Value> values;
+      for (const ExprPtr &a : args) values.push_back(eval(*a));
+      line_ = callee.at.line;
+      return callModule(module, member.name, values, Streams{out_, err_});
+    }
+  }
   if (isClassName(*member.target)) {
     const std::string &cls = static_cast<const NameExpr &>(*member.target).name;
     if (parens) throw RuntimeError("a class has no methods of its own: " + cls + "." + member.name);
@@ -552,6 +571,12 @@ Value Interpreter::invoke(const Expr &callee, const ExprList &args, bool wantVal
   const Value self = eval(*member.target);
   line_ = callee.at.line;
   if (self.kind == ValueKind::Array) return callArrayMethod(self, member.name, args);
+  if (self.kind == ValueKind::Dictionary) {
+    std::vector<Value> values;
+    for (const ExprPtr &a : args) values.push_back(eval(*a));
+    line_ = callee.at.line;
+    return dictionaryMethod(*self.dictionary, member.name, values);
+  }
   if (self.kind == ValueKind::String) {
     const Builtin *b = findBuiltin(member.name);
     if (!b || !b->stringMethod) throw RuntimeError("a String has no method " + quoted(member.name));
@@ -798,6 +823,10 @@ void Interpreter::assign(const Expr &target, const Value &v) {
     var->value = convert(v, var->type, quoted(name));
     return;
   }
+  if (target.kind == ExprKind::Call && static_cast<const CallExpr &>(target).callee->kind == ExprKind::Member) {
+    assignWithParameters(static_cast<const CallExpr &>(target), v);
+    return;
+  }
   if (target.kind == ExprKind::Call) {
     const auto &c = static_cast<const CallExpr &>(target);
     const std::string &name = static_cast<const NameExpr &>(*c.callee).name;
@@ -814,9 +843,30 @@ void Interpreter::assign(const Expr &target, const Value &v) {
   if (isClassName(*m.target)) throw RuntimeError("a class's constants cannot be assigned: " + m.name);
   const Value self = eval(*m.target);
   line_ = target.at.line;
-  if (self.kind == ValueKind::String || self.kind == ValueKind::Array)
+  if (self.kind == ValueKind::String || self.kind == ValueKind::Array || self.kind == ValueKind::Dictionary)
     throw RuntimeError(quoted(m.name) + " of " + self.describe() + " cannot be assigned");
   bridge_.set(self, m.name, v);
+}
+
+// x.Name(args) = v: the host's setter takes the arguments, then the value.
+void Interpreter::assignWithParameters(const CallExpr &target, const Value &v) {
+  const auto &m = static_cast<const MemberExpr &>(*target.callee);
+  if (isClassName(*m.target)) throw RuntimeError("a class's constants cannot be assigned: " + m.name);
+  const Value self = eval(*m.target);
+  if (self.kind == ValueKind::Dictionary) {
+    std::vector<Value> keys;
+    for (const ExprPtr &a : target.args) keys.push_back(eval(*a));
+    line_ = target.at.line;
+    dictionaryAssign(*self.dictionary, m.name, keys, v);
+    return;
+  }
+  std::vector<Argument> values = arguments(target.args);
+  line_ = target.at.line;
+  if (self.isNilObject()) throw RuntimeError("NilObjectException: cannot use '" + m.name + "' of Nil");
+  if (self.kind != ValueKind::Object)
+    throw RuntimeError(quoted(m.name) + " of " + self.describe() + " cannot be assigned");
+  values.push_back(Argument{v, Place{}});
+  bridge_.callMethod(self, m.name, values);
 }
 
 }  // namespace basic

@@ -27,10 +27,12 @@ struct QuitSignal {
 class Interpreter {
  public:
   // program: borrowed, and must outlive the interpreter. Args() holds name, then args.
-  // stackBudget: the native stack the program's calls and expressions may use
-  // below the point where the interpreter is made.
+  // Print and StdOut write to out, StdErr to err. stackBudget: the native
+  // stack the program's calls and expressions may use below the point where
+  // the interpreter is made.
   Interpreter(host::Host &host, const Program &program, const std::string &name,
-              const std::vector<std::string> &args, std::ostream &out, const Limits &limits, size_t stackBudget);
+              const std::vector<std::string> &args, std::ostream &out, std::ostream &err, const Limits &limits,
+              size_t stackBudget);
 
   // Runs the main code. Throws RuntimeError (and host::Error, std::exception)
   // when the program stops, QuitSignal when it quits.
@@ -109,11 +111,12 @@ class Interpreter {
   DataType resolve(const TypeName &t) const;
   size_t index(const ArrayData &array, const Value &i, const std::string &name) const;
   void assign(const Expr &target, const Value &v);
+  void assignWithParameters(const CallExpr &target, const Value &v);
 
   host::Host &host_;
   HostBridge bridge_;
   const Program &program_;
-  std::ostream &out_;
+  std::ostream &out_, &err_;  // Print and StdOut; StdErr
   std::unordered_map<std::string, const Method *> methods_;
   std::vector<Frame> frames_;  // frames_[0] runs the main code; its first scope holds the globals
   Target jumpTarget_ = Target::Loop;  // what a pending Exit or Continue leaves

@@ -200,8 +200,20 @@ class Lexer {
   void based() {
     begin();
     const char kind = static_cast<char>(std::tolower(static_cast<unsigned char>(peek(1))));
-    const int base = kind == 'h' ? 16 : kind == 'o' ? 8 : kind == 'b' ? 2 : 0;
-    if (!base) fail("&h, &o or &b", "'&'");
+    // &cRRGGBB is a colour: the Integer &hRRGGBB.
+    const int base = kind == 'h' || kind == 'c' ? 16 : kind == 'o' ? 8 : kind == 'b' ? 2 : 0;
+    if (!base) fail("&h, &o, &b or &c", "'&'");
+    if (kind == 'c') {
+      advance();
+      advance();
+      const size_t digitsAt = pos_;
+      while (pos_ < text_.size() && isDigitIn(text_[pos_], 16)) advance();
+      if (pos_ - digitsAt != 6)
+        throw ParseError(startLine_, startColumn_, "six hexadecimal digits of a colour",
+                         "'" + text_.substr(start_, pos_ - start_) + "'");
+      number(text_.substr(digitsAt, 6), 16, text_.substr(start_, pos_ - start_));
+      return;
+    }
     advance();
     advance();
     const size_t digitsAt = pos_;

@@ -17,7 +17,14 @@ int32_t wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(stat
 
 int32_t asInteger(const Value &v) { return v.kind == ValueKind::Integer ? v.integer : truncateToInteger(v.number); }
 
-bool isObjectLike(const Value &v) { return v.kind == ValueKind::Object || v.kind == ValueKind::Nil; }
+bool isObjectLike(const Value &v) {
+  return v.kind == ValueKind::Object || v.kind == ValueKind::Nil || v.kind == ValueKind::Dictionary;
+}
+
+// An object's identity: the host's reference, or the Dictionary's own.
+const void *identity(const Value &v) {
+  return v.kind == ValueKind::Dictionary ? static_cast<const void *>(v.dictionary.get()) : v.object.ref();
+}
 
 }  // namespace
 
@@ -66,7 +73,7 @@ bool compare(Op op, const Value &a, const Value &b) {
     c = a.boolean == b.boolean ? 0 : 1;
     ordered = false;
   } else if (isObjectLike(a) && isObjectLike(b)) {
-    c = a.object.ref() == b.object.ref() ? 0 : 1;
+    c = identity(a) == identity(b) ? 0 : 1;
     ordered = false;
   } else {
     throw RuntimeError(std::string("cannot compare ") + a.describe() + " with " + b.describe() + " by '" + opText(op) + "'");

@@ -454,8 +454,10 @@ class Parser {
     if (peek().kind != TokenKind::Word || reserved(peek())) fail("a statement");
     ExprPtr target = postfix();
     if (atSymbol("=")) {
+      // name(i) = v is an array's element; x.m(args) = v a property with parameters.
       const bool element = target->kind == ExprKind::Call &&
-                           static_cast<CallExpr &>(*target).callee->kind == ExprKind::Name;
+                           (static_cast<CallExpr &>(*target).callee->kind == ExprKind::Name ||
+                            static_cast<CallExpr &>(*target).callee->kind == ExprKind::Member);
       if (target->kind != ExprKind::Name && target->kind != ExprKind::Member && !element)
         throw ParseError(target->at.line, target->at.column, "a variable, a property or an array element before '='",
                          "a method call");

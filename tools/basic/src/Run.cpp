@@ -93,7 +93,7 @@ int parseAndRun(host::Host &host, const std::string &name, const std::string &te
   std::string failure;
   {
     // Every value of the program lives in the interpreter: when it goes, they go.
-    Interpreter interpreter(host, program, name, args, out, limits, stack - reserveOf(stack));
+    Interpreter interpreter(host, program, name, args, out, err, limits, stack - reserveOf(stack));
     try {
       interpreter.run();
     } catch (const QuitSignal &q) {

@@ -129,7 +129,7 @@ struct RedimStmt : Stmt {
 
 struct AssignStmt : Stmt {
   explicit AssignStmt(Position p) : Stmt(StmtKind::Assign, p) {}
-  ExprPtr target;  // NameExpr, MemberExpr, or CallExpr of a name (an array element)
+  ExprPtr target;  // NameExpr, MemberExpr, or CallExpr of a name (an array element) or of a member
   ExprPtr value;
 };
 

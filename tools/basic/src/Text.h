@@ -32,6 +32,12 @@ size_t find(const std::string &haystack, const std::string &needle, size_t from,
 std::string lowerASCII(std::string s);
 std::string upperASCII(std::string s);
 
+// Case mapping by Unicode's rules, each character on its own, in the text's
+// own encoding (TextCase.cpp). Title case: a letter after one is lower case,
+// every other letter title case.
+enum class Case { Upper, Lower, Title };
+std::string mapCase(const std::string &bytes, uint32_t encoding, Case to);
+
 // A code point as UTF-8 (U+FFFD for one that is none).
 std::string utf8(uint32_t codePoint);
 // The first character's code point (UTF-8), unit (UTF-16) or byte; 0 for "".

@@ -52,6 +52,13 @@ Value Value::ofArray(std::shared_ptr<ArrayData> a) {
   return r;
 }
 
+Value Value::ofDictionary(std::shared_ptr<DictionaryData> d) {
+  Value r;
+  r.kind = ValueKind::Dictionary;
+  r.dictionary = std::move(d);
+  return r;
+}
+
 std::string Value::describe() const {
   switch (kind) {
     case ValueKind::Nil: return "Nil";
@@ -61,6 +68,7 @@ std::string Value::describe() const {
     case ValueKind::String: return "String \"" + text + "\"";
     case ValueKind::Object: return object.isNil() ? "Nil" : object.className() + " object";
     case ValueKind::Array: return array->element.arrayOf().name() + " array";
+    case ValueKind::Dictionary: return "Dictionary object";
   }
   return "?";
 }
@@ -91,6 +99,8 @@ Value defaultValue(const DataType &type) {
     case BaseType::String: return Value::ofString("");
     case BaseType::AnyObject:
     case BaseType::Class: return Value::ofObject(host::Value());
+    case BaseType::Dictionary:
+    case BaseType::Variant: return Value();
   }
   return Value();
 }
@@ -119,8 +129,13 @@ Value convert(const Value &v, const DataType &type, const std::string &what) {
       break;
     case BaseType::AnyObject:
       if (v.kind == ValueKind::Nil) return Value::ofObject(host::Value());
-      if (v.kind == ValueKind::Object) return v;
+      if (v.kind == ValueKind::Object || v.kind == ValueKind::Dictionary) return v;
       break;
+    case BaseType::Dictionary:
+      if (v.kind == ValueKind::Dictionary) return v;
+      if (v.isNilObject()) return Value();
+      break;
+    case BaseType::Variant: return v;
     case BaseType::Class:
       if (v.kind == ValueKind::Nil) return Value::ofObject(host::Value());
       if (v.kind == ValueKind::Object && (v.object.isNil() || text::equalFolded(v.object.className(), type.className)))

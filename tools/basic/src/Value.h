@@ -21,9 +21,10 @@ constexpr size_t kMaxArrayElements = size_t(1) << 22;  // 4,194,304 elements of 
 // Throws RuntimeError when a String of `bytes` that `maker` ("'+'", "Join") makes is past kMaxStringBytes.
 void checkStringSize(const std::string &maker, size_t bytes);
 
-enum class ValueKind { Nil, Integer, Double, Boolean, String, Object, Array };
+enum class ValueKind { Nil, Integer, Double, Boolean, String, Object, Array, Dictionary };
 
 struct ArrayData;
+class DictionaryData;
 
 struct Value {
   ValueKind kind = ValueKind::Nil;
@@ -34,6 +35,7 @@ struct Value {
   uint32_t encoding = host::kEncodingUTF8;
   host::Value object;                // Object: the reference this value holds, nil for none
   std::shared_ptr<ArrayData> array;  // arrays are shared, as the host language shares them
+  std::shared_ptr<DictionaryData> dictionary;  // and so are Dictionaries, as objects
 
   static Value ofInteger(int32_t v);
   static Value ofDouble(double v);
@@ -41,6 +43,7 @@ struct Value {
   static Value ofString(std::string bytes, uint32_t encoding = host::kEncodingUTF8);
   static Value ofObject(host::Value object);
   static Value ofArray(std::shared_ptr<ArrayData> a);
+  static Value ofDictionary(std::shared_ptr<DictionaryData> d);
 
   bool isNumber() const { return kind == ValueKind::Integer || kind == ValueKind::Double; }
   double toDouble() const { return kind == ValueKind::Integer ? integer : number; }

@@ -4,10 +4,11 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <map>
+#include <string>
 #include <sstream>
 
 #include "CorpusTables.h"
@@ -25,25 +26,14 @@ Outcome runExample(host::Host &host, const std::string &name, const std::vector<
   return {code, out.str(), err.str()};
 }
 
-// A new empty folder of its own under the test's temporary folder (other
-// runs of the suite on the machine may be making theirs at the same time),
-// removed with what it holds when the test ends.
-class FreshFolder {
- public:
-  explicit FreshFolder(const std::string &leaf) : path_(::testing::TempDir() + "xqv-basic-" + leaf + "-XXXXXX") {
-    if (!::mkdtemp(&path_[0])) ADD_FAILURE() << "cannot make " << path_;
-  }
-  ~FreshFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  FreshFolder(const FreshFolder &) = delete;
-  FreshFolder &operator=(const FreshFolder &) = delete;
-  const std::string &path() const { return path_; }
-
- private:
-  std::string path_;
-};
+// A new empty folder under the test's temporary folder, of this process
+// alone: builds and suites that run at the same time share that folder.
+std::string freshFolder(const std::string &leaf) {
+  const std::string path = ::testing::TempDir() + "xqv-basic-" + leaf + "-" + std::to_string(::getpid());
+  const std::string clear = "rm -rf '" + path + "'";
+  if (std::system(clear.c_str()) != 0 || ::mkdir(path.c_str(), 0755) != 0) ADD_FAILURE() << "cannot make " << path;
+  return path;
+}
 
 class BasicExamples : public PluginTest {};
 
@@ -99,7 +89,7 @@ struct OpeningCase {
   const char *example;
   std::vector<std::string> args;  // "@name" stands for the fixture's path
   int code;
-  const char *outStart;
+  const char *outStart;  // of standard output, or of standard error when the code is not 0
 };
 
 class BasicExampleOpening : public BasicExamples, public ::testing::WithParamInterface<OpeningCase> {};
@@ -109,9 +99,11 @@ TEST_P(BasicExampleOpening, EndsWithItsCode) {
   std::vector<std::string> args;
   for (const std::string &a : c.args) args.push_back(a[0] == '@' ? fixture(a.substr(1)) : a);
   const Outcome o = runExample(host, c.example, args);
-  EXPECT_EQ(o.err, "");
   EXPECT_EQ(o.code, c.code);
-  EXPECT_EQ(o.out.substr(0, std::string(c.outStart).size()), c.outStart) << o.out;
+  // A failure's message goes to standard error, and nothing to standard output.
+  const std::string &shown = c.code == 0 ? o.out : o.err;
+  EXPECT_EQ(c.code == 0 ? o.err : o.out, "");
+  EXPECT_EQ(shown.substr(0, std::string(c.outStart).size()), c.outStart) << shown;
 }
 
 const OpeningCase kOpenings[] = {
@@ -186,8 +178,7 @@ uint32_t pixelOf(const std::string &png, int x, int y, int &width, int &height) 
 }
 
 TEST_F(BasicExamples, ThumbnailsDrawEveryPage) {
-  const FreshFolder fresh("thumbnails");
-  const std::string &folder = fresh.path();
+  const std::string folder = freshFolder("thumbnails");
   const Outcome o = runExample(host, "thumbnails", {fixture("colors.pdf"), folder, "40"});
   EXPECT_EQ(o.err, "");
   EXPECT_EQ(o.code, 0);
@@ -235,8 +226,7 @@ TEST_P(BasicExamplesOnCorpus, EndsNormallyAndGivesEverythingBack) {
   struct stat st;
   if (::stat((corpus + "/oracle.tsv").c_str(), &st) != 0) GTEST_SKIP() << "no corpus at " << corpus;
   const std::string name = GetParam();
-  const FreshFolder fresh("corpus");
-  const std::string folder = name == "thumbnails" ? fresh.path() : "";
+  const std::string folder = name == "thumbnails" ? freshFolder("corpus") : "";
   const std::vector<CorpusFile> files = corpusFiles(corpus);
   ASSERT_FALSE(files.empty());
   for (const CorpusFile &file : files) {

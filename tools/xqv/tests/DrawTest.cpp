@@ -3,14 +3,25 @@
 // quadrants' colours where the rotation puts them (white where the crop box
 // leaves the page out).
 #include <cairo.h>
+#include <fcntl.h>
+#include <pty.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <turbojpeg.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include "FixtureValues.h"
 #include "XqvRun.h"
+
+extern char **environ;
 
 namespace xqv_test {
 namespace {
@@ -164,6 +175,225 @@ TEST_F(XqvDraw, EncryptedPageWithPassword) {
   ASSERT_TRUE(image.ok());
   EXPECT_EQ(image.width(), 612);
   EXPECT_EQ(image.height(), 792);
+}
+
+// The page of a fixture drawn to a file with extra options; the run must succeed.
+class XqvDrawPages : public XqvDraw {
+ protected:
+  RunResult drawTo(const std::string &out, const std::vector<std::string> &options,
+                   const std::string &file = fixture(std::string(fixtures::kColors))) {
+    std::vector<std::string> args{"draw", file, "-o", out};
+    args.insert(args.end(), options.begin(), options.end());
+    RunResult r = run(args);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");  // no progress line: standard error is no terminal here
+    return r;
+  }
+  std::vector<std::string> filesWritten() const {
+    std::vector<std::string> names;
+    for (const auto &e : std::filesystem::directory_iterator(scratch.path())) {
+      const std::string name = e.path().filename();
+      if (name != "stdout" && name != "stderr") names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  void removeWritten() {
+    for (const std::string &name : filesWritten()) std::filesystem::remove(scratch.file(name));
+  }
+};
+
+// One file a page, named by the pattern, each of its page's size.
+TEST_F(XqvDrawPages, PagesWithAPattern) {
+  const struct {
+    std::vector<std::string> options;
+    std::vector<std::string> files;
+  } cases[] = {
+      {{"--pages", "2-3,5"}, {"p02.png", "p03.png", "p05.png"}},
+      {{"--pages", "all"}, {"p01.png", "p02.png", "p03.png", "p04.png", "p05.png"}},
+      {{"--pages", "4-"}, {"p04.png", "p05.png"}},
+      {{"--page", "2"}, {"p02.png"}},
+      {{}, {"p01.png"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.files.size());
+    drawTo(scratch.file("p%02d.png"), c.options);
+    EXPECT_EQ(filesWritten(), c.files);
+    for (const std::string &name : c.files) {
+      const int page = std::stoi(name.substr(1, 2));
+      const PngImage image(scratch.file(name));
+      ASSERT_TRUE(image.ok()) << name;
+      const bool sideways = page == 2 || page == 4;  // turned by 90 and 270
+      EXPECT_EQ(image.width(), sideways ? 100 : 200) << name;
+      EXPECT_EQ(image.height(), sideways ? 200 : 100) << name;
+    }
+    removeWritten();
+  }
+}
+
+// -o - writes the same image to standard output, and no file.
+TEST_F(XqvDrawPages, StandardOutput) {
+  drawTo(scratch.file("page.png"), {"--page", "3"});
+  const std::string file = fileBytes(scratch.file("page.png"));
+  std::filesystem::remove(scratch.file("page.png"));
+  EXPECT_EQ(drawTo("-", {"--page", "3"}).out, file);
+  EXPECT_TRUE(filesWritten().empty());
+  const std::string jpeg = drawTo("-", {"--page", "3", "--format", "jpeg"}).out;
+  ASSERT_GT(jpeg.size(), 2u);
+  EXPECT_EQ(jpeg.substr(0, 2), "\xff\xd8");
+}
+
+// An image's pixels as RGB bytes, decoded by libjpeg-turbo.
+struct JpegImage {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+
+  static JpegImage read(const std::string &bytes) {
+    JpegImage image;
+    tjhandle decoder = tjInitDecompress();
+    int subsampling = 0, colorspace = 0;
+    auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
+    if (tjDecompressHeader3(decoder, data, bytes.size(), &image.width, &image.height, &subsampling, &colorspace) ==
+        0) {
+      image.rgb.resize(static_cast<size_t>(image.width) * image.height * 3);
+      if (tjDecompress2(decoder, data, bytes.size(), image.rgb.data(), image.width, 0, image.height, TJPF_RGB, 0))
+        image.rgb.clear();
+    }
+    tjDestroy(decoder);
+    return image;
+  }
+};
+
+// The mean difference, per channel, between a JPEG and the PNG of the same drawing.
+double meanDifference(const JpegImage &jpeg, const PngImage &png) {
+  double total = 0;
+  for (int y = 0; y < png.height(); ++y)
+    for (int x = 0; x < png.width(); ++x) {
+      const uint32_t p = png.pixel(x, y);
+      const unsigned char *j = &jpeg.rgb[(static_cast<size_t>(y) * jpeg.width + x) * 3];
+      total += std::abs(static_cast<int>((p >> 16) & 0xFF) - j[0]) + std::abs(static_cast<int>((p >> 8) & 0xFF) - j[1]) +
+               std::abs(static_cast<int>(p & 0xFF) - j[2]);
+    }
+  return total / (3.0 * png.width() * png.height());
+}
+
+// JPEG output decodes to the PNG's picture within JPEG's loss; a lower
+// quality loses more and takes fewer bytes.
+TEST_F(XqvDrawPages, JpegMatchesThePng) {
+  const std::string sample = XQV_BUNDLED_SAMPLE_PDF;
+  drawTo(scratch.file("page.png"), {"--page", "1"}, sample);
+  const PngImage png(scratch.file("page.png"));
+  ASSERT_TRUE(png.ok());
+  const struct {
+    std::string name;
+    std::vector<std::string> options;
+    double mostDifference;
+  } cases[] = {
+      {"page.jpg", {}, 3.0},
+      {"page.JPEG", {"--quality", "95"}, 1.5},
+      {"page.jpeg", {"--quality", "5"}, 12.0},
+  };
+  std::vector<size_t> sizes;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> options{"--page", "1"};
+    options.insert(options.end(), c.options.begin(), c.options.end());
+    drawTo(scratch.file(c.name), options, sample);
+    const std::string bytes = fileBytes(scratch.file(c.name));
+    sizes.push_back(bytes.size());
+    const JpegImage jpeg = JpegImage::read(bytes);
+    ASSERT_EQ(jpeg.width, png.width());
+    ASSERT_EQ(jpeg.height, png.height());
+    ASSERT_FALSE(jpeg.rgb.empty());
+    const double difference = meanDifference(jpeg, png);
+    EXPECT_LT(difference, c.mostDifference);
+    EXPECT_GT(difference, 0.0);  // JPEG, really: some loss
+  }
+  EXPECT_LT(sizes[2], sizes[0]);
+  EXPECT_LT(sizes[0], sizes[1]);
+}
+
+// --box crop writes the crop box's area of the same drawing, pixel for
+// pixel, also on a turned page.
+TEST_F(XqvDrawPages, CropBoxIsACutOfThePage) {
+  const struct {
+    std::string file;
+    int page;
+    std::vector<std::string> size;
+    int x, y, width, height;  // the crop box's area in the whole drawing
+  } cases[] = {
+      // The sample's page 4 is cropped to 144 216 324 360 of US Letter.
+      {XQV_BUNDLED_SAMPLE_PDF, 4, {}, 144, 216, 324, 360},
+      {XQV_BUNDLED_SAMPLE_PDF, 4, {"--dpi", "144"}, 288, 432, 648, 720},
+      // basic.pdf page 2: crop 10 20 490 780 of 595 x 842, turned by 90.
+      {fixture(std::string(fixtures::kBasic)), 2, {}, 20, 10, 780, 490},
+      // --width sets the width of what is written.
+      {fixture(std::string(fixtures::kColors)), 5, {"--width", "50"}, 0, 0, 50, 50},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.file + " page " + std::to_string(c.page));
+    std::vector<std::string> options{"--page", std::to_string(c.page)};
+    if (c.size.empty() || c.size[0] == "--dpi") options.insert(options.end(), c.size.begin(), c.size.end());
+    drawTo(scratch.file("whole.png"), options, c.file);
+    options.push_back("--box");
+    options.push_back("crop");
+    if (!c.size.empty() && c.size[0] == "--width") options.insert(options.end(), c.size.begin(), c.size.end());
+    drawTo(scratch.file("crop.png"), options, c.file);
+    const PngImage whole(scratch.file("whole.png")), crop(scratch.file("crop.png"));
+    ASSERT_TRUE(whole.ok() && crop.ok());
+    ASSERT_EQ(crop.width(), c.width);
+    ASSERT_EQ(crop.height(), c.height);
+    if (!c.size.empty() && c.size[0] == "--width") {
+      // Only the crop box's area, drawn at the scale that gives that width: no white.
+      for (int y = 0; y < crop.height(); y += 7)
+        for (int x = 0; x < crop.width(); x += 7) EXPECT_NE(crop.pixel(x, y), kWhite) << x << ", " << y;
+      continue;
+    }
+    int differing = 0;
+    for (int y = 0; y < crop.height(); ++y)
+      for (int x = 0; x < crop.width(); ++x) differing += crop.pixel(x, y) != whole.pixel(c.x + x, c.y + y);
+    EXPECT_EQ(differing, 0);
+  }
+}
+
+// With standard error on a terminal, a progress line while several pages are
+// drawn, ended by a newline; none for one page.
+TEST_F(XqvDrawPages, ProgressOnATerminal) {
+  const struct {
+    const char *pages;
+    bool progress;
+  } cases[] = {{"1-3", true}, {"2", false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.pages);
+    int terminal = -1, side = -1;
+    ASSERT_EQ(openpty(&terminal, &side, nullptr, nullptr, nullptr), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, side, 2);
+    posix_spawn_file_actions_addclose(&actions, terminal);
+    std::string program = xqvProgram(), command = "draw", file = fixture(std::string(fixtures::kColors)),
+                option = "--pages", pages = c.pages, o = "-o", out = scratch.file("t%d.png");
+    char *argv[] = {&program[0], &command[0], &file[0], &option[0], &pages[0], &o[0], &out[0], nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(side);
+    std::string shown;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(terminal, buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<size_t>(n));
+    ::close(terminal);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
+    if (c.progress) {
+      EXPECT_NE(shown.find("drawing page 3 (3 of 3)"), std::string::npos) << shown;
+      EXPECT_NE(shown.find("drew 3 pages"), std::string::npos) << shown;
+    } else {
+      EXPECT_EQ(shown, "");
+    }
+    removeWritten();
+  }
 }
 
 }  // namespace

@@ -77,10 +77,10 @@ bool isEncrypted(std::string_view file) {
 
 class XqvInfo : public XqvTest {
  protected:
-  // With the user password when the file needs one.
+  // Every page's boxes, with the user password when the file needs one.
   InfoReport info(std::string_view file) {
-    if (!isEncrypted(file)) return infoWith(file, {});
-    return infoWith(file, {"--password", std::string(fixtures::kUserPassword)});
+    if (!isEncrypted(file)) return infoWith(file, {"--boxes"});
+    return infoWith(file, {"--boxes", "--password", std::string(fixtures::kUserPassword)});
   }
   InfoReport infoWith(std::string_view file, const std::vector<std::string> &extra) {
     std::vector<std::string> args{"info", fixture(std::string(file))};
@@ -156,7 +156,7 @@ TEST_F(XqvInfo, EncryptedInformationIsDecrypted) {
 
 // The bundled sample, as its generator describes it.
 TEST_F(XqvInfo, BundledSample) {
-  const RunResult result = run({"info", XQV_BUNDLED_SAMPLE_PDF});
+  const RunResult result = run({"info", XQV_BUNDLED_SAMPLE_PDF, "--boxes"});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   InfoReport r = InfoReport::parse(result.out);
   EXPECT_EQ(r.doc("Pages"), "4");
@@ -167,6 +167,27 @@ TEST_F(XqvInfo, BundledSample) {
   EXPECT_EQ(r.entry("Author"), "Zofia \xc5\x81uk\xc3\xa1\xc5\xa1");
   EXPECT_EQ(r.entry("CreationDate"), "D:20240601120000Z");
   for (const char *key : {"Subject", "Creator", "Producer"}) EXPECT_NE(r.entry(key), "") << key;
+}
+
+// By default a summary: page 1's size and rotation, no page list; --pages
+// lists the pages asked for, with their boxes only under --boxes.
+TEST_F(XqvInfo, SummaryAndPageSelection) {
+  const InfoReport summary = infoWith(fixtures::kBasic, {});
+  EXPECT_EQ(summary.doc("Page size"), "612 x 792 pts (letter)");
+  EXPECT_EQ(summary.doc("Page rot"), "0");
+  EXPECT_TRUE(summary.pages.empty());
+  EXPECT_TRUE(summary.hasInfo);
+
+  const InfoReport two = infoWith(fixtures::kBasic, {"--pages", "2-3"});
+  ASSERT_EQ(two.pages.size(), 2u);
+  EXPECT_EQ(two.pages.at(2).rotation, 90);
+  EXPECT_EQ(two.pages.at(2).boxes, (std::map<std::string, std::string>{{"Size", "490 x 780 pts"}}));
+  EXPECT_EQ(two.pages.at(3).rotation, 270);
+
+  const InfoReport boxes = infoWith(fixtures::kBasic, {"--pages", "2", "--boxes"});
+  ASSERT_EQ(boxes.pages.size(), 1u);
+  EXPECT_EQ(boxes.pages.at(2).boxes.size(), 6u);
+  EXPECT_EQ(boxes.pages.at(2).boxes.at("CropBox"), "10 20 490 780");
 }
 
 }  // namespace

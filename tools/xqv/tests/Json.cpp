@@ -10,15 +10,51 @@ class JsonParser {
  public:
   explicit JsonParser(const std::string &text) : text_(text) {}
 
+  // Iterative, with the open arrays and objects on a stack of their own, so
+  // that nesting as deep as kDeepest parses.
   Json document() {
-    Json v = value(0);
-    space();
-    if (at_ != text_.size()) fail("text after the document");
-    return v;
+    Json root;
+    std::vector<Json *> open;  // each points into its parent's items or members, which stay put while it is open
+    Json *slot = &root;
+    for (;;) {
+      space();
+      const char c = peek();
+      if (c == '{' || c == '[') {
+        if (open.size() >= kDeepest) fail("nesting too deep");
+        ++at_;
+        slot->kind_ = c == '{' ? Json::Kind::Object : Json::Kind::Array;
+        space();
+        if (peek() != (c == '{' ? '}' : ']')) {
+          open.push_back(slot);
+          slot = child(*slot);
+          continue;
+        }
+        ++at_;
+      } else {
+        scalar(*slot);
+      }
+      // A value is complete: the next one of its container, or the end of containers.
+      for (;;) {
+        if (open.empty()) {
+          space();
+          if (at_ != text_.size()) fail("text after the document");
+          return root;
+        }
+        Json &container = *open.back();
+        space();
+        if (peek() == ',') {
+          ++at_;
+          slot = child(container);
+          break;
+        }
+        expect(container.kind_ == Json::Kind::Object ? '}' : ']');
+        open.pop_back();
+      }
+    }
   }
 
  private:
-  static constexpr int kDeepest = 10000;
+  static constexpr size_t kDeepest = 1 << 20;
 
   [[noreturn]] void fail(const std::string &what) const {
     throw JsonError("JSON: " + what + " at byte " + std::to_string(at_));
@@ -36,13 +72,22 @@ class JsonParser {
     for (const char *p = w; *p; ++p) expect(*p);
   }
 
-  Json value(int depth) {
-    if (depth > kDeepest) fail("nesting too deep");
+  // A new last member (after its key and colon) or item of the container.
+  Json *child(Json &container) {
+    if (container.kind_ == Json::Kind::Array) {
+      container.items_.emplace_back();
+      return &container.items_.back();
+    }
     space();
-    Json v;
+    std::string key = string();
+    space();
+    expect(':');
+    container.members_.emplace_back(std::move(key), Json());
+    return &container.members_.back().second;
+  }
+
+  void scalar(Json &v) {
     switch (peek()) {
-      case '{': object(v, depth); break;
-      case '[': array(v, depth); break;
       case '"':
         v.kind_ = Json::Kind::String;
         v.string_ = string();
@@ -60,51 +105,6 @@ class JsonParser {
       default:
         v.kind_ = Json::Kind::Number;
         v.number_ = number();
-    }
-    return v;
-  }
-
-  void object(Json &v, int depth) {
-    v.kind_ = Json::Kind::Object;
-    expect('{');
-    space();
-    if (peek() == '}') {
-      ++at_;
-      return;
-    }
-    for (;;) {
-      space();
-      std::string key = string();
-      space();
-      expect(':');
-      v.members_.emplace_back(std::move(key), value(depth + 1));
-      space();
-      if (peek() == ',') {
-        ++at_;
-        continue;
-      }
-      expect('}');
-      return;
-    }
-  }
-
-  void array(Json &v, int depth) {
-    v.kind_ = Json::Kind::Array;
-    expect('[');
-    space();
-    if (peek() == ']') {
-      ++at_;
-      return;
-    }
-    for (;;) {
-      v.items_.push_back(value(depth + 1));
-      space();
-      if (peek() == ',') {
-        ++at_;
-        continue;
-      }
-      expect(']');
-      return;
     }
   }
 
@@ -220,6 +220,25 @@ class JsonParser {
 };
 
 Json Json::parse(const std::string &text) { return JsonParser(text).document(); }
+
+// Children are moved out to a list before they go, so a deep document is
+// taken apart without a call per level.
+Json::~Json() {
+  if (items_.empty() && members_.empty()) return;
+  std::vector<Json> pending;
+  auto takeChildren = [&pending](Json &j) {
+    for (Json &item : j.items_) pending.push_back(std::move(item));
+    for (auto &member : j.members_) pending.push_back(std::move(member.second));
+    j.items_.clear();
+    j.members_.clear();
+  };
+  takeChildren(*this);
+  while (!pending.empty()) {
+    Json last = std::move(pending.back());
+    pending.pop_back();
+    takeChildren(last);
+  }
+}
 
 namespace {
 const char *kindName(Json::Kind k) {

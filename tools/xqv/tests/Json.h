@@ -18,8 +18,16 @@ class Json {
  public:
   enum class Kind { Null, Boolean, Number, String, Array, Object };
 
-  // Throws JsonError with the byte offset of the first fault.
+  // Throws JsonError with the byte offset of the first fault. Nesting a million
+  // levels deep parses and is destroyed without recursion (copies do recurse).
   static Json parse(const std::string &text);
+
+  Json() = default;
+  Json(const Json &) = default;
+  Json(Json &&) noexcept = default;
+  Json &operator=(const Json &) = default;
+  Json &operator=(Json &&) noexcept = default;
+  ~Json();
 
   Kind kind() const { return kind_; }
   bool isNull() const { return kind_ == Kind::Null; }

@@ -32,5 +32,25 @@ TEST(XqvJsonReader, ReadsValuesEscapesAndOrder) {
   EXPECT_THROW(v["a"].number(), JsonError);
 }
 
+// xqv's tree of a deep document nests JSON tens of thousands of levels deep:
+// it must parse and go without exhausting the native stack.
+TEST(XqvJsonReader, ReadsDeepNesting) {
+  constexpr int kLevels = 200000;
+  std::string text;
+  for (int i = 0; i < kLevels; ++i) text += i % 2 ? "[" : "{\"k\": ";
+  text += "7";
+  for (int i = kLevels - 1; i >= 0; --i) text += i % 2 ? "]" : "}";
+  {
+    const Json v = Json::parse(text);
+    const Json *node = &v;
+    for (int i = 0; i < kLevels; ++i) node = i % 2 ? &(*node)[0] : &(*node)["k"];
+    EXPECT_EQ(node->number(), 7);
+  }
+  // Unclosed, and closed by the wrong bracket: refused, not read past.
+  EXPECT_THROW(Json::parse(text.substr(0, text.size() - 1)), JsonError);
+  text[text.size() - 1] = ']';
+  EXPECT_THROW(Json::parse(text), JsonError);
+}
+
 }  // namespace
 }  // namespace xqv_test

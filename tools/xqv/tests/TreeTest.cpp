@@ -1,6 +1,7 @@
 // xqv tree --json on the fixtures, parsed and held against what the files hold:
 // every kind of object in /XQVTest, the information dictionary, the ID, and
 // shared objects (the /Cycle pair, each page's /Parent) ending in refs.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -65,9 +66,9 @@ const char *typeName(ObjectType t) {
   return names[static_cast<int>(t)];
 }
 
-// The node at a path as xqv writes them: the root's name, then keys (with "~1"
-// for '/' and "~0" for '~') and array indexes; null when there is none.
-const Json *nodeAt(const Json &document, const std::string &path) {
+// The components of a path as xqv writes them (keys with "~1" for '/' and
+// "~0" for '~', and array indexes), after its leading '/'.
+std::vector<std::string> pathParts(const std::string &path) {
   std::vector<std::string> parts;
   for (size_t start = 1; start <= path.size();) {
     size_t end = path.find('/', start);
@@ -84,9 +85,12 @@ const Json *nodeAt(const Json &document, const std::string &path) {
     parts.push_back(part);
     start = end + 1;
   }
-  if (parts.empty() || !document.has(parts[0])) return nullptr;
-  const Json *node = &document[parts[0]];
-  for (size_t i = 1; i < parts.size(); ++i) {
+  return parts;
+}
+
+// The node `parts` lead to from `node`; null when there is none.
+const Json *nodeBelow(const Json *node, const std::vector<std::string> &parts, size_t first) {
+  for (size_t i = first; i < parts.size(); ++i) {
     if (!node->has("value")) return nullptr;
     const std::string type = (*node)["type"].string();
     const Json &value = (*node)["value"];
@@ -94,8 +98,8 @@ const Json *nodeAt(const Json &document, const std::string &path) {
       node = &value[parts[i]];
     } else if (type == "stream" && value["dictionary"].has(parts[i])) {
       node = &value["dictionary"][parts[i]];
-    } else if (type == "array" && std::to_string(std::stoul(parts[i])) == parts[i] &&
-               std::stoul(parts[i]) < value.items().size()) {
+    } else if (type == "array" && !parts[i].empty() && parts[i].find_first_not_of("0123456789") == std::string::npos &&
+               std::to_string(std::stoul(parts[i])) == parts[i] && std::stoul(parts[i]) < value.items().size()) {
       node = &value[std::stoul(parts[i])];
     } else {
       return nullptr;
@@ -104,27 +108,56 @@ const Json *nodeAt(const Json &document, const std::string &path) {
   return node;
 }
 
-// Calls visit for every node of the document, with its path.
-void eachNode(const Json &node, const std::string &path, const std::function<void(const Json &, const std::string &)> &visit) {
-  visit(node, path);
-  if (!node.has("value")) return;
-  const std::string type = node["type"].string();
-  const Json &value = node["value"];
+// The node at a path of the whole document's JSON (its root's name first).
+const Json *nodeAt(const Json &document, const std::string &path) {
+  const std::vector<std::string> parts = pathParts(path);
+  if (parts.empty() || !document.has(parts[0])) return nullptr;
+  return nodeBelow(&document[parts[0]], parts, 1);
+}
+
+// The node at a path of a tree written from `rootPath` (--path, --page).
+const Json *nodeAt(const Json &root, const std::string &rootPath, const std::string &path) {
+  if (path.compare(0, rootPath.size(), rootPath) != 0) return nullptr;
+  if (path.size() == rootPath.size()) return &root;
+  if (path[rootPath.size()] != '/') return nullptr;
+  return nodeBelow(&root, pathParts(path.substr(rootPath.size())), 0);
+}
+
+using Visit = std::function<void(const Json &, const std::string &)>;
+
+// Calls visit for every node of the tree below and at `root`, with its path;
+// depth first with a stack of its own, as the trees of deep files are deep.
+void eachNode(const Json &root, const std::string &rootPath, const Visit &visit) {
   auto component = [](const std::string &key) {
     std::string out;
     for (const char c : key) out += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
     return out;
   };
-  if (type == "dictionary" || type == "stream")
-    for (const auto &m : (type == "stream" ? value["dictionary"] : value).members())
-      eachNode(m.second, path + "/" + component(m.first), visit);
-  if (type == "array")
-    for (size_t i = 0; i < value.items().size(); ++i) eachNode(value[i], path + "/" + std::to_string(i), visit);
+  std::vector<std::pair<const Json *, std::string>> pending{{&root, rootPath}};
+  while (!pending.empty()) {
+    const Json &node = *pending.back().first;
+    const std::string path = std::move(pending.back().second);
+    pending.pop_back();
+    visit(node, path);
+    if (!node.has("value")) continue;
+    const std::string type = node["type"].string();
+    const Json &value = node["value"];
+    if (type == "dictionary" || type == "stream") {
+      const auto &members = (type == "stream" ? value["dictionary"] : value).members();
+      for (auto m = members.rbegin(); m != members.rend(); ++m)
+        pending.emplace_back(&m->second, path + "/" + component(m->first));
+    }
+    if (type == "array")
+      for (size_t i = value.items().size(); i-- > 0;) pending.emplace_back(&value[i], path + "/" + std::to_string(i));
+  }
 }
 
-void eachNode(const Json &document, const std::function<void(const Json &, const std::string &)> &visit) {
+void eachNode(const Json &document, const Visit &visit) {
   for (const auto &root : document.members()) eachNode(root.second, "/" + root.first, visit);
 }
+
+// The number of components of a path.
+size_t depthOf(const std::string &path) { return static_cast<size_t>(std::count(path.begin(), path.end(), '/')); }
 
 class XqvTree : public XqvTest {
  protected:
@@ -146,19 +179,31 @@ class XqvTree : public XqvTest {
     return basic_["Catalog"]["value"][std::string(fixtures::kXQVTestKey)]["value"];
   }
 
-  // Every ref names a path where a dictionary, array or stream is shown in full.
+  // Every ref names a path where a dictionary, array or stream is shown in
+  // full, no deeper than the ref itself: the shortest path to it.
   void expectRefsResolve(const Json &document, const std::string &what) {
     eachNode(document, [&](const Json &node, const std::string &path) {
-      if (node["type"].string() != "ref") return;
-      const Json *target = nodeAt(document, node["path"].string());
-      ASSERT_NE(target, nullptr) << what << ": " << path << " names " << node["path"].string();
-      const std::string type = (*target)["type"].string();
-      EXPECT_TRUE(type == "dictionary" || type == "array" || type == "stream") << what << ": " << path;
-      EXPECT_TRUE(target->has("value")) << what << ": " << path << " names a truncated node";
+      if (node["type"].string() == "ref") expectTarget(nodeAt(document, node["path"].string()), node, path, what);
+    });
+  }
+  // The same for a tree written from rootPath.
+  void expectRefsResolve(const Json &root, const std::string &rootPath, const std::string &what) {
+    eachNode(root, rootPath, [&](const Json &node, const std::string &path) {
+      if (node["type"].string() == "ref") expectTarget(nodeAt(root, rootPath, node["path"].string()), node, path, what);
     });
   }
 
+
  private:
+  static void expectTarget(const Json *target, const Json &ref, const std::string &path, const std::string &what) {
+    const std::string named = ref["path"].string();
+    ASSERT_NE(target, nullptr) << what << ": " << path << " names " << named;
+    const std::string type = (*target)["type"].string();
+    EXPECT_TRUE(type == "dictionary" || type == "array" || type == "stream") << what << ": " << path;
+    EXPECT_TRUE(target->has("value")) << what << ": " << path << " names a truncated node";
+    EXPECT_LE(depthOf(named), depthOf(path)) << what << ": " << path << " names the deeper " << named;
+  }
+
   Json basic_;
 };
 
@@ -241,8 +286,14 @@ TEST_F(XqvTree, StreamsWithLengthFormatAndData) {
 TEST_F(XqvTree, StreamDataOnlyWhenAsked) {
   const Json doc = tree(fixture(std::string(fixtures::kBasic)));
   const Json &flate = doc["Catalog"]["value"]["XQVTest"]["value"]["Flate"]["value"];
+  // Nothing is decoded: no data and no decoded length, but the dictionary's
+  // /Length and the format its filters give.
   EXPECT_FALSE(flate.has("data"));
-  EXPECT_EQ(flate["length"].number(), 12);
+  EXPECT_FALSE(flate.has("length"));
+  EXPECT_EQ(flate["format"].string(), "raw");
+  EXPECT_EQ(flate["dictionary"]["Length"]["type"].string(), "integer");
+  const Json &jpeg = doc["Catalog"]["value"]["XQVTest"]["value"]["JPEG"]["value"];
+  EXPECT_EQ(jpeg["format"].string(), "jpeg");
 }
 
 TEST_F(XqvTree, ArraysAndDictionaries) {
@@ -332,9 +383,14 @@ TEST_F(XqvTree, TextForm) {
   for (const char *line : {"Catalog: dictionary (4 entries)\n", "  Type: name /Catalog\n",
                            "      Next: ref to dictionary /Catalog/Cycle\n", "    Int: integer 42\n",
                            "    Real: real 0.1\n", "    EscName: name /A B\n", "    Text: string \"plain text\"\n",
-                           "    ZeroByte: string <00410042>\n", "    Raw: stream (9 bytes, raw)\n",
+                           "    ZeroByte: string <00410042>\n", "    Raw: stream (raw)\n",
                            "  Title: string \"Basic fixture\"\n", "ID: array (2 items)\n"})
     EXPECT_NE(r.out.find(line), std::string::npos) << line;
+  // With --data the size and the data.
+  const RunResult withData = run({"tree", fixture(std::string(fixtures::kBasic)), "--data"});
+  ASSERT_EQ(withData.exitCode, 0) << withData.err;
+  EXPECT_NE(withData.out.find("    Raw: stream (9 bytes, raw)\n"), std::string::npos);
+  EXPECT_NE(withData.out.find("      (data): "), std::string::npos);
 }
 
 // The JSON of every fixture parses strictly, and its refs lead somewhere.
@@ -347,6 +403,212 @@ TEST_F(XqvTree, EveryFixtureGivesValidJson) {
     ASSERT_TRUE(doc.has("Catalog"));
     EXPECT_EQ(doc["Catalog"]["type"].string(), "dictionary");
     expectRefsResolve(doc, std::string(f.name));
+  }
+}
+
+// names-first.pdf lists /Names before /Pages and reaches both pages from its
+// name tree; each page is still shown in full where a reader looks for it.
+TEST_F(XqvTree, EachObjectInFullAtItsShortestPath) {
+  const std::string file = fixture(std::string(fixtures::kNamesFirst));
+  const Json doc = tree(file);
+  ASSERT_EQ(doc["Catalog"]["value"].members()[0].first, "Names");
+  for (const char *at : {"/Catalog/Pages/Kids/0", "/Catalog/Pages/Kids/1"}) {
+    const Json *page = nodeAt(doc, at);
+    ASSERT_NE(page, nullptr) << at;
+    EXPECT_EQ((*page)["type"].string(), "dictionary") << at;
+    EXPECT_EQ((*page)["value"]["Type"]["value"].string(), "Page") << at;
+    EXPECT_EQ((*page)["value"]["MediaBox"]["type"].string(), "array") << at;
+  }
+  const struct {
+    const char *at, *names;
+  } refs[] = {
+      {"/Catalog/Names/Dests/Kids/0/Names/1/0", "/Catalog/Pages/Kids/0"},
+      {"/Catalog/Names/Dests/Kids/0/Names/3/0", "/Catalog/Pages/Kids/1"},
+      {"/Catalog/Pages/Kids/0/Parent", "/Catalog/Pages"},
+      {"/Catalog/Pages/Kids/1/Parent", "/Catalog/Pages"},
+      // Two pages at the same depth share it: the first in list order shows it.
+      {"/Catalog/Pages/Kids/1/Resources", "/Catalog/Pages/Kids/0/Resources"},
+  };
+  for (const auto &r : refs) {
+    const Json *node = nodeAt(doc, r.at);
+    ASSERT_NE(node, nullptr) << r.at;
+    EXPECT_EQ((*node)["type"].string(), "ref") << r.at;
+    EXPECT_EQ((*node)["path"].string(), r.names) << r.at;
+  }
+  expectRefsResolve(doc, "names-first.pdf");
+
+  // The text form places them alike.
+  const RunResult text = run({"tree", file});
+  ASSERT_EQ(text.exitCode, 0) << text.err;
+  for (const char *line : {"      0: dictionary (4 entries)\n", "              0: ref to dictionary /Catalog/Pages/Kids/0\n",
+                           "        Resources: ref to dictionary /Catalog/Pages/Kids/0/Resources\n"})
+    EXPECT_NE(text.out.find(line), std::string::npos) << line;
+}
+
+// What `jq '.Catalog.value.Pages.value.Kids.value[0].value.Type.value'` reads.
+TEST_F(XqvTree, BundledSampleHasItsPagesUnderPages) {
+  const Json doc = tree(XQV_BUNDLED_SAMPLE_PDF);
+  EXPECT_EQ(doc["Catalog"]["value"]["Pages"]["value"]["Kids"]["value"][0]["value"]["Type"]["value"].string(), "Page");
+  expectRefsResolve(doc, "sample.pdf");
+}
+
+// --path and --page start the tree at one object, named by its path; the
+// tree below is placed from there, so its refs resolve within it.
+TEST_F(XqvTree, StartsAtAPathOrAPage) {
+  const struct {
+    std::vector<std::string> args;
+    std::string rootPath;
+    const char *rootType;
+    bool rootFull;           // shown with its value
+    std::string inside;      // a path in the tree, or ""
+    const char *insideType;
+    bool insideFull;
+  } cases[] = {
+      {{"--path", "/Catalog/Pages/Kids/0"}, "/Catalog/Pages/Kids/0", "dictionary", true, "/Catalog/Pages/Kids/0/Type",
+       "name", true},
+      {{"--page", "2"}, "/Catalog/Pages/Kids/1", "dictionary", true, "/Catalog/Pages/Kids/1/Parent/Kids/1", "ref", false},
+      {{"--page", "3", "--depth", "1"}, "/Catalog/Pages/Kids/2", "dictionary", true, "/Catalog/Pages/Kids/2/Contents",
+       "stream", false},
+      {{"--path", "/Catalog/Pages", "--depth", "0"}, "/Catalog/Pages", "dictionary", false, "", "", false},
+      {{"--path", "/Catalog/Pages", "--depth", "2"}, "/Catalog/Pages", "dictionary", true, "/Catalog/Pages/Kids/0",
+       "dictionary", false},
+      {{"--path", "/Info/Title"}, "/Info/Title", "string", true, "", "", false},
+      {{"--path", "/ID/1"}, "/ID/1", "string", true, "", "", false},
+      {{"--path", "/Catalog/XQVTest/Raw/Length"}, "/Catalog/XQVTest/Raw/Length", "integer", true, "", "", false},
+      // A ref back to where the tree starts.
+      {{"--path", "/Catalog/Cycle/Next/Next"}, "/Catalog/Cycle/Next/Next", "dictionary", true,
+       "/Catalog/Cycle/Next/Next/Next/Next", "ref", false},
+      {{"--path", "/Catalog/Pages/Kids/0", "--data"}, "/Catalog/Pages/Kids/0", "dictionary", true,
+       "/Catalog/Pages/Kids/0/Contents", "stream", true},
+  };
+  const std::string file = fixture(std::string(fixtures::kBasic));
+  for (const auto &c : cases) {
+    std::string args;
+    for (const auto &a : c.args) args += " " + a;
+    SCOPED_TRACE(args);
+    const Json root = tree(file, c.args);
+    EXPECT_EQ(root["type"].string(), c.rootType);
+    EXPECT_EQ(root.has("value"), c.rootFull);
+    if (!c.inside.empty()) {
+      const Json *node = nodeAt(root, c.rootPath, c.inside);
+      ASSERT_NE(node, nullptr) << c.inside;
+      EXPECT_EQ((*node)["type"].string(), c.insideType);
+      EXPECT_EQ(node->has("value"), c.insideFull);
+      if (std::string(c.insideType) == "ref") {
+        EXPECT_EQ((*node)["path"].string(), c.rootPath);
+      }
+    }
+    expectRefsResolve(root, c.rootPath, file);
+
+    // The text form starts with the same object, labelled by its path.
+    std::vector<std::string> textArgs{"tree", file};
+    textArgs.insert(textArgs.end(), c.args.begin(), c.args.end());
+    const RunResult text = run(textArgs);
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_EQ(text.out.substr(0, c.rootPath.size() + 2 + std::string(c.rootType).size()),
+              c.rootPath + ": " + c.rootType);
+  }
+  // The stream's data comes with --data.
+  const Json page = tree(file, {"--page", "1", "--data"});
+  EXPECT_TRUE(page["value"]["Contents"]["value"].has("data"));
+}
+
+TEST_F(XqvTree, SelectionThatNamesNothingIsAnError) {
+  const struct {
+    std::vector<std::string> args;
+    int exitCode;
+    const char *message;
+  } cases[] = {
+      {{"--path", "/Catalog/Nope"}, 7, "/Catalog/Nope: no such object (the dictionary at /Catalog has no key Nope)"},
+      {{"--path", "/Catalog/Pages/Kids/3"}, 7, "(the array at /Catalog/Pages/Kids has 3 items, no item 3)"},
+      {{"--path", "/Catalog/Pages/Kids/01"}, 7, "no item 01"},
+      {{"--path", "/Catalog/Pages/Kids/-1"}, 7, "no item -1"},
+      {{"--path", "/Catalog/Type/Pages"}, 7, "(/Catalog/Type is a name, not a dictionary, array or stream)"},
+      {{"--path", "/Trailer"}, 7, "(the roots are /Catalog, /Info and /ID)"},
+      {{"--path", "Catalog"}, 2, "--path wants a path such as /Catalog/Pages, not 'Catalog'"},
+      {{"--path", "/Catalog/~2"}, 7, "/Catalog/~2: no such object"},
+      {{"--page", "4"}, 6, "page 4 out of range 1..3"},
+      {{"--page", "0"}, 2, "--page wants an integer from 1"},
+      {{"--path", "/Catalog", "--page", "1"}, 2, "give only one of --path and --page"},
+      {{"--path"}, 2, "--path needs a value"},
+      {{"--path", ""}, 2, "--path wants a path such as /Catalog/Pages, not ''"},
+  };
+  const std::string file = fixture(std::string(fixtures::kBasic));
+  for (const auto &c : cases) {
+    for (const bool json : {false, true}) {
+      std::vector<std::string> args{"tree", file};
+      if (json) args.push_back("--json");
+      args.insert(args.end(), c.args.begin(), c.args.end());
+      SCOPED_TRACE(c.message);
+      const RunResult r = run(args);
+      EXPECT_EQ(r.exitCode, c.exitCode);
+      EXPECT_EQ(r.out, "");
+      ASSERT_EQ(r.errLines().size(), 1u) << r.err;
+      EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+  }
+}
+
+// Quartz integers are 32-bit; a wider one is only a number, given in single precision.
+TEST_F(XqvTree, IntegersWiderThan32BitsComeAsSinglePrecision) {
+  const Json wide = tree(fixture(std::string(fixtures::kWideIntegersFile)), {"--path", "/Catalog/Wide"});
+  const auto &items = wide["value"].items();
+  ASSERT_EQ(items.size(), std::size(fixtures::kWideIntegers));
+  for (size_t i = 0; i < items.size(); ++i) {
+    EXPECT_EQ(items[i]["type"].string(), "integer") << fixtures::kWideIntegers[i].written;
+    EXPECT_EQ(items[i]["value"].number(), fixtures::kWideIntegers[i].asSingle) << fixtures::kWideIntegers[i].written;
+  }
+}
+
+// Depth that comes from the file never goes on the native stack: the deep
+// fixtures go through every command, and their trees are whole.
+TEST_F(XqvTree, DeepFilesGoThroughEveryCommand) {
+  auto repeated = [](const std::string &part, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += part;
+    return out;
+  };
+  const struct {
+    std::string_view file;
+    std::string deepest;  // the innermost value's path
+    const char *type;
+    const char *textLine;  // a line of the text form
+  } cases[] = {
+      {fixtures::kDictionaryChain, "/Catalog/Chain" + repeated("/N", fixtures::kChainLength - 1) + "/End", "boolean",
+       "End: boolean true\n"},
+      {fixtures::kArrayChain, "/Catalog/Chain" + repeated("/0", fixtures::kChainLength), "boolean", "0: boolean true\n"},
+      {fixtures::kDirectNesting, "/Catalog/Nested" + repeated("/D/0", fixtures::kDirectNestingDepth / 2), "integer",
+       "0: integer 1\n"},
+      {fixtures::kParentCycle, "/Catalog/Loop/Parent/Parent", "ref", "Parent: ref to dictionary /Catalog/Loop\n"},
+  };
+  for (const auto &c : cases) {
+    const std::string file = fixture(std::string(c.file));
+    SCOPED_TRACE(file);
+    const Json doc = tree(file);
+    const Json *deepest = nodeAt(doc, c.deepest);
+    ASSERT_NE(deepest, nullptr);
+    EXPECT_EQ((*deepest)["type"].string(), c.type);
+    expectRefsResolve(doc, file);
+
+    const RunResult text = run({"tree", file});
+    EXPECT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_NE(text.out.find(c.textLine), std::string::npos);
+
+    // Cut short by --depth: the container 100 levels below the catalog is truncated.
+    if (depthOf(c.deepest) > 101) {
+      size_t end = 0;
+      for (int slash = 1; slash <= 101; ++slash) end = c.deepest.find('/', end + 1);  // up to the 102nd
+      const Json shallow = tree(file, {"--depth", "100"});
+      const Json *cut = nodeAt(shallow, c.deepest.substr(0, end));
+      ASSERT_NE(cut, nullptr) << c.deepest.substr(0, end);
+      EXPECT_TRUE((*cut)["truncated"].boolean());
+    }
+
+    const RunResult info = run({"info", file});
+    EXPECT_EQ(info.exitCode, 0) << info.err;
+    EXPECT_NE(info.out.find("Pages: 1\n"), std::string::npos);
+    const RunResult draw = run({"draw", file, "-o", scratch.file("page.png")});
+    EXPECT_EQ(draw.exitCode, 0) << draw.err;
   }
 }
 

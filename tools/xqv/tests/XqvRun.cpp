@@ -6,12 +6,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
 #include <stdexcept>
+#include <thread>
 
 extern char **environ;
 
@@ -77,33 +80,66 @@ ScratchFolder::~ScratchFolder() {
 std::string fixture(const std::string &name) { return std::string(XQV_FIXTURE_DIR) + "/" + name; }
 std::string xqvProgram() { return std::string(XQV_BINARY_DIR) + "/xqv"; }
 
-RunResult XqvTest::run(std::vector<std::string> args) {
-  // First, so that it is never an option's value or a file after "--".
-  args.insert(args.begin(), "--accounting");
-  const std::string outPath = scratch.file("stdout"), errPath = scratch.file("stderr");
+namespace {
+
+// Spawns argv[0] (searched on PATH) with standard output and error in files
+// of the folder; fills exitCode, out and err. With a limit, a run still going
+// after that many seconds is killed and marked timedOut.
+RunResult spawned(std::vector<std::string> argv, const ScratchFolder &folder, int limitSeconds = 0) {
+  const std::string outPath = folder.file("stdout"), errPath = folder.file("stderr");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const std::string program = xqvProgram();
-  std::vector<char *> argv{const_cast<char *>(program.c_str())};
-  for (std::string &a : args) argv.push_back(&a[0]);
-  argv.push_back(nullptr);
+  std::vector<char *> args;
+  for (std::string &a : argv) args.push_back(&a[0]);
+  args.push_back(nullptr);
 
   RunResult r;
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  const int failed = posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
-    ADD_FAILURE() << "cannot run " << program;
+  if (failed != 0) {
+    ADD_FAILURE() << "cannot run " << argv[0];
     return r;
   }
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
+  bool ended = false;
+  if (limitSeconds > 0) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
+    while (!ended && !r.timedOut) {
+      ended = waitpid(pid, &status, WNOHANG) == pid;
+      if (ended) break;
+      if (std::chrono::steady_clock::now() >= deadline) {
+        kill(pid, SIGKILL);
+        r.timedOut = true;
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    }
+  }
+  while (!ended && waitpid(pid, &status, 0) < 0) {
   }
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   r.out = fileText(outPath);
   r.err = fileText(errPath);
+  return r;
+}
+
+}  // namespace
+
+std::string fileBytes(const std::string &path) { return fileText(path); }
+
+RunResult runProgram(const std::vector<std::string> &argv, const ScratchFolder &folder) {
+  return spawned(argv, folder);
+}
+
+RunResult XqvTest::run(std::vector<std::string> args, int limitSeconds) {
+  // First, so that it is never an option's value or a file after "--".
+  args.insert(args.begin(), "--accounting");
+  std::vector<std::string> argv{xqvProgram()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  RunResult r = spawned(argv, scratch, limitSeconds);
   splitAccounting(r);
   args.erase(args.begin());
   runs_.push_back({joined(args), r.accountingLine});

@@ -15,6 +15,7 @@ struct RunResult {
   std::string out;     // standard output
   std::string err;     // standard error, without the accounting lines
   std::string accountingLine;
+  bool timedOut = false;  // killed when its time ran out
   std::vector<std::string> errLines() const;  // err split at '\n', no empty last line
 };
 
@@ -33,12 +34,18 @@ class ScratchFolder {
 };
 
 std::string fixture(const std::string &name);  // a path inside XQV_FIXTURE_DIR
+std::string fileBytes(const std::string &path);  // "" when it cannot be read
+
+// Runs another program (found on PATH) with its output in files of the
+// folder, waiting for it to end; the accounting line stays empty.
+RunResult runProgram(const std::vector<std::string> &argv, const ScratchFolder &folder);
 std::string xqvProgram();                      // XQV_BINARY_DIR "/xqv"
 
 class XqvTest : public ::testing::Test {
  protected:
-  // Runs xqv --accounting with args, waiting for it to end.
-  RunResult run(std::vector<std::string> args);
+  // Runs xqv --accounting with args, waiting for it to end; given a limit,
+  // for at most that many seconds, and then kills it.
+  RunResult run(std::vector<std::string> args, int limitSeconds = 0);
   void TearDown() override;
 
   ScratchFolder scratch;

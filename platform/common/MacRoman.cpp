@@ -2,7 +2,7 @@
 // and 0xF0 as the Apple logo in the private use area where Apple puts it.
 #include "SingleByteCharset.h"
 
-namespace cf {
+namespace unicode {
 
 const SingleByteCharset &macRoman() {
   static const SingleByteCharset charset({
@@ -34,4 +34,4 @@ const SingleByteCharset &macRoman() {
   return charset;
 }
 
-}  // namespace cf
+}  // namespace unicode

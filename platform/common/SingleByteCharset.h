@@ -1,13 +1,16 @@
 // An 8-bit character set whose lower half is ASCII: what each of the upper 128
-// bytes stands for. Mac Roman, ISO Latin-1 and Windows Latin-1 are such sets.
-#ifndef XQV_CF_SINGLE_BYTE_CHARSET_H
-#define XQV_CF_SINGLE_BYTE_CHARSET_H
+// bytes stands for. The three sets every build must read without iconv are
+// kept as such tables: a static build's iconv (the PowerPC one) has no
+// character set modules to load, and glibc's MACINTOSH differs from Mac Roman
+// at 0xC6 (U+0394 for U+2206) and 0xF0 (U+E01E for the Apple logo at U+F8FF).
+#ifndef XQV_UNICODE_SINGLE_BYTE_CHARSET_H
+#define XQV_UNICODE_SINGLE_BYTE_CHARSET_H
 
 #include <array>
 #include <cstdint>
 #include <optional>
 
-namespace cf {
+namespace unicode {
 
 class SingleByteCharset {
  public:
@@ -23,9 +26,9 @@ class SingleByteCharset {
 
 // Borrowed: process-wide constants.
 const SingleByteCharset &macRoman();
-const SingleByteCharset &isoLatin1();
-const SingleByteCharset &windowsLatin1();
+const SingleByteCharset &windowsLatin1();  // code page 1252
+const SingleByteCharset &isoLatin1();      // every byte the code point of its number
 
-}  // namespace cf
+}  // namespace unicode
 
 #endif

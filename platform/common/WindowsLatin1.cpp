@@ -2,7 +2,7 @@
 // most C1 controls. Five bytes stand for nothing and are rejected.
 #include "SingleByteCharset.h"
 
-namespace cf {
+namespace unicode {
 
 const SingleByteCharset &windowsLatin1() {
   static const SingleByteCharset charset([] {
@@ -20,4 +20,4 @@ const SingleByteCharset &windowsLatin1() {
   return charset;
 }
 
-}  // namespace cf
+}  // namespace unicode

@@ -1,6 +1,6 @@
 #include "SingleByteCharset.h"
 
-namespace cf {
+namespace unicode {
 
 std::optional<char16_t> SingleByteCharset::decode(uint8_t byte) const {
   if (byte < 0x80) return char16_t(byte);
@@ -25,4 +25,4 @@ const SingleByteCharset &isoLatin1() {
   return charset;
 }
 
-}  // namespace cf
+}  // namespace unicode

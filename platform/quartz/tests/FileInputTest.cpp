@@ -1,0 +1,127 @@
+// Documents read from their files, never whole: qpdf's reading through a
+// window of the file, files far larger than a 32-bit address space, and
+// what is no regular file.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <qpdf/Buffer.hh>
+#include <qpdf/BufferInputSource.hh>
+
+#include "FileBytes.h"
+#include "PlainPdf.h"
+#include "QuartzTestSupport.h"
+
+namespace quartz_test {
+namespace {
+
+using quartz::FileInput;
+using quartz::OpenFile;
+
+class ScratchFile {
+ public:
+  explicit ScratchFile(const std::string &name) : path_(::testing::TempDir() + "xqv-quartz-" + name) {}
+  ~ScratchFile() { std::remove(path_.c_str()); }
+  const std::string &path() const { return path_; }
+  void write(const std::string &bytes) const { std::ofstream(path_, std::ios::binary | std::ios::trunc) << bytes; }
+
+ private:
+  std::string path_;
+};
+
+using FileInputTest = QuartzTest;
+
+// The file's reading must answer every step exactly as qpdf's reading of
+// the same bytes in memory does, across the window's edges too.
+TEST_F(FileInputTest, ReadsAsQpdfReadsTheSameBytesInMemory) {
+  std::string bytes;
+  for (int i = 0; bytes.size() < 200000; ++i)
+    bytes += std::string(static_cast<std::size_t>(i % 97), 'x') + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n\n\r" : "\r");
+  bytes += "no end of line at the end";
+  ScratchFile file("window.bin");
+  file.write(bytes);
+  auto open = OpenFile::open(file.path());
+  ASSERT_NE(open, nullptr);
+  FileInput mine(open);
+  Buffer view(reinterpret_cast<unsigned char *>(&bytes[0]), bytes.size());
+  BufferInputSource theirs("memory", &view);
+
+  // Every end of line from the start, then reads of sizes that cross the
+  // window's edge, then steps past and before the end.
+  for (;;) {
+    const qpdf_offset_t a = mine.findAndSkipNextEOL(), b = theirs.findAndSkipNextEOL();
+    ASSERT_EQ(a, b);
+    ASSERT_EQ(mine.tell(), theirs.tell());
+    if (a == static_cast<qpdf_offset_t>(bytes.size())) break;
+  }
+  const struct {
+    qpdf_offset_t at;
+    int whence;
+    std::size_t length;
+  } steps[] = {
+      {0, SEEK_SET, 10},         {65530, SEEK_SET, 20},  {-5, SEEK_CUR, 100000}, {-30, SEEK_END, 100},
+      {0, SEEK_END, 1},          {10, SEEK_END, 1},      {131071, SEEK_SET, 2},  {1, SEEK_SET, 65536},
+      {0, SEEK_SET, bytes.size() + 5},
+  };
+  for (const auto &step : steps) {
+    SCOPED_TRACE(std::to_string(step.at) + " " + std::to_string(step.whence) + " " + std::to_string(step.length));
+    mine.seek(step.at, step.whence);
+    theirs.seek(step.at, step.whence);
+    std::string got(step.length, '\0'), expected(step.length, '\0');
+    const std::size_t n = mine.read(&got[0], step.length), m = theirs.read(&expected[0], step.length);
+    ASSERT_EQ(n, m);
+    EXPECT_EQ(got.substr(0, n), expected.substr(0, m));
+    EXPECT_EQ(mine.tell(), theirs.tell());
+    EXPECT_EQ(mine.getLastOffset(), theirs.getLastOffset());
+    mine.unreadCh('x');
+    theirs.unreadCh('x');
+    EXPECT_EQ(mine.tell(), theirs.tell());
+  }
+  EXPECT_THROW(mine.seek(-1, SEEK_SET), std::exception);
+}
+
+// What is no regular file is never waited on or read: a FIFO without a
+// writer, a device that never ends, a folder.
+TEST_F(FileInputTest, NoRegularFileIsOpened) {
+  ScratchFile fifo("fifo.pdf");
+  ASSERT_EQ(::mkfifo(fifo.path().c_str(), 0600), 0);
+  const std::string paths[] = {fifo.path(), "/dev/zero", XQV_FIXTURE_DIR};
+  for (const std::string &path : paths) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(OpenFile::open(path), nullptr);
+    EXPECT_FALSE(quartz::readFile(path).has_value());
+    auto url = fileURL(path);
+    EXPECT_EQ(DocumentHolder(CGPDFDocumentCreateWithURL(url.get())), nullptr);
+    ProviderHolder provider(CGDataProviderCreateWithFilename(path.c_str()));
+    EXPECT_EQ(provider, nullptr);
+  }
+}
+
+// A one-page document whose table lies past 4 GiB, the bytes between a hole
+// the file system does not store: it opens through its URL, read where qpdf
+// needs it. (Poppler, to draw it, reads the whole file, as its own tools do.)
+TEST_F(FileInputTest, FileLargerThan4GiBOpens) {
+  ScratchFile file("large.pdf");
+  const std::uint64_t size = (std::uint64_t{9} << 29) + 12345;  // 4.5 GiB and a little
+  if (!fixtures::plain::writeSparse(file.path(), fixtures::plain::pageChain(1), size))
+    GTEST_SKIP() << "the file system refuses a sparse file of " << size << " bytes";
+  auto url = fileURL(file.path());
+  DocumentHolder document(CGPDFDocumentCreateWithURL(url.get()));
+  ASSERT_NE(document, nullptr);
+  int major = 0, minor = 0;
+  CGPDFDocumentGetVersion(document.get(), &major, &minor);
+  EXPECT_EQ(major * 10 + minor, 14);
+  ASSERT_EQ(CGPDFDocumentGetNumberOfPages(document.get()), 1u);
+  const CGRect media = CGPDFDocumentGetMediaBox(document.get(), 1);
+  EXPECT_EQ(media.size.width, 200);
+  EXPECT_EQ(media.size.height, 100);
+}
+
+}  // namespace
+}  // namespace quartz_test

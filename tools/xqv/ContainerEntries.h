@@ -1,0 +1,35 @@
+// The entries of one dictionary, array or stream (a stream's are its
+// dictionary's), read one at a time by position.
+#pragma once
+
+#include <cstdint>
+
+#include "Host.h"
+#include "ObjectTree.h"
+
+namespace xqv_tool {
+
+class ContainerEntries {
+ public:
+  // `container` is borrowed; a type that is no container has no entries.
+  ContainerEntries(const host::Value &container, NodeType type);
+  ~ContainerEntries();
+  ContainerEntries(ContainerEntries &&other) noexcept;
+  ContainerEntries &operator=(ContainerEntries &&) = delete;
+  ContainerEntries(const ContainerEntries &) = delete;
+  ContainerEntries &operator=(const ContainerEntries &) = delete;
+
+  int32_t count() const { return count_; }
+  // Entry i's CGPDFObjectXQV (new; nil for a missing one); sets its label.
+  host::Value entry(int32_t i, NodeLabel &label) const;
+  // The stream's dictionary, for a stream (borrowed; nil otherwise).
+  const host::Value &streamDictionary() const { return dictionary_; }
+
+ private:
+  bool isArray_ = false;
+  host::Value source_;      // the array, or the dictionary's list
+  host::Value dictionary_;  // a stream's dictionary
+  int32_t count_ = 0;
+};
+
+}  // namespace xqv_tool

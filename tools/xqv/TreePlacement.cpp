@@ -1,0 +1,47 @@
+#include "TreePlacement.h"
+
+#include "TextForms.h"
+
+namespace xqv_tool {
+
+int32_t TreePlacement::keyComponent(const std::string &key) {
+  const auto found = keyIds_.find(key);
+  if (found != keyIds_.end()) return -(found->second + 1);
+  const int32_t k = static_cast<int32_t>(keys_.size());
+  keys_.push_back(pathComponent(displayUtf8(key)));
+  keyIds_.emplace(key, k);
+  return -(k + 1);
+}
+
+int32_t TreePlacement::find(NodeType type, int32_t handle) const {
+  const auto found = ids_.find(keyOf(type, handle));
+  return found == ids_.end() ? kNone : found->second;
+}
+
+int32_t TreePlacement::place(NodeType type, int32_t handle, int32_t parent, int32_t component, bool full) {
+  const int32_t id = static_cast<int32_t>(places_.size());
+  places_.push_back(Place{parent, component, type, full});
+  ids_.emplace(keyOf(type, handle), id);
+  return id;
+}
+
+int32_t TreePlacement::placeRoot(NodeType type, int32_t handle, int32_t index, const std::string &path, bool full) {
+  if (rootPaths_.size() <= static_cast<size_t>(index)) rootPaths_.resize(static_cast<size_t>(index) + 1);
+  rootPaths_[static_cast<size_t>(index)] = path;
+  return place(type, handle, kNone, index, full);
+}
+
+std::string TreePlacement::path(int32_t id) const {
+  std::vector<int32_t> chain;
+  for (int32_t at = id; places_[at].parent != kNone; at = places_[at].parent) chain.push_back(at);
+  const int32_t root = chain.empty() ? id : places_[chain.back()].parent;
+  std::string out = rootPaths_[places_[root].component];
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    const int32_t c = places_[*it].component;
+    out += '/';
+    out += c >= 0 ? std::to_string(c) : keys_[-c - 1];
+  }
+  return out;
+}
+
+}  // namespace xqv_tool

@@ -1,0 +1,55 @@
+// Where each dictionary, array and stream of a walk is shown in full: one
+// compact record per container (its parent's record and its component there),
+// from which its path is built only when a reference needs it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "ObjectTree.h"
+
+namespace xqv_tool {
+
+class TreePlacement {
+ public:
+  static constexpr int32_t kNone = -1;
+
+  // A container's component in its parent: an array index (>= 0) or a key.
+  int32_t indexComponent(int32_t index) const { return index; }
+  int32_t keyComponent(const std::string &key);
+
+  // The record of the container, or kNone.
+  int32_t find(NodeType type, int32_t handle) const;
+  // Records a container not yet placed. A root has parent kNone, its index
+  // among the walk's roots as component, and is named by its path.
+  int32_t place(NodeType type, int32_t handle, int32_t parent, int32_t component, bool full);
+  int32_t placeRoot(NodeType type, int32_t handle, int32_t index, const std::string &path, bool full);
+
+  bool isAt(int32_t id, int32_t parent, int32_t component) const {
+    return places_[id].parent == parent && places_[id].component == component;
+  }
+  bool full(int32_t id) const { return places_[id].full; }
+  NodeType type(int32_t id) const { return places_[id].type; }
+  std::string path(int32_t id) const;
+
+ private:
+  struct Place {
+    int32_t parent;     // kNone for a root
+    int32_t component;  // >= 0 index; < 0 key -(k + 1); for a root, its index among the roots
+    NodeType type;
+    bool full;          // shown with its entries, not truncated
+  };
+  static uint64_t keyOf(NodeType type, int32_t handle) {
+    return static_cast<uint64_t>(type) << 32 | static_cast<uint32_t>(handle);
+  }
+
+  std::unordered_map<uint64_t, int32_t> ids_;
+  std::vector<Place> places_;
+  std::vector<std::string> keys_;  // each distinct key once, as its path component
+  std::unordered_map<std::string, int32_t> keyIds_;
+  std::vector<std::string> rootPaths_;  // by the roots' index
+};
+
+}  // namespace xqv_tool
