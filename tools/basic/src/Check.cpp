@@ -7,6 +7,8 @@
 
 #include "Builtins.h"
 #include "DataType.h"
+#include "Encodings.h"
+#include "Modules.h"
 #include "ParseError.h"
 #include "Text.h"
 
@@ -203,11 +205,16 @@ class Checker {
     }
     if (t.kind == ExprKind::Call) {
       const auto &c = static_cast<const CallExpr &>(t);
-      const std::string &name = static_cast<const NameExpr &>(*c.callee).name;
-      if (!isVariable(name)) fail(t.at, "undeclared identifier " + quoted(name));
       arguments(c.args);
+      if (c.callee->kind == ExprKind::Name) {
+        const std::string &name = static_cast<const NameExpr &>(*c.callee).name;
+        if (!isVariable(name)) fail(t.at, "undeclared identifier " + quoted(name));
+        return;
+      }
+      target(*c.callee);  // a member with arguments: m.Byte(0), d.Value(key)
       return;
     }
+    if (t.kind != ExprKind::Member) return;
     const auto &m = static_cast<const MemberExpr &>(t);
     if (!isClassName(*m.target)) expression(*m.target);
   }
@@ -237,7 +244,8 @@ class Checker {
       }
       case ExprKind::New: {
         const auto &n = static_cast<const NewExpr &>(e);
-        if (!host_.hasClass(n.className)) fail(e.at, "unknown class " + quoted(n.className));
+        if (!text::equalFolded(n.className, "Dictionary") && !host_.hasClass(n.className))
+          fail(e.at, "unknown class " + quoted(n.className));
         arguments(n.args);
         return;
       }
@@ -245,8 +253,9 @@ class Checker {
         const auto &i = static_cast<const IsAExpr &>(e);
         expression(*i.operand);
         BaseType base;
-        const bool any = builtinType(i.className, base) && base == BaseType::AnyObject;
-        if (!any && !host_.hasClass(i.className)) fail(e.at, "unknown class " + quoted(i.className));
+        const bool builtin = builtinType(i.className, base);
+        const bool known = builtin && (base == BaseType::AnyObject || base == BaseType::Dictionary);
+        if (!known && !host_.hasClass(i.className)) fail(e.at, "unknown class " + quoted(i.className));
         return;
       }
     }
@@ -289,6 +298,15 @@ class Checker {
     }
     if (callee.kind != ExprKind::Member) return;
     const auto &member = static_cast<const MemberExpr &>(callee);
+    if (member.target->kind == ExprKind::Name) {
+      const std::string &module = static_cast<const NameExpr &>(*member.target).name;
+      if (isModule(module) && !isVariable(module) && !findMethod(module)) {
+        uint32_t code;
+        if (text::equalFolded(module, "Encodings") && !encodings::codeNamed(member.name, code))
+          fail(callee.at, "Encodings has no encoding '" + member.name + "'");
+        return;
+      }
+    }
     if (isClassName(*member.target)) {
       const std::string &cls = static_cast<const NameExpr &>(*member.target).name;
       if (args) fail(callee.at, "a class has no methods of its own: " + cls + "." + member.name);

@@ -58,8 +58,8 @@ Print back + " " + Str(back = "aé€") + " " + Str(Len(back))
 Print ConvertEncoding("plain", Encodings.ASCII) + " " + EncodeHex(ConvertEncoding("é", Encodings.ASCII))
 )rbs",
      "006100E920AC 3 6\naé€ True 3\nplain 3F\n", 0, ""},
-    {"NoSuchEncoding", "Print Str(Encodings.Klingon)\n", "", 1,
-     "t.rbs:1: runtime error: Encodings has no encoding 'Klingon'\n"},
+    // Caught before running, as every name that cannot resolve.
+    {"NoSuchEncoding", "Print Str(Encodings.Klingon)\n", "", 2, "t.rbs:1:11: error: Encodings has no encoding 'Klingon'\n"},
     {"ConvertToACodeOfNone", "Print ConvertEncoding(\"a\", 12345)\n", "", 1,
      "t.rbs:1: runtime error: ConvertEncoding to an encoding of code 12345, which is none of Encodings\n"},
 };
