@@ -81,12 +81,6 @@ int32_t Host::constant(const std::string &className, const std::string &name) co
 
 bool Host::hasClass(const std::string &name) const { return state_->findClass(name) != nullptr; }
 
-bool Host::hasGlobalMethod(const std::string &name) const {
-  for (const Method &m : state_->globals)
-    if (sameName(m.decl.name, name)) return true;
-  return false;
-}
-
 const std::vector<std::string> &Host::errors() const {
   if (state_->unreportedFaults) {
     state_->errors.push_back("entry points caught " + std::to_string(state_->unreportedFaults) +

@@ -271,8 +271,6 @@ class Host {
   MethodRef method(std::string_view className, std::string_view name);
   int32_t constant(const std::string &className, const std::string &name) const;
   bool hasClass(const std::string &name) const;
-  // Whether a loaded plugin registered a global method of the name (of any declaration).
-  bool hasGlobalMethod(const std::string &name) const;
 
   // The registry, read-only (Registry.cpp): every class in the order it was
   // made, the host's own first, and the global methods' declarations in the

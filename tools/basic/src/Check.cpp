@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "Builtins.h"
-#include "Modules.h"
 #include "DataType.h"
+#include "Encodings.h"
+#include "Modules.h"
 #include "ParseError.h"
 #include "Text.h"
 
@@ -22,6 +23,9 @@ class Checker {
  public:
   Checker(const Program &program, host::Host &host) : program_(program), host_(host) {
     for (const auto &m : program.methods) methods_[text::lowerASCII(m->name)] = m.get();
+    // A declaration as registered starts with the method's name.
+    for (const std::string &d : host.globalMethods())
+      globalMethods_.insert(text::lowerASCII(d.substr(0, d.find_first_of("( "))));
     // The main code's outermost variables are the globals every method sees,
     // wherever in the main code they are declared.
     globals_.insert("args");
@@ -201,19 +205,16 @@ class Checker {
     }
     if (t.kind == ExprKind::Call) {
       const auto &c = static_cast<const CallExpr &>(t);
+      arguments(c.args);
       if (c.callee->kind == ExprKind::Name) {
         const std::string &name = static_cast<const NameExpr &>(*c.callee).name;
         if (!isVariable(name)) fail(t.at, "undeclared identifier " + quoted(name));
-      } else {
-        memberTarget(*c.callee);  // m.Byte(0) = 65: a property with parameters
+        return;
       }
-      arguments(c.args);
+      target(*c.callee);  // a member with arguments: m.Byte(0), d.Value(key)
       return;
     }
-    memberTarget(t);
-  }
-
-  void memberTarget(const Expr &t) {
+    if (t.kind != ExprKind::Member) return;
     const auto &m = static_cast<const MemberExpr &>(t);
     if (!isClassName(*m.target)) expression(*m.target);
   }
@@ -243,9 +244,8 @@ class Checker {
       }
       case ExprKind::New: {
         const auto &n = static_cast<const NewExpr &>(e);
-        BaseType base;
-        const bool own = builtinType(n.className, base) && base == BaseType::Dictionary;  // as Interpreter's New
-        if (!own && !host_.hasClass(n.className)) fail(e.at, "unknown class " + quoted(n.className));
+        if (!text::equalFolded(n.className, "Dictionary") && !host_.hasClass(n.className))
+          fail(e.at, "unknown class " + quoted(n.className));
         arguments(n.args);
         return;
       }
@@ -253,18 +253,12 @@ class Checker {
         const auto &i = static_cast<const IsAExpr &>(e);
         expression(*i.operand);
         BaseType base;
-        const bool any = builtinType(i.className, base) && (base == BaseType::AnyObject || base == BaseType::Dictionary);
-        if (!any && !host_.hasClass(i.className)) fail(e.at, "unknown class " + quoted(i.className));
+        const bool builtin = builtinType(i.className, base);
+        const bool known = builtin && (base == BaseType::AnyObject || base == BaseType::Dictionary);
+        if (!known && !host_.hasClass(i.className)) fail(e.at, "unknown class " + quoted(i.className));
         return;
       }
     }
-  }
-
-  // As Interpreter::invoke: a module (StdOut, Encodings) that no variable or method hides.
-  bool isModuleName(const Expr &e) const {
-    if (e.kind != ExprKind::Name) return false;
-    const std::string &name = static_cast<const NameExpr &>(e).name;
-    return isModule(name) && !isVariable(name) && !findMethod(name);
   }
 
   // As Interpreter::isClassName: a name that is no variable and no method but a class.
@@ -299,12 +293,20 @@ class Checker {
         return;
       }
       if (host_.hasClass(name)) fail(callee.at, quoted(name) + " is a class; New " + name + "(...) makes one");
-      if (host_.hasGlobalMethod(name)) return;
+      if (globalMethods_.count(text::lowerASCII(name))) return;
       fail(callee.at, (args ? "unknown method or array " : "undeclared identifier ") + quoted(name));
     }
     if (callee.kind != ExprKind::Member) return;
     const auto &member = static_cast<const MemberExpr &>(callee);
-    if (isModuleName(*member.target)) return;  // its members are checked as it is called
+    if (member.target->kind == ExprKind::Name) {
+      const std::string &module = static_cast<const NameExpr &>(*member.target).name;
+      if (isModule(module) && !isVariable(module) && !findMethod(module)) {
+        uint32_t code;
+        if (text::equalFolded(module, "Encodings") && !encodings::codeNamed(member.name, code))
+          fail(callee.at, "Encodings has no encoding '" + member.name + "'");
+        return;
+      }
+    }
     if (isClassName(*member.target)) {
       const std::string &cls = static_cast<const NameExpr &>(*member.target).name;
       if (args) fail(callee.at, "a class has no methods of its own: " + cls + "." + member.name);
@@ -321,7 +323,7 @@ class Checker {
   const Program &program_;
   host::Host &host_;
   std::unordered_map<std::string, const Method *> methods_;
-  std::set<std::string> globals_;
+  std::set<std::string> globals_, globalMethods_;
   std::vector<std::set<std::string>> scopes_;
   bool inMethod_ = false;
 };

@@ -198,7 +198,7 @@ uint32_t pixelOf(const std::string &png, int x, int y, int &width, int &height) 
 
 TEST_F(BasicExamples, ThumbnailsDrawEveryPage) {
   const FreshFolder fresh("thumbnails");
-  const std::string &folder = fresh.path();
+  const std::string folder = fresh.path();
   const Outcome o = runExample(host, "thumbnails", {fixture("colors.pdf"), folder, "40"});
   EXPECT_EQ(o.err, "");
   EXPECT_EQ(o.code, 0);

@@ -67,8 +67,8 @@ Print EncodeHex(u) + " " + ConvertEncoding(u, Encodings.UTF8) + " " + EncodeHex(
 Print EncodeHex(ConvertEncoding(DefineEncoding(ChrB(&hC3), Encodings.UTF8), Encodings.ISOLatin1))
 )rbs",
      "€\xEF\xBF\xBDé\nC280C3A9 80E93F\nD834DD1E 𝄞 EFBFBD\n3F\n", 0, ""},
-    {"NoSuchEncoding", "Print Str(Encodings.Klingon)\n", "", 1,
-     "t.rbs:1: runtime error: Encodings has no encoding 'Klingon'\n"},
+    // Caught before running, as every name that cannot resolve.
+    {"NoSuchEncoding", "Print Str(Encodings.Klingon)\n", "", 2, "t.rbs:1:11: error: Encodings has no encoding 'Klingon'\n"},
     {"ConvertToACodeOfNone", "Print ConvertEncoding(\"a\", 12345)\n", "", 1,
      "t.rbs:1: runtime error: ConvertEncoding to an encoding of code 12345, which is none of Encodings\n"},
 };
