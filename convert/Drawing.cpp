@@ -29,8 +29,6 @@ MethodDefinition graphicsMethods[] = {
 
 }  // namespace
 
-ClassDefinition GraphicsExtension = {
-    kRecordVersion, "graphics", nullptr, 0, 0, nullptr, nullptr, nullptr, 0,
-    graphicsMethods, countOf(graphicsMethods), {}, nullptr, 0, 0, {}};
+ClassDefinition GraphicsExtension = extensionRecord("graphics", graphicsMethods, countOf(graphicsMethods));
 
 }  // namespace xqv

@@ -10,9 +10,11 @@ struct RectObjectData {
   double x, y, width, height;
 };
 
-RectObjectData *rectData(REALobject obj) {
-  return reinterpret_cast<RectObjectData *>(reinterpret_cast<uint8_t *>(obj) + 24);
-}
+// Where the sibling classes' data begins in an instance made by class name;
+// the provider class holds its Quartz reference first.
+uint8_t *siblingData(REALobject obj) { return reinterpret_cast<uint8_t *>(obj) + kFactoryDataOffset; }
+
+RectObjectData *rectData(REALobject obj) { return reinterpret_cast<RectObjectData *>(siblingData(obj)); }
 
 }  // namespace
 
@@ -39,7 +41,7 @@ bool RectFromRectObject(REALobject rectObject, CGRect *rect) {
 CGDataProviderRef ProviderFromObject(REALobject providerObject) {
   if (!providerObject) return nullptr;
   CGDataProviderRef provider;
-  std::memcpy(&provider, reinterpret_cast<uint8_t *>(providerObject) + 24, sizeof provider);
+  std::memcpy(&provider, siblingData(providerObject), sizeof provider);
   return provider;
 }
 

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "plugin/Records.h"
+#include "plugin/HostBinding.h"
 
 namespace xqv {
 

@@ -70,9 +70,9 @@ PropertyDefinition properties[] = {
 };
 
 MethodDefinition methods[] = {
-    {fn(Close), nullptr, "Close", kMethodFlags},
-    {fn(Key), nullptr, "Key(index as integer) as string", kMethodFlags},
-    {fn(Value), nullptr, "Value(index as integer) as CGPDFObjectXQV", kMethodFlags},
+    methodRecord(fn(Close), "Close"),
+    methodRecord(fn(Key), "Key(index as integer) as string"),
+    methodRecord(fn(Value), "Value(index as integer) as CGPDFObjectXQV"),
 };
 
 }  // namespace

@@ -138,29 +138,25 @@ PropertyDefinition properties[] = {
 };
 
 MethodDefinition methods[] = {
-    {fn(ConstructWithProvider), nullptr, "Constructor(dataProvider as CGDataProviderXQV)", kMethodFlags},
-    {fn(ConstructWithFile), nullptr, "Constructor(file as folderitem)", kMethodFlags},
-    {fn(ConstructWithURL), nullptr, "Constructor(url as string)", kMethodFlags},
-    {fn(ConstructWithHandle), nullptr, "Constructor(Handle as Integer)", kMethodFlags},
-    {fn(GetID), nullptr, "GetID as CGPDFArrayXQV", kMethodFlags},
-    {fn(GetInfo), nullptr, "GetInfo as CGPDFDictionaryXQV", kMethodFlags},
-    {fn(RotationAngle), nullptr, "RotationAngle(page as integer) as integer", kMethodFlags},
-    {fn(BoxOf<kCGPDFArtBox, CGPDFDocumentGetArtBox>), nullptr, "ArtBox(page as integer) as CGRectXQV", kMethodFlags},
-    {fn(BoxOf<kCGPDFBleedBox, CGPDFDocumentGetBleedBox>), nullptr, "BleedBox(page as integer) as CGRectXQV",
-     kMethodFlags},
-    {fn(BoxOf<kCGPDFCropBox, CGPDFDocumentGetCropBox>), nullptr, "CropBox(page as integer) as CGRectXQV",
-     kMethodFlags},
-    {fn(BoxOf<kCGPDFMediaBox, CGPDFDocumentGetMediaBox>), nullptr, "MediaBox(page as integer) as CGRectXQV",
-     kMethodFlags},
-    {fn(BoxOf<kCGPDFTrimBox, CGPDFDocumentGetTrimBox>), nullptr, "TrimBox(page as integer) as CGRectXQV",
-     kMethodFlags},
-    {fn(UnlockWithPassword), nullptr, "UnlockWithPassword(name as string) as boolean", kMethodFlags},
-    {fn(Page), nullptr, "Page(index as integer) as CGPDFPageXQV", kMethodFlags},
-    {fn(Catalog), nullptr, "Catalog as CGPDFDictionaryXQV", kMethodFlags},
+    methodRecord(fn(ConstructWithProvider), "Constructor(dataProvider as CGDataProviderXQV)"),
+    methodRecord(fn(ConstructWithFile), "Constructor(file as folderitem)"),
+    methodRecord(fn(ConstructWithURL), "Constructor(url as string)"),
+    methodRecord(fn(ConstructWithHandle), "Constructor(Handle as Integer)"),
+    methodRecord(fn(GetID), "GetID as CGPDFArrayXQV"),
+    methodRecord(fn(GetInfo), "GetInfo as CGPDFDictionaryXQV"),
+    methodRecord(fn(RotationAngle), "RotationAngle(page as integer) as integer"),
+    methodRecord(fn(BoxOf<kCGPDFArtBox, CGPDFDocumentGetArtBox>), "ArtBox(page as integer) as CGRectXQV"),
+    methodRecord(fn(BoxOf<kCGPDFBleedBox, CGPDFDocumentGetBleedBox>), "BleedBox(page as integer) as CGRectXQV"),
+    methodRecord(fn(BoxOf<kCGPDFCropBox, CGPDFDocumentGetCropBox>), "CropBox(page as integer) as CGRectXQV"),
+    methodRecord(fn(BoxOf<kCGPDFMediaBox, CGPDFDocumentGetMediaBox>), "MediaBox(page as integer) as CGRectXQV"),
+    methodRecord(fn(BoxOf<kCGPDFTrimBox, CGPDFDocumentGetTrimBox>), "TrimBox(page as integer) as CGRectXQV"),
+    methodRecord(fn(UnlockWithPassword), "UnlockWithPassword(name as string) as boolean"),
+    methodRecord(fn(Page), "Page(index as integer) as CGPDFPageXQV"),
+    methodRecord(fn(Catalog), "Catalog as CGPDFDictionaryXQV"),
 };
 
 MethodDefinition folderItemMethods[] = {
-    {fn(OpenWithFile), nullptr, "OpenAsCGPDFDocumentXQV as CGPDFDocumentXQV", kMethodFlags},
+    methodRecord(fn(OpenWithFile), "OpenAsCGPDFDocumentXQV as CGPDFDocumentXQV"),
 };
 
 }  // namespace
@@ -169,14 +165,11 @@ ClassDefinition DocumentClass =
     classRecord("CGPDFDocumentXQV", sizeof(DocumentData), fn(Destroy), properties, countOf(properties), methods,
                 countOf(methods), nullptr, 0);
 
-ClassDefinition FolderItemExtension = {
-    kRecordVersion, "folderitem", nullptr, 0, 0, nullptr, nullptr, nullptr, 0,
-    folderItemMethods, countOf(folderItemMethods), {}, nullptr, 0, 0, {}};
+ClassDefinition FolderItemExtension = extensionRecord("folderitem", folderItemMethods, countOf(folderItemMethods));
 
 MethodDefinition GlobalMethods[] = {
-    {fn(OpenWithFile), nullptr, "CGOpenPDFDocumentXQV(file as folderitem) as CGPDFDocumentXQV", kMethodFlags},
-    {fn(OpenWithProvider), nullptr, "CGOpenPDFDocumentXQV(dataprovider as CGDataProviderXQV) as CGPDFDocumentXQV",
-     kMethodFlags},
+    methodRecord(fn(OpenWithFile), "CGOpenPDFDocumentXQV(file as folderitem) as CGPDFDocumentXQV"),
+    methodRecord(fn(OpenWithProvider), "CGOpenPDFDocumentXQV(dataprovider as CGDataProviderXQV) as CGPDFDocumentXQV"),
 };
 const size_t GlobalMethodCount = countOf(GlobalMethods);
 

@@ -36,15 +36,15 @@ void Destroy(REALobject self) { DestroyWrapper(self, ObjectClass); }
 PropertyDefinition properties[] = {HandleProperty(), DocumentProperty()};
 
 MethodDefinition methods[] = {
-    {fn(Type), nullptr, "Type as integer", kMethodFlags},
-    {fn(G::BooleanValue<>), nullptr, "BooleanValue(byref value as boolean) as boolean", kMethodFlags},
-    {fn(G::IntegerValue<>), nullptr, "IntegerValue(byref value as integer) as boolean", kMethodFlags},
-    {fn(G::SingleValue<>), nullptr, "SingleValue(byref value as double) as boolean", kMethodFlags},
-    {fn(G::NameValue<>), nullptr, "NameValue(byref value as string) as boolean", kMethodFlags},
-    {fn(G::StringValue<>), nullptr, "StringValue(byref value as CGPDFStringXQV) as boolean", kMethodFlags},
-    {fn(G::ArrayValue<>), nullptr, "ArrayValue(byref value as CGPDFArrayXQV) as boolean", kMethodFlags},
-    {fn(G::DictionaryValue<>), nullptr, "DictionaryValue(byref value as CGPDFDictionaryXQV) as boolean", kMethodFlags},
-    {fn(G::StreamValue<>), nullptr, "StreamValue(byref value as CGPDFStreamXQV) as boolean", kMethodFlags},
+    methodRecord(fn(Type), "Type as integer"),
+    methodRecord(fn(G::BooleanValue<>), "BooleanValue(byref value as boolean) as boolean"),
+    methodRecord(fn(G::IntegerValue<>), "IntegerValue(byref value as integer) as boolean"),
+    methodRecord(fn(G::SingleValue<>), "SingleValue(byref value as double) as boolean"),
+    methodRecord(fn(G::NameValue<>), "NameValue(byref value as string) as boolean"),
+    methodRecord(fn(G::StringValue<>), "StringValue(byref value as CGPDFStringXQV) as boolean"),
+    methodRecord(fn(G::ArrayValue<>), "ArrayValue(byref value as CGPDFArrayXQV) as boolean"),
+    methodRecord(fn(G::DictionaryValue<>), "DictionaryValue(byref value as CGPDFDictionaryXQV) as boolean"),
+    methodRecord(fn(G::StreamValue<>), "StreamValue(byref value as CGPDFStreamXQV) as boolean"),
 };
 
 ConstantDefinition constants[] = {

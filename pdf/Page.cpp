@@ -42,14 +42,14 @@ void Destroy(REALobject self) {
 PropertyDefinition properties[] = {HandleProperty(), DocumentProperty()};
 
 MethodDefinition methods[] = {
-    {fn(RotationAngle), nullptr, "RotationAngle(page as integer) as integer", kMethodFlags},
-    {fn(BoxOf<kCGPDFArtBox>), nullptr, "ArtBox as CGRectXQV", kMethodFlags},
-    {fn(BoxOf<kCGPDFBleedBox>), nullptr, "BleedBox as CGRectXQV", kMethodFlags},
-    {fn(BoxOf<kCGPDFCropBox>), nullptr, "CropBox as CGRectXQV", kMethodFlags},
-    {fn(BoxOf<kCGPDFMediaBox>), nullptr, "MediaBox as CGRectXQV", kMethodFlags},
-    {fn(BoxOf<kCGPDFTrimBox>), nullptr, "TrimBox as CGRectXQV", kMethodFlags},
-    {fn(PageNumber), nullptr, "PageNumber as integer", kMethodFlags},
-    {fn(Dictionary), nullptr, "Dictionary as CGPDFDictionaryXQV", kMethodFlags},
+    methodRecord(fn(RotationAngle), "RotationAngle(page as integer) as integer"),
+    methodRecord(fn(BoxOf<kCGPDFArtBox>), "ArtBox as CGRectXQV"),
+    methodRecord(fn(BoxOf<kCGPDFBleedBox>), "BleedBox as CGRectXQV"),
+    methodRecord(fn(BoxOf<kCGPDFCropBox>), "CropBox as CGRectXQV"),
+    methodRecord(fn(BoxOf<kCGPDFMediaBox>), "MediaBox as CGRectXQV"),
+    methodRecord(fn(BoxOf<kCGPDFTrimBox>), "TrimBox as CGRectXQV"),
+    methodRecord(fn(PageNumber), "PageNumber as integer"),
+    methodRecord(fn(Dictionary), "Dictionary as CGPDFDictionaryXQV"),
 };
 
 ConstantDefinition constants[] = {

@@ -35,8 +35,8 @@ void Destroy(REALobject self) { DestroyWrapper(self, StreamClass); }
 PropertyDefinition properties[] = {HandleProperty(), DocumentProperty()};
 
 MethodDefinition methods[] = {
-    {fn(Dictionary), nullptr, "Dictionary as CGPDFDictionaryXQV", kMethodFlags},
-    {fn(Data), nullptr, "Data(byref format as integer) as string", kMethodFlags},
+    methodRecord(fn(Dictionary), "Dictionary as CGPDFDictionaryXQV"),
+    methodRecord(fn(Data), "Data(byref format as integer) as string"),
 };
 
 ConstantDefinition constants[] = {

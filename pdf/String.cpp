@@ -37,9 +37,9 @@ void Destroy(REALobject self) { DestroyWrapper(self, StringClass); }
 PropertyDefinition properties[] = {HandleProperty(), DocumentProperty()};
 
 MethodDefinition methods[] = {
-    {fn(Text), nullptr, "Text as string", kMethodFlags},
-    {fn(Bytes), nullptr, "Bytes as MemoryBlock", kMethodFlags},
-    {fn(Length), nullptr, "Length as integer", kMethodFlags},
+    methodRecord(fn(Text), "Text as string"),
+    methodRecord(fn(Bytes), "Bytes as MemoryBlock"),
+    methodRecord(fn(Length), "Length as integer"),
 };
 
 }  // namespace

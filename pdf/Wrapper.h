@@ -10,11 +10,8 @@
 
 #include "plugin/HostBinding.h"
 #include "plugin/Quartz.h"
-#include "plugin/Records.h"
 
 namespace xqv {
-
-constexpr uint32_t kFactoryDataOffset = 24;
 
 // The data of the array, dictionary, object, page, stream and string classes.
 struct WrapperData {

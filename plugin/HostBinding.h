@@ -7,11 +7,14 @@
 #include <cstdint>
 
 #include "Carbon.h"
-#include "Records.h"
+#include "abi/Records.h"
+#include "abi/Registration.h"
 
 namespace xqv {
 
-using Resolver = void *(*)(const char *name);
+// The plugin is written in the interface's terms: its records, references
+// and constants are those of abi/.
+using namespace pluginabi;
 
 namespace hostBinding {
 // Stores the resolver and forgets every cached address: the state at load.

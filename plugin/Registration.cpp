@@ -15,11 +15,10 @@ void registerRecords(const RecordSet &r) {
 
 void pluginMain(Resolver given, const RecordSet &records) {
   // A host without these answers gets nothing rather than a call through null.
-  auto resolver = given ? reinterpret_cast<Resolver>(given("ResolverPPC")) : nullptr;
+  Resolver resolver = lastingResolver(given);
   hostBinding::start(resolver);
   if (!resolver) return;
-  if (auto announce = reinterpret_cast<void (*)(int32_t)>(resolver("RegisterPluginVersion")))
-    announce(kPluginInterfaceVersion);
+  announceVersion(resolver);
   registerRecords(records);
 }
 

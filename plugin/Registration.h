@@ -5,14 +5,8 @@
 #include <cstddef>
 
 #include "HostBinding.h"
-#include "Records.h"
 
 namespace xqv {
-
-constexpr uint32_t kPluginInterfaceVersion = 9;
-
-// Rounds up to the next multiple of 16; a multiple of 16 stays as it is.
-constexpr uint32_t roundedDataSize(uint32_t size) { return (size + 15u) & ~15u; }
 
 struct RecordSet {
   ClassDefinition *const *classes;

@@ -5,6 +5,8 @@
 //   byref      CGPDFDictionaryXQV.IntegerValue(key, byref value) on /Pages
 //   standard   CGPDFDocumentXQV.Handle, served by the host from the instance
 //              data, against reading that word
+//   kept-property, kept-byref  the first two through a host::MethodRef kept
+//              by the caller, which finds the member once
 // Prints one line a figure: NAME host=NS direct=NS (nanoseconds a call).
 #include <cstdio>
 #include <cstdlib>
@@ -84,9 +86,17 @@ int main(int argc, char **argv) {
         g_sink = g_sink + word;
       });
 
+      const host::MethodRef pageCountRef = host.method("CGPDFDocumentXQV", "PageCount");
+      const host::MethodRef integerValueRef = host.method("CGPDFDictionaryXQV", "IntegerValue");
+      const double keptPropertyHost = perCall(calls, [&] { g_sink = g_sink + pageCountRef.call(doc).toInt(); });
+      const double keptByrefHost =
+          perCall(calls, [&] { g_sink = g_sink + integerValueRef.call(pages, {key, value}).toBool(); });
+
       std::printf("property host=%.2f direct=%.2f\n", propertyHost, propertyDirect);
       std::printf("byref host=%.2f direct=%.2f\n", byrefHost, byrefDirect);
       std::printf("standard host=%.2f direct=%.2f\n", standardHost, standardDirect);
+      std::printf("kept-property host=%.2f direct=%.2f\n", keptPropertyHost, propertyDirect);
+      std::printf("kept-byref host=%.2f direct=%.2f\n", keptByrefHost, byrefDirect);
     }
     bench::requireClean(host, "bench_dispatch");
   } catch (const host::Error &e) {

@@ -5,8 +5,11 @@
 // round every contender runs once, the order turned by one from round to
 // round), and its ratio is the median of the rounds' ratios.
 //
-//   bench_run --bin DIR --inputs DIR --work DIR --out FILE [--runs N] [--quick] [--no-profiles]
+//   bench_run --bin DIR --inputs DIR --work DIR --out FILE --xqv PROGRAM [--examples DIR]
+//             [--runs N] [--quick] [--no-profiles]
 //
+// --xqv: the xqv program of the main build; --examples: tools/basic/examples,
+// for the figures of the example programs (left out without it).
 // DIR of --bin holds the bench_* programs, --inputs what bench_make_inputs
 // made (and census.txt, its output), --work takes the drawn PNG files.
 // --quick: three runs, and the dictionary of 100,000 entries left out; for
@@ -43,7 +46,8 @@ using Args = std::vector<std::string>;
 
 struct Config {
   std::string bin, inputs, work, out;
-  std::string xqv;  // the xqv program of the main build
+  std::string xqv;       // the xqv program of the main build
+  std::string examples;  // the example programs; "": their figures left out
   int runs = 5;
   bool quick = false;
   bool profiles = true;
@@ -423,6 +427,34 @@ void pageScaling(const Config &c, Report &report, const WalkFigures &large) {
       t.markdown());
 }
 
+// The example objecttypes.rbs under xqv run: a Dictionary of handles makes
+// counting the objects linear in their number, which the growth shows.
+void objectTypes(const Config &c, Report &report) {
+  if (c.examples.empty()) return;
+  bench::Table t({"pages", "objects", "xqv run objecttypes.rbs", "per object", "growth"});
+  double lastObjects = 0, lastTime = 0;
+  for (int n : {10, 100, 1000}) {
+    const std::string file = c.inputs + "/pages-" + std::to_string(n) + ".pdf";
+    Contender run{"objecttypes", {c.xqv, "run", c.examples + "/objecttypes.rbs", file}};
+    sideBySide("objects by type of " + std::to_string(n) + " pages", {&run}, c.runs);
+    const std::vector<std::string> total = linesStarting(run.outputs.front(), "total ");
+    if (total.empty()) throw std::runtime_error("objecttypes.rbs printed no total for " + file);
+    const double objects = std::atof(total.front().c_str());
+    Series perObject;
+    for (double v : run.values) perObject.add(v / objects * 1e6);
+    const double time = run.series().median();
+    t.row({std::to_string(n), number(objects, 0), describe(run.series(), "s"), describe(perObject, "µs"),
+           lastObjects ? exponent(lastObjects, lastTime, objects, time) : ""});
+    lastObjects = objects;
+    lastTime = time;
+  }
+  report.sections.push_back(
+      "### Scaling: objects by type in the host language\n\n"
+      "`xqv run tools/basic/examples/objecttypes.rbs` as a whole process: every object reached, each container "
+      "once by its handle in a `Dictionary`. Growth is the exponent in time ∝ objects^k: 1 is linear.\n\n" +
+      t.markdown());
+}
+
 void dispatch(const Config &c, Report &report, const std::string &sample) {
   Contender run{"dispatch", {c.bin + "/bench_dispatch", sample, "300000"}};
   sideBySide("dispatch", {&run}, c.runs);
@@ -431,7 +463,9 @@ void dispatch(const Config &c, Report &report, const std::string &sample) {
     const char *key, *label;
   } calls[] = {{"property", "property read, getter function: `doc.PageCount`"},
                {"byref", "method with a byref argument: `pages.IntegerValue(\"Count\", n)`"},
-               {"standard", "property the host serves from instance data: `doc.Handle`"}};
+               {"standard", "property the host serves from instance data: `doc.Handle`"},
+               {"kept-property", "the property read through a kept `host::MethodRef`"},
+               {"kept-byref", "the byref method through a kept `host::MethodRef`"}};
   for (const auto &k : calls) {
     Series hostNs, directNs, extra, r;
     for (const std::string &out : run.outputs) {
@@ -510,6 +544,8 @@ Config parse(int argc, char **argv) {
     else if (a == "--work") c.work = value();
     else if (a == "--xqv") c.xqv = value();
     else if (a == "--out") c.out = value();
+    else if (a == "--xqv") c.xqv = value();
+    else if (a == "--examples") c.examples = value();
     else if (a == "--runs") c.runs = std::atoi(value().c_str());
     else if (a == "--quick") c.quick = true;
     else if (a == "--no-profiles") c.profiles = false;
@@ -518,8 +554,8 @@ Config parse(int argc, char **argv) {
   if (c.quick) c.runs = 3;
   if (c.bin.empty() || c.inputs.empty() || c.work.empty() || c.out.empty() || c.xqv.empty() || c.runs < 1)
     throw std::runtime_error(
-        "usage: bench_run --bin DIR --inputs DIR --work DIR --out FILE --xqv PROGRAM [--runs N] [--quick] "
-        "[--no-profiles]");
+        "usage: bench_run --bin DIR --inputs DIR --work DIR --out FILE --xqv PROGRAM [--examples DIR] [--runs N] "
+        "[--quick] [--no-profiles]");
   return c;
 }
 
@@ -539,6 +575,7 @@ int main(int argc, char **argv) {
     walkMemory(c, report);
     dispatch(c, report, sample);
     pageScaling(c, report, large);
+    objectTypes(c, report);
     dictionaries(c, report);
     stringAppends(c, report);
 

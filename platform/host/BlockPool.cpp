@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
 namespace host {
 
@@ -16,7 +15,10 @@ bool BlockPool::pooled(size_t size) { return kPooling && size > 0 && size <= kCl
 
 BlockPool::~BlockPool() {
   if (inUse_ != 0) return;
-  for (void *chunk : chunks_) std::free(chunk);
+  while (Chunk *chunk = chunks_) {
+    chunks_ = chunk->next;
+    std::free(chunk);
+  }
 }
 
 void *BlockPool::allocate(size_t size) noexcept {
@@ -33,14 +35,10 @@ void *BlockPool::allocate(size_t size) noexcept {
     free_[c] = free_[c]->next;
   } else {
     if (left_ < bytes) {
-      void *chunk = std::malloc(kChunkBytes);
+      auto *chunk = static_cast<Chunk *>(std::malloc(kChunkBytes));
       if (!chunk) return nullptr;
-      try {
-        chunks_.push_back(chunk);
-      } catch (const std::bad_alloc &) {
-        std::free(chunk);
-        return nullptr;
-      }
+      chunk->next = chunks_;
+      chunks_ = chunk;
       // The rest of the old chunk (a whole number of granules, too few for
       // this block) is one free block of a smaller class.
       if (left_ >= kGranule) {
@@ -48,8 +46,8 @@ void *BlockPool::allocate(size_t size) noexcept {
         rest->next = free_[classOf(left_)];
         free_[classOf(left_)] = rest;
       }
-      next_ = static_cast<char *>(chunk);
-      left_ = kChunkBytes;
+      next_ = reinterpret_cast<char *>(chunk) + kGranule;
+      left_ = kChunkBytes - kGranule;
     }
     p = next_;
     next_ += bytes;

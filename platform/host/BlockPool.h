@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
 
 namespace host {
 
@@ -43,7 +42,12 @@ class BlockPool {
   static size_t classOf(size_t size) { return (size + kGranule - 1) / kGranule - 1; }
 
   FreeBlock *free_[kClasses] = {};
-  std::vector<void *> chunks_;
+  // Chunks are linked through their first granule, so that taking one
+  // allocates nothing beside it.
+  struct Chunk {
+    Chunk *next;
+  };
+  Chunk *chunks_ = nullptr;
   char *next_ = nullptr;  // the unused rest of the newest chunk
   size_t left_ = 0;
   size_t inUse_ = 0;

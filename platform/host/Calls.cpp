@@ -86,9 +86,13 @@ std::string describeArgs(Args args) {
   return "(" + s + ")";
 }
 
-ClassInfo &classOrThrow(const Value &self, std::string_view member) {
+[[noreturn]] __attribute__((noinline)) void notAnObject(const Value &self, std::string_view member) {
   if (self.kind() != Kind::Object) throw Error("'" + std::string(member) + "' of a " + self.describe() + ", not an object");
-  if (self.isNil()) throw Error("'" + std::string(member) + "' of a nil object");
+  throw Error("'" + std::string(member) + "' of a nil object");
+}
+
+inline ClassInfo &classOrThrow(const Value &self, std::string_view member) {
+  if (self.kind() != Kind::Object || !self.ref()) notAnObject(self, member);
   return *HostState::header(self.ref())->cls;
 }
 
@@ -236,14 +240,12 @@ Value &Value::operator=(Value o) noexcept {
   std::memcpy(static_cast<void *>(&o.d_), tmp, sizeof d_);
   return *this;
 }
-Value::~Value() {
-  if (kind_ == Kind::String && ref_) state().unlockString(ref_);
-  if (kind_ == Kind::Object && ref_) state().unlockObject(ref_);
+void Value::release() {
+  if (kind_ == Kind::String) state().unlockString(ref_);
+  if (kind_ == Kind::Object) state().unlockObject(ref_);
 }
 
-bool Value::isNil() const { return kind_ == Kind::Nil || ((kind_ == Kind::String || kind_ == Kind::Object) && !ref_); }
-
-int32_t Value::toInt() const {
+int32_t Value::otherToInt() const {
   switch (kind_) {
     case Kind::Integer: return i_;
     case Kind::Boolean: return b_ ? 1 : 0;
@@ -251,7 +253,7 @@ int32_t Value::toInt() const {
     default: throw Error("an Integer wanted, " + describe() + " found");
   }
 }
-bool Value::toBool() const {
+bool Value::otherToBool() const {
   if (kind_ != Kind::Boolean) throw Error("a Boolean wanted, " + describe() + " found");
   return b_;
 }
@@ -275,7 +277,6 @@ std::string Value::className() const {
   if (kind_ != Kind::Object || !ref_) return "";
   return state().classOf(ref_)->name;
 }
-void *Value::ref() const { return (kind_ == Kind::String || kind_ == Kind::Object) ? ref_ : nullptr; }
 int32_t Value::refCount() const {
   if (kind_ == Kind::Object && ref_) return HostState::header(ref_)->refs;
   if (kind_ == Kind::String && ref_) return static_cast<const StringRecord *>(ref_)->refs;
@@ -299,6 +300,20 @@ Value Value::call(std::string_view method, Args args) const {
   if (args.empty())
     if (const Property *p = propertyOf(c, named)) return readProperty(*this, c, *p);
   return callNamed(this, &c, named, method, args);
+}
+
+Value MethodRef::call(const Value &self, Args args) const {
+  if (!class_ || self.kind() != Kind::Object || self.isNil() || HostState::header(self.ref())->cls != class_)
+    return self.call(name_, args);
+  ClassInfo &c = *class_;
+  if (!c.index.current(generation_, c.properties, c.methods)) {
+    member_ = memberOf(c, name_);
+    generation_ = c.index.generation();
+  }
+  const auto *named = static_cast<const MemberIndex::Member *>(member_);
+  if (args.empty())
+    if (const Property *p = propertyOf(c, named)) return readProperty(self, c, *p);
+  return callNamed(&self, &c, named, name_, args);
 }
 
 Value Value::get(std::string_view property) const {

@@ -42,12 +42,17 @@ Type typeNamed(std::string_view name) {
 
 const Type &internedType(std::string_view name) {
   // Never destroyed: variables of static storage may outlive everything else.
-  // Few spellings exist (a program's type names), so a scan is enough.
-  static auto *types = new std::vector<std::unique_ptr<std::pair<std::string, Type>>>;
+  // Few spellings exist (a program's type names): a scan finds one, and the
+  // last one found for a length and first letter is asked first.
+  using Entry = std::pair<std::string, Type>;
+  static auto *types = new std::vector<std::unique_ptr<Entry>>;
+  static const Entry *recent[64] = {};
+  const size_t slot = (name.size() * 7 + (name.empty() ? 0u : static_cast<unsigned char>(name[0]))) & 63;
+  if (const Entry *e = recent[slot]; e && e->first.size() == name.size() && e->first == name) return e->second;
   for (const auto &t : *types)
-    if (t->first.size() == name.size() && t->first == name) return t->second;
-  types->push_back(std::make_unique<std::pair<std::string, Type>>(std::string(name), typeNamed(name)));
-  return types->back()->second;
+    if (t->first.size() == name.size() && t->first == name) return (recent[slot] = t.get())->second;
+  types->push_back(std::make_unique<Entry>(std::string(name), typeNamed(name)));
+  return (recent[slot] = types->back().get())->second;
 }
 
 namespace {

@@ -11,10 +11,12 @@ namespace host {
 
 constexpr size_t kMaxArgs = 6;
 
+// No default member values: a call's array of slots is filled as far as it
+// is used, and setting the rest would cost every call.
 struct Slot {
-  bool isDouble = false;
-  uint32_t word = 0;
-  double number = 0;
+  bool isDouble;
+  uint32_t word;
+  double number;
   static Slot ofWord(uint32_t w) { return {false, w, 0}; }
   static Slot ofDouble(double d) { return {true, 0, d}; }
 };

@@ -8,6 +8,7 @@
 #include "HostState.h"
 #include "NativeClasses.h"
 #include "QuickDraw.h"
+#include "abi/EntryPoints.h"
 
 namespace host {
 namespace {
@@ -311,34 +312,21 @@ void *memoryBlockGetPtr(void *block) noexcept {
   });
 }
 
-void *Resolve(const char *name) noexcept;
+void *ResolverPPC(const char *name) noexcept;
 
 struct Entry {
   const char *name;
   void *address;
 };
 
+// Each entry point is the function of its name.
 const Entry kEntries[] = {
-    {"ResolverPPC", reinterpret_cast<void *>(&Resolve)},
-    {"RegisterPluginVersion", reinterpret_cast<void *>(&RegisterPluginVersion)},
-    {"PluginRegisterClass", reinterpret_cast<void *>(&PluginRegisterClass)},
-    {"PluginRegisterClassExtension", reinterpret_cast<void *>(&PluginRegisterClassExtension)},
-    {"PluginRegisterMethod", reinterpret_cast<void *>(&PluginRegisterMethod)},
-    {"PluginNewInstance", reinterpret_cast<void *>(&PluginNewInstance)},
-    {"REALLockObject", reinterpret_cast<void *>(&REALLockObject)},
-    {"REALUnlockObject", reinterpret_cast<void *>(&REALUnlockObject)},
-    {"REALLockString", reinterpret_cast<void *>(&REALLockString)},
-    {"REALUnlockString", reinterpret_cast<void *>(&REALUnlockString)},
-    {"REALBuildString", reinterpret_cast<void *>(&REALBuildString)},
-    {"REALSetStringEncoding", reinterpret_cast<void *>(&REALSetStringEncoding)},
-    {"REALFSRefFromFolderItem", reinterpret_cast<void *>(&REALFSRefFromFolderItem)},
-    {"REALFSSpecFromFolderItem", reinterpret_cast<void *>(&REALFSSpecFromFolderItem)},
-    {"SelectGraphics", reinterpret_cast<void *>(&SelectGraphics)},
-    {"newMemoryBlock", reinterpret_cast<void *>(&newMemoryBlock)},
-    {"memoryBlockGetPtr", reinterpret_cast<void *>(&memoryBlockGetPtr)},
+#define XQV_HOST_ENTRY(name) {#name, reinterpret_cast<void *>(&name)},
+    XQV_HOST_ENTRY_POINTS(XQV_HOST_ENTRY)
+#undef XQV_HOST_ENTRY
 };
 
-void *Resolve(const char *name) noexcept {
+void *ResolverPPC(const char *name) noexcept {
   return entry<void *>("ResolverPPC", nullptr, [&]() -> void * { return name ? state().resolve(name) : nullptr; });
 }
 
@@ -352,10 +340,10 @@ void *entryPoint(std::string_view name) {
 
 void *HostState::resolve(const char *name) {
   note([&] { return std::string("resolve ") + name; });
-  if (missingEntries.count(name)) return nullptr;
+  if (!missingEntries.empty() && missingEntries.count(name)) return nullptr;
   return entryPoint(name);
 }
 
-EntryResolver hostResolver() { return &Resolve; }
+EntryResolver hostResolver() { return &ResolverPPC; }
 
 }  // namespace host

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "NativeClasses.h"
+#include "Utf8.h"
 
 namespace host {
 namespace {
@@ -57,6 +58,16 @@ void oval(cairo_t *cr, double x, double y, double w, double h) {
   cairo_scale(cr, w / 2, h / 2);
   cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
   cairo_restore(cr);
+}
+
+// Text as cairo takes it, UTF-8: a string that is not UTF-8 is taken byte by
+// byte as Latin-1, so that every byte shows as some character.
+std::string drawable(const Value &text) {
+  const std::string bytes = text.bytes();
+  if (unicode::utf8ToUtf16(bytes)) return bytes;
+  std::string out;
+  for (char c : bytes) unicode::appendUtf8(out, static_cast<unsigned char>(c));
+  return out;
 }
 
 // Four Integer arguments: x, y, width, height (or x1, y1, x2, y2).
@@ -161,14 +172,14 @@ void registerDrawing(ClassInfo &c) {
     Canvas canvas(graphics(self));
     cairo_set_antialias(canvas.cr(), CAIRO_ANTIALIAS_DEFAULT);
     cairo_move_to(canvas.cr(), a[1].toInt(), a[2].toInt());
-    const std::string text = a[0].bytes();
+    const std::string text = drawable(a[0]);
     cairo_show_text(canvas.cr(), text.c_str());
     return Value();
   });
   addNative(c, "StringWidth(text as String) as Integer", [](const Value &self, const std::vector<Value> &a) {
     Canvas canvas(graphics(self));
     cairo_text_extents_t e;
-    const std::string text = a[0].bytes();
+    const std::string text = drawable(a[0]);
     cairo_text_extents(canvas.cr(), text.c_str(), &e);
     return Value::integer(static_cast<int32_t>(std::ceil(e.x_advance)));
   });

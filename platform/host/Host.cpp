@@ -59,6 +59,18 @@ Value Host::string(std::string_view bytes, uint32_t encoding) {
   return Value::adoptString(s);
 }
 
+MethodRef Host::method(std::string_view className, std::string_view name) {
+  ClassInfo *c = state_->findClass(className);
+  if (!c) throw Error("no class " + std::string(className));
+  MethodRef m;
+  m.member_ = c->index.find(name, c->properties, c->methods);
+  if (!m.member_) throw Error("no method or property " + c->name + "." + std::string(name));
+  m.class_ = c;
+  m.name_ = std::string(name);
+  m.generation_ = c->index.generation();
+  return m;
+}
+
 int32_t Host::constant(const std::string &className, const std::string &name) const {
   ClassInfo *c = state_->findClass(className);
   if (c)

@@ -16,11 +16,13 @@
 #include "MemberIndex.h"
 #include "NameTable.h"
 #include "PointerSet.h"
+#include "abi/HostString.h"
+#include "abi/Registration.h"
 
 namespace host {
 
 constexpr uint32_t kStandardAccessor = 0xFFFFFFFFu;
-constexpr uint32_t kInstanceDataOffset = 24;
+constexpr uint32_t kInstanceDataOffset = pluginabi::kFactoryDataOffset;
 
 // The 24 bytes before every instance's plugin data.
 struct ObjectHeader {
@@ -33,18 +35,10 @@ struct ObjectHeader {
 };
 static_assert(sizeof(ObjectHeader) == kInstanceDataOffset, "plugin data begins at instance byte 24");
 
-// A string as plugins read it: buffer address at byte 4, length at 12, encoding at 16.
-struct StringRecord {
-  int32_t refs;
-  char *buffer;  // buffer[0] unused, text from buffer[1], then a NUL
-  int32_t capacity;
-  int32_t length;
-  uint32_t encoding;
+// A string: the record plugins read, then the host's mark of its strings.
+struct StringRecord : pluginabi::HostStringRecord {
   uint32_t magic;
 };
-static_assert(offsetof(StringRecord, buffer) == 4 && offsetof(StringRecord, length) == 12 &&
-                  offsetof(StringRecord, encoding) == 16,
-              "string record layout");
 
 // Host code's implementation of a host class's method.
 using NativeFunction = std::function<Value(const Value &self, const std::vector<Value> &args)>;

@@ -6,6 +6,7 @@ namespace host {
 
 void MemberIndex::rebuild(const std::vector<Property> &properties, const std::vector<Method> &methods) {
   built_ = false;
+  ++generation_;
   names_.clear();
   members_.clear();
   auto member = [&](std::string_view name) -> Member & {

@@ -31,6 +31,14 @@ class MemberIndex {
     return n == NameTable::kNone ? nullptr : &members_[static_cast<size_t>(n)];
   }
 
+  // Members found stay valid, and keep their place, while the index is of
+  // this generation; a rebuild starts the next.
+  uint32_t generation() const { return generation_; }
+  template <class Properties, class Methods>
+  bool current(uint32_t generation, const Properties &properties, const Methods &methods) const {
+    return built_ && generation == generation_ && properties.size() == properties_ && methods.size() == methods_;
+  }
+
  private:
   void rebuild(const std::vector<Property> &properties, const std::vector<Method> &methods);
 
@@ -38,6 +46,7 @@ class MemberIndex {
   std::vector<Member> members_;  // by the name's number
   size_t properties_ = 0, methods_ = 0;  // the table sizes the index was made from
   bool built_ = false;
+  uint32_t generation_ = 0;
 };
 
 }  // namespace host

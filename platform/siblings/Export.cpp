@@ -1,5 +1,5 @@
 #include "Siblings.h"
 
-extern "C" __attribute__((visibility("default"))) void REALPluginMain(SiblingsResolver resolver) {
+extern "C" __attribute__((visibility("default"))) void REALPluginMain(pluginabi::Resolver resolver) {
   XQVSiblingsMain(resolver);
 }

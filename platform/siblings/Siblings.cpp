@@ -5,24 +5,29 @@
 
 #include "Carbon.h"
 #include "CoreGraphics.h"
-#include "plugin/Records.h"
+#include "abi/EntryPoints.h"
+#include "abi/HostString.h"
+#include "abi/Records.h"
+#include "abi/Registration.h"
 
 namespace siblings {
 namespace {
 
-using xqv::ClassDefinition;
-using xqv::MethodDefinition;
-using xqv::PropertyDefinition;
-using xqv::REALobject;
-using xqv::REALstring;
-using xqv::fn;
+using pluginabi::ClassDefinition;
+using pluginabi::Entry;
+using pluginabi::MethodDefinition;
+using pluginabi::PropertyDefinition;
+using pluginabi::REALobject;
+using pluginabi::REALstring;
+using pluginabi::fn;
+using pluginabi::methodRecord;
 
-SiblingsResolver g_resolver = nullptr;
+pluginabi::Resolver g_resolver = nullptr;
 
 // This plugin's few entry points, looked up on each use.
 template <class F>
-F *entry(const char *name) {
-  return g_resolver ? reinterpret_cast<F *>(g_resolver(name)) : nullptr;
+F *entry(Entry e) {
+  return g_resolver ? reinterpret_cast<F *>(g_resolver(pluginabi::entryName(e))) : nullptr;
 }
 
 struct RectData {
@@ -46,7 +51,7 @@ void RectConstructor(REALobject self, double x, double y, double width, double h
 
 // A provider of the file's bytes; none for a FolderItem that names no existing file.
 void ProviderFromFile(REALobject self, REALobject file) {
-  auto fsRef = entry<uint8_t(REALobject, FSRef *, HFSUniStr255 *)>("REALFSRefFromFolderItem");
+  auto fsRef = entry<uint8_t(REALobject, FSRef *, HFSUniStr255 *)>(Entry::REALFSRefFromFolderItem);
   FSRef ref;
   uint8_t path[4096];
   if (!file || !fsRef || !fsRef(file, &ref, nullptr) || FSRefMakePath(&ref, path, sizeof path) != noErr) return;
@@ -57,13 +62,7 @@ void ProviderFromFile(REALobject self, REALobject file) {
 // A provider of a copy of the string's bytes.
 void ProviderFromData(REALobject self, REALstring data) {
   if (!data) return;
-  struct Record {
-    uint32_t w0;
-    const char *buffer;
-    uint32_t w2;
-    int32_t length;
-  };
-  const Record &r = *reinterpret_cast<const Record *>(data);
+  const pluginabi::HostStringRecord &r = *reinterpret_cast<const pluginabi::HostStringRecord *>(data);
   CFDataRef bytes = CFDataCreate(nullptr, reinterpret_cast<const uint8_t *>(r.buffer + 1), r.length);
   dataAt<ProviderData>(self, ProviderClass)->provider = CGDataProviderCreateWithCFData(bytes);
   if (bytes) CFRelease(bytes);
@@ -76,41 +75,40 @@ void ProviderDestructor(REALobject self) {
 }
 
 PropertyDefinition rectProperties[] = {
-    xqv::standardProperty("X", "Double", 0, true),
-    xqv::standardProperty("Y", "Double", 8, true),
-    xqv::standardProperty("Width", "Double", 16, true),
-    xqv::standardProperty("Height", "Double", 24, true),
+    pluginabi::standardProperty("X", "Double", 0, true),
+    pluginabi::standardProperty("Y", "Double", 8, true),
+    pluginabi::standardProperty("Width", "Double", 16, true),
+    pluginabi::standardProperty("Height", "Double", 24, true),
 };
 MethodDefinition rectMethods[] = {
-    {fn(RectConstructor), nullptr, "Constructor(x as double, y as double, width as double, height as double)",
-     xqv::kMethodFlags},
+    methodRecord(fn(RectConstructor), "Constructor(x as double, y as double, width as double, height as double)"),
 };
 
-PropertyDefinition providerProperties[] = {xqv::standardProperty("Handle", "Integer", 0, false)};
+PropertyDefinition providerProperties[] = {pluginabi::standardProperty("Handle", "Integer", 0, false)};
 MethodDefinition providerMethods[] = {
-    {fn(ProviderFromFile), nullptr, "Constructor(file as folderitem)", xqv::kMethodFlags},
-    {fn(ProviderFromData), nullptr, "Constructor(data as string)", xqv::kMethodFlags},
+    methodRecord(fn(ProviderFromFile), "Constructor(file as folderitem)"),
+    methodRecord(fn(ProviderFromData), "Constructor(data as string)"),
 };
 
-ClassDefinition RectClass = xqv::classRecord("CGRectXQV", sizeof(RectData), nullptr, rectProperties,
-                                             xqv::countOf(rectProperties), rectMethods, xqv::countOf(rectMethods),
+ClassDefinition RectClass = pluginabi::classRecord("CGRectXQV", sizeof(RectData), nullptr, rectProperties,
+                                             pluginabi::countOf(rectProperties), rectMethods, pluginabi::countOf(rectMethods),
                                              nullptr, 0);
 ClassDefinition ProviderClass =
-    xqv::classRecord("CGDataProviderXQV", sizeof(ProviderData), fn(ProviderDestructor), providerProperties,
-                     xqv::countOf(providerProperties), providerMethods, xqv::countOf(providerMethods), nullptr, 0);
+    pluginabi::classRecord("CGDataProviderXQV", sizeof(ProviderData), fn(ProviderDestructor), providerProperties,
+                     pluginabi::countOf(providerProperties), providerMethods, pluginabi::countOf(providerMethods), nullptr, 0);
 
 }  // namespace
 }  // namespace siblings
 
-extern "C" void XQVSiblingsMain(SiblingsResolver given) {
+extern "C" void XQVSiblingsMain(pluginabi::Resolver given) {
   using namespace siblings;
-  g_resolver = given ? reinterpret_cast<SiblingsResolver>(given("ResolverPPC")) : nullptr;
-  auto announce = entry<void(int32_t)>("RegisterPluginVersion");
-  if (announce) announce(9);
-  auto registerClass = entry<int32_t(ClassDefinition *)>("PluginRegisterClass");
+  g_resolver = pluginabi::lastingResolver(given);
+  if (!g_resolver) return;
+  pluginabi::announceVersion(g_resolver);
+  auto registerClass = entry<int32_t(ClassDefinition *)>(Entry::PluginRegisterClass);
   if (!registerClass) return;
   for (ClassDefinition *c : {&RectClass, &ProviderClass}) {
-    c->dataSize = (c->dataSize + 15u) & ~15u;
+    c->dataSize = pluginabi::roundedDataSize(c->dataSize);
     registerClass(c);
   }
 }

@@ -3,7 +3,7 @@
 // at instance byte 24.
 #pragma once
 
-using SiblingsResolver = void *(*)(const char *name);
+#include "abi/Registration.h"
 
 // The entry point a linked host calls; the library exports it as REALPluginMain.
-extern "C" void XQVSiblingsMain(SiblingsResolver resolver);
+extern "C" void XQVSiblingsMain(pluginabi::Resolver resolver);

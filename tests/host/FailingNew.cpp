@@ -5,9 +5,11 @@
 
 namespace {
 bool g_armed = false;
+uint64_t g_allocations = 0;
 }  // namespace
 
 namespace failing_new {
+uint64_t allocations() { return g_allocations; }
 Armed::Armed() { g_armed = true; }
 Armed::~Armed() { g_armed = false; }
 }  // namespace failing_new
@@ -15,6 +17,7 @@ Armed::~Armed() { g_armed = false; }
 // The arrays' and the non-throwing forms go through this one. Deletion is
 // replaced too, so that a sanitizer sees malloc and free paired.
 void *operator new(std::size_t size) {
+  ++g_allocations;
   if (g_armed) throw std::bad_alloc();
   if (void *p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();

@@ -2,12 +2,13 @@
 
 #include <cstring>
 
-#include "plugin/Records.h"
+#include "abi/HostString.h"
+#include "abi/Records.h"
 
 namespace probe {
 namespace {
 
-using namespace xqv;
+using namespace pluginabi;
 
 host::EntryResolver g_resolve = nullptr;
 
@@ -38,13 +39,7 @@ REALstring build(const std::string &s) {
 }
 std::string text(REALstring s) {
   if (!s) return "";
-  struct Rec {
-    uint32_t w0;
-    const char *buffer;
-    uint32_t w2;
-    int32_t length;
-  };
-  const Rec &r = *reinterpret_cast<const Rec *>(s);
+  const HostStringRecord &r = *reinterpret_cast<const HostStringRecord *>(s);
   return std::string(r.buffer + 1, static_cast<size_t>(r.length));
 }
 

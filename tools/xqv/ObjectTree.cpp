@@ -4,12 +4,14 @@
 #include <utility>
 
 #include "ContainerEntries.h"
-#include "ObjectPath.h"
 #include "TreePlacement.h"
 
 namespace xqv_tool {
 
 namespace {
+
+// The object type codes of CGPDFObjectXQV.Type.
+enum ObjectTypeCode { kNull = 1, kBoolean, kInteger, kReal, kName, kString, kArray, kDictionary, kStream };
 
 void readString(const host::Value &string, NodeValue &node) {
   if (string.isNil()) return;
@@ -76,7 +78,7 @@ void readContainer(const host::Value &container, const ContainerEntries &entries
 NodeType containerOf(const host::Value &object, host::Value &container) {
   if (object.isNil()) return NodeType::Null;
   const int type = object.call("Type").toInt();
-  if (type != kArrayObject && type != kDictionaryObject && type != kStreamObject) return NodeType::Null;
+  if (type != kArray && type != kDictionary && type != kStream) return NodeType::Null;
   return readObject(object, container).type;
 }
 
@@ -208,14 +210,14 @@ NodeValue readObject(const host::Value &object, host::Value &container) {
   NodeValue node;
   if (object.isNil()) return node;
   switch (object.call("Type").toInt()) {
-    case kBooleanObject: {
+    case kBoolean: {
       host::Var v("Boolean");
       node.type = NodeType::Boolean;
       object.call("BooleanValue", {v});
       node.boolean = v.value().toBool();
       break;
     }
-    case kIntegerObject: {
+    case kInteger: {
       node.type = NodeType::Integer;
       host::Var v("Integer");
       if (object.call("IntegerValue", {v}).toBool()) {
@@ -229,29 +231,29 @@ NodeValue readObject(const host::Value &object, host::Value &container) {
       }
       break;
     }
-    case kRealObject: {
+    case kReal: {
       host::Var v("Double");
       node.type = NodeType::Real;
       object.call("SingleValue", {v});
       node.number = v.value().toDouble();
       break;
     }
-    case kNameObject: {
+    case kName: {
       host::Var v("String");
       node.type = NodeType::Name;
       object.call("NameValue", {v});
       node.name = v.value().bytes();
       break;
     }
-    case kStringObject: {
+    case kString: {
       host::Var v("CGPDFStringXQV");
       node.type = NodeType::String;
       if (object.call("StringValue", {v}).toBool()) readString(v.value(), node);
       break;
     }
-    case kArrayObject: return typed(object, "ArrayValue", "CGPDFArrayXQV", NodeType::Array, container);
-    case kDictionaryObject: return typed(object, "DictionaryValue", "CGPDFDictionaryXQV", NodeType::Dictionary, container);
-    case kStreamObject: return typed(object, "StreamValue", "CGPDFStreamXQV", NodeType::Stream, container);
+    case kArray: return typed(object, "ArrayValue", "CGPDFArrayXQV", NodeType::Array, container);
+    case kDictionary: return typed(object, "DictionaryValue", "CGPDFDictionaryXQV", NodeType::Dictionary, container);
+    case kStream: return typed(object, "StreamValue", "CGPDFStreamXQV", NodeType::Stream, container);
     default: break;  // null, and anything without a type
   }
   return node;

@@ -5,10 +5,9 @@
 
 #include "Commands.h"
 #include "ExitCode.h"
-#include "ObjectPath.h"
 #include "OpenDocument.h"
 #include "OutputFile.h"
-#include "TextForms.h"
+#include "TreeSelection.h"
 
 namespace xqv_tool {
 
@@ -32,32 +31,70 @@ long long encodedLength(const host::Value &stream) {
   return length.value().call("IntegerValue", {v}).toBool() ? v.value().toInt() : 0;
 }
 
+// The object at path, or false when the path names nothing.
+bool objectAt(const host::Value &doc, const std::string &path, const std::string &file, TreeRoot &out) {
+  try {
+    out = rootAtPath(doc, path, file);
+    return true;
+  } catch (const Failure &f) {
+    if (f.code != ExitCode::NoSuchObject) throw;
+    return false;
+  }
+}
+
+// The page tree node above the one at path ("/Catalog/Pages/Kids/0/Kids/2"
+// is below "/Catalog/Pages/Kids/0"); "" above the root of the page tree.
+std::string parentInPageTree(const std::string &path) {
+  const size_t kids = path.rfind("/Kids/");
+  return kids == std::string::npos ? "" : path.substr(0, kids);
+}
+
+// A resource of a page: NAME in its XObject, Pattern or Shading resources, or
+// a path below its resources ("Font/F1/FontDescriptor/FontFile2"). Resources
+// are inherited through the page tree.
+TreeRoot pageResource(const host::Value &doc, int page, const std::string &name, const std::string &file) {
+  const std::string what = file + ": page " + std::to_string(page) + " resource " + name + ": no such object (";
+  std::string resources;
+  {
+    const TreeRoot pageRoot = rootAtPage(doc, page, file);
+    TreeRoot found;
+    if (pageRoot.path.compare(0, 15, "/Catalog/Pages/") == 0 || pageRoot.path == "/Catalog/Pages")
+      for (std::string at = pageRoot.path; !at.empty() && resources.empty(); at = parentInPageTree(at))
+        if (objectAt(doc, at + "/Resources", file, found)) resources = at + "/Resources";
+  }
+  if (resources.empty()) throw Failure(ExitCode::NoSuchObject, what + "the page has no resources)");
+  if (name.find('/') != std::string::npos) return rootAtPath(doc, resources + "/" + name, file);
+  TreeRoot found;
+  for (const char *category : {"XObject", "Pattern", "Shading"})
+    if (objectAt(doc, resources + "/" + category + "/" + pathComponent(name), file, found)) return found;
+  throw Failure(ExitCode::NoSuchObject, what + "not among the XObject, Pattern and Shading resources of " +
+                                           resources + ")");
+}
+
+std::string withArticle(NodeType type) {
+  const std::string name = typeName(type);
+  return (name[0] == 'a' || name[0] == 'i' ? "an " : "a ") + name;
+}
+
 }  // namespace
 
 void runStream(host::Host &host, const Options &options) {
   if (!options.output.empty()) checkOutputFolder(options.output);
   const host::Value doc = openDocument(host, options.file, options.password);
-  FoundObject found;
-  if (!options.path.empty()) {
-    found = objectAtPath(doc, options.path);
-  } else {
-    const int pages = doc.get("PageCount").toInt();
-    if (options.startPage > pages)
-      throw Failure(ExitCode::PageOutOfRange, options.file + ": page " + std::to_string(options.startPage) +
-                                                  " out of range 1.." + std::to_string(pages));
-    found = pageResource(doc, options.startPage, options.resource);
-  }
-  if (found.type != kStreamObject)
-    throw Failure(ExitCode::NoSuchObject, found.path + ": " + withArticle(objectTypeName(found.type)) + ", not a stream");
+  const TreeRoot found = options.path.empty() ? pageResource(doc, options.startPage, options.resource, options.file)
+                                              : rootAtPath(doc, options.path, options.file);
+  if (found.value.type != NodeType::Stream || found.container.isNil())
+    throw Failure(ExitCode::NoSuchObject,
+                  options.file + ": " + found.path + ": " + withArticle(found.value.type) + ", not a stream");
 
   host::Var format("Integer");
-  const std::string data = found.value.call("Data", {format}).bytes();
+  const std::string data = found.container.call("Data", {format}).bytes();
   // The plugin gives no data both for an empty stream and for one it cannot
   // decode; the stream's /Length tells them apart.
-  const long long stored = encodedLength(found.value);
+  const long long stored = encodedLength(found.container);
   if (data.empty() && stored > 0)
-    throw Failure(ExitCode::Failed, found.path + ": the stream's data cannot be decoded (" + std::to_string(stored) +
-                                        " bytes stored); nothing written");
+    throw Failure(ExitCode::Failed, options.file + ": " + found.path + ": the stream's data cannot be decoded (" +
+                                        std::to_string(stored) + " bytes stored); nothing written");
 
   const std::string description = found.path + ": " + formatName(format.value().toInt()) + ", " +
                                   std::to_string(data.size()) + (data.size() == 1 ? " byte" : " bytes");

@@ -46,7 +46,6 @@
 // - --depth N shows N levels of entries below the roots; a dictionary, array or
 //   stream below them is {"type": ..., "truncated": true}.
 // - Indentation grows two spaces a level up to kDeepestIndent levels.
-#include <cstdio>
 #include <string>
 
 #include "TextForms.h"
@@ -55,32 +54,6 @@
 namespace xqv_tool {
 
 namespace {
-
-// A JSON string of UTF-8 text; the text must be valid UTF-8 (displayUtf8 makes it so).
-std::string quoted(const std::string &utf8) {
-  std::string out = "\"";
-  for (const char ch : utf8) {
-    const unsigned char c = static_cast<unsigned char>(ch);
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      default:
-        if (c < 0x20) {
-          char text[8];
-          std::snprintf(text, sizeof text, "\\u%04x", c);
-          out += text;
-        } else {
-          out += ch;
-        }
-    }
-  }
-  return out + "\"";
-}
 
 std::string number(double v) {
   const std::string text = formatNumber(v);
@@ -106,18 +79,18 @@ class JsonSink : public TreeSink {
         out_ << (rootsWritten_++ ? ",\n" : "\n");
         line = 1;
         out_.indent(line);
-        out_ << quoted(displayUtf8(label.text)) << ": ";
+        out_ << jsonQuoted(displayUtf8(label.text)) << ": ";
       }
     } else {
       Open &parent = open_.back();
       out_ << (parent.written++ ? ",\n" : "\n");
       line = parent.entryLine;
       out_.indent(line);
-      if (label.kind == NodeLabel::Kind::Key) out_ << quoted(displayUtf8(label.text)) << ": ";
+      if (label.kind == NodeLabel::Kind::Key) out_ << jsonQuoted(displayUtf8(label.text)) << ": ";
     }
     out_ << "{\"type\": \"" << typeName(value.type) << "\", ";
     if (value.type == NodeType::Ref) {
-      out_ << "\"path\": " << quoted(value.path) << "}";
+      out_ << "\"path\": " << jsonQuoted(displayUtf8(value.path)) << "}";  // a --path as given may be any bytes
       return;
     }
     if (value.truncated) {
@@ -130,10 +103,10 @@ class JsonSink : public TreeSink {
       case NodeType::Boolean: out_ << (value.boolean ? "true}" : "false}"); break;
       case NodeType::Integer:
       case NodeType::Real: out_ << number(value.number) << "}"; break;
-      case NodeType::Name: out_ << quoted(displayUtf8(value.name)) << "}"; break;
+      case NodeType::Name: out_ << jsonQuoted(displayUtf8(value.name)) << "}"; break;
       case NodeType::String:
-        out_ << "{\"text\": " << (value.hasText ? quoted(displayUtf8(value.text)) : "null")
-             << ", \"hex\": " << quoted(hexBytes(value.bytes)) << "}}";
+        out_ << "{\"text\": " << (value.hasText ? jsonQuoted(displayUtf8(value.text)) : "null")
+             << ", \"hex\": " << jsonQuoted(hexBytes(value.bytes)) << "}}";
         break;
       case NodeType::Array:
         out_ << "[";

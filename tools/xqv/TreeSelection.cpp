@@ -1,35 +1,103 @@
 #include "TreeSelection.h"
 
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "ContainerEntries.h"
 #include "ExitCode.h"
-#include "ObjectPath.h"
+#include "TextForms.h"
 
 namespace xqv_tool {
 
-TreeRoot rootAtPath(const host::Value &document, const std::string &path, const std::string &file) {
-  FoundObject found;
-  try {
-    found = objectAtPath(document, path);
-  } catch (const Failure &f) {
-    throw Failure(f.code, file + ": " + f.what());
+namespace {
+
+std::string withArticle(NodeType type) {
+  const std::string name = typeName(type);
+  return (name[0] == 'a' || name[0] == 'i' ? "an " : "a ") + name;
+}
+
+// The components after the leading '/', unescaped; false for a bad escape.
+bool splitPath(const std::string &path, std::vector<std::string> &parts) {
+  if (path.empty() || path[0] != '/') return false;
+  std::string part;
+  for (size_t i = 1; i <= path.size(); ++i) {
+    if (i == path.size() || path[i] == '/') {
+      parts.push_back(std::move(part));
+      part.clear();
+    } else if (path[i] == '~') {
+      if (i + 1 >= path.size() || (path[i + 1] != '0' && path[i + 1] != '1')) return false;
+      part += path[++i] == '0' ? '~' : '/';
+    } else {
+      part += path[i];
+    }
   }
+  return true;
+}
+
+// An array index as written in paths: decimal digits, no sign, no leading zero.
+bool parseIndex(const std::string &text, int32_t &index) {
+  if (text.empty() || text.size() > 10 || (text.size() > 1 && text[0] == '0')) return false;
+  long long v = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  if (v > INT32_MAX) return false;
+  index = static_cast<int32_t>(v);
+  return true;
+}
+
+}  // namespace
+
+TreeRoot rootAtPath(const host::Value &document, const std::string &path, const std::string &file) {
+  auto noSuchObject = [&file](const std::string &named, const std::string &why) {
+    return Failure(ExitCode::NoSuchObject, file + ": " + named + ": no such object (" + why + ")");
+  };
+  std::vector<std::string> parts;
+  if (!splitPath(path, parts))
+    throw noSuchObject(path, "a path is /Catalog, /Info or /ID and then keys and indexes, with ~0 for ~ and ~1 for /");
   TreeRoot root;
   root.name = path;
   root.path = path;
-  switch (found.type) {
-    case kArrayObject: root.value.type = NodeType::Array; break;
-    case kDictionaryObject: root.value.type = NodeType::Dictionary; break;
-    case kStreamObject: root.value.type = NodeType::Stream; break;
-    default: {
-      host::Value none;
-      root.value = readObject(found.value, none);
-      return root;
+  const std::string &first = parts[0];
+  const char *getter = first == "Catalog" ? "Catalog" : first == "Info" ? "GetInfo" : first == "ID" ? "GetID" : nullptr;
+  if (!getter) throw noSuchObject(path, "the roots are /Catalog, /Info and /ID");
+  root.container = document.call(getter);
+  if (root.container.isNil()) throw noSuchObject(path, "the document has no " + first);
+  root.value.type = first == "ID" ? NodeType::Array : NodeType::Dictionary;
+
+  std::string at = "/" + pathComponent(first);
+  NodeLabel label;
+  for (size_t p = 1; p < parts.size(); ++p) {
+    const std::string &part = parts[p];
+    if (!isContainer(root.value.type))
+      throw noSuchObject(path, at + " is " + withArticle(root.value.type) + ", not a dictionary, array or stream");
+    const ContainerEntries entries(root.container, root.value.type);
+    host::Value found;
+    bool any = false;
+    if (root.value.type == NodeType::Array) {
+      int32_t index = 0;
+      if (!parseIndex(part, index) || index >= entries.count())
+        throw noSuchObject(path, "the array at " + at + " has " + std::to_string(entries.count()) +
+                                     (entries.count() == 1 ? " item" : " items") + ", no item " + part);
+      found = entries.entry(index, label);
+      any = true;
+    } else {
+      for (int32_t i = 0; i < entries.count() && !any; ++i) {
+        host::Value value = entries.entry(i, label);
+        if (displayUtf8(label.text) == part) {
+          found = std::move(value);
+          any = true;
+        }
+      }
+      if (!any) throw noSuchObject(path, "the " + std::string(typeName(root.value.type)) + " at " + at + " has no key " + part);
     }
+    at += "/" + pathComponent(part);
+    host::Value container;
+    root.value = readObject(found, container);
+    root.container = std::move(container);
   }
-  root.container = found.value;
   return root;
 }
 

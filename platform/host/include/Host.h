@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "abi/HostString.h"
+
 namespace host {
 
 using EntryResolver = void *(*)(const char *name);
@@ -40,11 +42,11 @@ struct Type {
 };
 
 // Encodings the host marks strings with.
-constexpr uint32_t kEncodingUTF8 = 0x08000100;
-constexpr uint32_t kEncodingUTF16 = 0x0100;
-constexpr uint32_t kEncodingASCII = 0x0600;
-constexpr uint32_t kEncodingMacRoman = 0;
-constexpr uint32_t kEncodingUnknown = 0xFFFF;  // raw bytes; new strings start with it
+using pluginabi::kEncodingASCII;
+using pluginabi::kEncodingMacRoman;
+using pluginabi::kEncodingUnknown;
+using pluginabi::kEncodingUTF16;
+using pluginabi::kEncodingUTF8;
 
 class Arg;
 
@@ -86,17 +88,25 @@ class Value {
   Value(const Value &other);
   Value(Value &&other) noexcept;
   Value &operator=(Value other) noexcept;
-  ~Value();
+  // Inline where a scalar needs nothing done: host code makes and drops
+  // values on every call.
+  ~Value() {
+    if ((kind_ == Kind::String || kind_ == Kind::Object) && ref_) release();
+  }
 
   Kind kind() const { return kind_; }
-  bool isNil() const;  // Nil, or a nil string or object
-  int32_t toInt() const;
-  bool toBool() const;
+  bool isNil() const {  // Nil, or a nil string or object
+    return kind_ == Kind::Nil || ((kind_ == Kind::String || kind_ == Kind::Object) && !ref_);
+  }
+  int32_t toInt() const { return kind_ == Kind::Integer ? i_ : otherToInt(); }
+  bool toBool() const { return kind_ == Kind::Boolean ? b_ : otherToBool(); }
   double toDouble() const;
   std::string bytes() const;  // a string's bytes; "" for nil
   uint32_t encoding() const;  // a string's encoding mark
   std::string className() const;
-  void *ref() const;          // the raw host reference, borrowed
+  void *ref() const {  // the raw host reference, borrowed
+    return (kind_ == Kind::String || kind_ == Kind::Object) ? ref_ : nullptr;
+  }
   int32_t refCount() const;   // the host's count on the referenced string or object
   std::string describe() const;
 
@@ -107,6 +117,9 @@ class Value {
   void set(std::string_view property, const Arg &value) const;
 
  private:
+  void release();  // the string's or object's reference
+  int32_t otherToInt() const;
+  bool otherToBool() const;
   Kind kind_ = Kind::Nil;
   union {
     int32_t i_;
@@ -176,6 +189,27 @@ inline Args::Args(const std::vector<Arg> &args) : first_(args.data()), count_(ar
 inline const Arg &Args::operator[](size_t i) const { return first_[i]; }
 inline const Arg *Args::end() const { return first_ + count_; }
 
+struct ClassInfo;
+
+// A method or property of one class, found once: host code that calls the
+// same member of many instances keeps one, and each call skips finding the
+// name. A call does what self.call(name, args) does, overload choice and
+// errors included; an instance of another class simply takes that path.
+class MethodRef {
+ public:
+  MethodRef() = default;
+  Value call(const Value &self, Args args = {}) const;
+  const std::string &name() const { return name_; }
+
+ private:
+  friend class Host;
+  ClassInfo *class_ = nullptr;
+  std::string name_;
+  // The member as the class's index last found it, and that index's generation.
+  mutable const void *member_ = nullptr;
+  mutable uint32_t generation_ = 0;
+};
+
 struct Accounting {
   int64_t liveObjects = 0;
   int64_t liveStrings = 0;
@@ -233,6 +267,8 @@ class Host {
   Value folderItem(const std::string &path);
   Value picture(int width, int height);
   Value memoryBlock(const std::string &bytes);
+  // Throws Error when the class or a member of that name is missing.
+  MethodRef method(std::string_view className, std::string_view name);
   int32_t constant(const std::string &className, const std::string &name) const;
   bool hasClass(const std::string &name) const;
 

@@ -2,15 +2,19 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <set>
+
+#include <unistd.h>
 
 #include <qpdf/QPDFExc.hh>
 
 #include "BoundedInput.h"
 #include "Node.h"
 #include "Page.h"
+#include "PageBoxes.h"
 #include "PageRenderer.h"
 
 namespace quartz {
@@ -25,11 +29,10 @@ constexpr std::size_t kHeaderWindow = 1024;
 constexpr std::size_t kBytesPerTableSlot = 8;
 
 // The page tree is read by qpdf, which goes down one level of the tree per
-// nested call: a tree deeper than this is damaged here, before qpdf sees it,
-// so that its depth never comes to the stack. Real trees are a few levels
-// deep. qpdf spends about 300 bytes of stack a level here.
-constexpr std::size_t kMaxPageTreeDepth = 1000;
-
+// nested call: a tree deeper than kMaxPageTreeDepth is damaged here, before
+// qpdf sees it, so that its depth never comes to the stack. Real trees are a
+// few levels deep; qpdf spends about 300 bytes of stack a level here.
+//
 // Whether the page tree qpdf would read from the catalog goes deeper than
 // kMaxPageTreeDepth levels, following qpdf's reading of it: up /Parent from
 // the catalog's /Pages to the top, then down through every kid that has
@@ -69,6 +72,44 @@ bool pageTreeTooDeep(QPDF &qpdf) {
   return false;
 }
 
+// Every document has a trailer dictionary: after the keyword `trailer`, or in
+// a cross-reference stream, an object (`N G obj`). Bytes that hold neither
+// word cannot open, however qpdf repairs them; finding that out first spares
+// a repair that reads the whole file looking for objects (seconds a
+// gigabyte). A real file shows one of the words in its first kilobytes.
+bool holdsTrailerWord(const char *start, const char *end) {
+  static const std::string kWords[] = {"obj", "trailer"};
+  for (const std::string &word : kWords)
+    if (std::search(start, end, word.begin(), word.end()) != end) return true;
+  return false;
+}
+
+// The same over a file, a chunk at a time. Holes of a sparse file read as
+// zeros, which hold no word: they are skipped, not read.
+bool fileHoldsTrailerWord(const OpenFile &file) {
+  constexpr std::size_t kChunk = std::size_t{64} << 10;
+  constexpr std::size_t kOverlap = 6;  // a word split between two chunks
+  std::vector<char> chunk(kOverlap + kChunk);
+  std::uint64_t offset = 0;
+  std::size_t kept = 0;
+  while (offset < file.size()) {
+    const off_t data = ::lseek(file.descriptor(), static_cast<off_t>(offset), SEEK_DATA);
+    if (data < 0 && errno == ENXIO) return false;  // nothing but a hole to the end
+    if (data > static_cast<off_t>(offset)) {
+      offset = static_cast<std::uint64_t>(data);
+      kept = 0;
+    }
+    const std::size_t got = file.readAt(offset, chunk.data() + kept, kChunk);
+    if (got == 0) return false;
+    const char *end = chunk.data() + kept + got;
+    if (holdsTrailerWord(chunk.data(), end)) return true;
+    offset += got;
+    kept = std::min(kOverlap, kept + got);
+    std::memmove(chunk.data(), end - kept, kept);
+  }
+  return false;
+}
+
 bool parseVersion(const char *text, const char *end, std::pair<int, int> &version) {
   auto number = [&](int &value) {
     if (text == end || !std::isdigit(static_cast<unsigned char>(*text))) return false;
@@ -95,6 +136,7 @@ Document *Document::open(std::shared_ptr<const OpenFile> file) {
 }
 
 Document *Document::opened(std::unique_ptr<Document> document) {
+  if (!document->mayHoldATrailer()) return nullptr;
   switch (document->load("")) {
     case Outcome::Opened:
       break;
@@ -147,6 +189,12 @@ Document::~Document() {
 
 void Document::release() {
   if (--references_ == 0) delete this;
+}
+
+bool Document::mayHoldATrailer() const {
+  if (file_) return fileHoldsTrailerWord(*file_);
+  const char *start = reinterpret_cast<const char *>(bytes_.data());
+  return holdsTrailerWord(start, start + bytes_.size());
 }
 
 Document::Outcome Document::parse(const std::string &password, Session &session) const {

@@ -96,6 +96,8 @@ class Document {
 
   Document(Bytes bytes, std::shared_ptr<const OpenFile> file);
   static Document *opened(std::unique_ptr<Document> document);
+  // False when the bytes cannot hold a trailer dictionary: no PDF at all.
+  bool mayHoldATrailer() const;
   // Reads the bytes with password into session, leaving the document as it is.
   Outcome parse(const std::string &password, Session &session) const;
   // Reads the bytes with password and, when they open, makes them the document's.

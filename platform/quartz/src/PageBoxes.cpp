@@ -8,14 +8,12 @@ namespace quartz {
 
 namespace {
 
-// Deep enough for any real page tree; a deeper chain is a loop in disguise.
-constexpr int kMaxTreeDepth = 256;
-
-// The nearest value of key on the page or one of its ancestors. A /Parent
-// loop ends the walk at the first node met twice.
+// The nearest value of key on the page or one of its ancestors, up to the
+// root of the deepest tree a document may have. A /Parent loop ends the walk
+// at the first node met twice.
 std::optional<QPDFObjectHandle> inherited(QPDFObjectHandle node, const std::string &key) {
   std::set<QPDFObjGen> seen;
-  for (int depth = 0; depth < kMaxTreeDepth && node.isDictionary(); ++depth) {
+  for (std::size_t level = 0; level <= kMaxPageTreeDepth && node.isDictionary(); ++level) {
     if (node.isIndirect() && !seen.insert(node.getObjGen()).second) break;
     if (node.hasKey(key)) return node.getKey(key);
     node = node.getKey("/Parent");

@@ -5,9 +5,15 @@
 #ifndef XQV_QUARTZ_PAGE_BOXES_H
 #define XQV_QUARTZ_PAGE_BOXES_H
 
+#include <cstddef>
+
 #include <qpdf/QPDFObjectHandle.hh>
 
 namespace quartz {
+
+// The deepest page tree a document may have: its root this many levels above
+// its deepest page. Deeper trees are damaged (see Document.cpp).
+constexpr std::size_t kMaxPageTreeDepth = 1000;
 
 // Normalised corners: x0 <= x1, y0 <= y1.
 struct Box {

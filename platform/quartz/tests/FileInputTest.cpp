@@ -5,11 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/BufferInputSource.hh>
@@ -100,6 +103,97 @@ TEST_F(FileInputTest, NoRegularFileIsOpened) {
     EXPECT_EQ(DocumentHolder(CGPDFDocumentCreateWithURL(url.get())), nullptr);
     ProviderHolder provider(CGDataProviderCreateWithFilename(path.c_str()));
     EXPECT_EQ(provider, nullptr);
+  }
+}
+
+// A file without the word `trailer` or `obj` cannot hold a trailer
+// dictionary and is refused before any repair; one with either word, at
+// whatever offset, is read as before. The words are looked for in chunks of
+// the file, and past the holes of a sparse one.
+TEST_F(FileInputTest, OnlyFilesWithATrailerWordAreRead) {
+  const std::string header = "%PDF-1.4\n";
+  // A document of nothing but a trailer, its catalog and page tree direct:
+  // qpdf's repair finds it.
+  const std::string trailer =
+      "trailer\n<< /Root << /Type /Catalog /Pages << /Type /Pages /Kids [<< /Type /Page /MediaBox [0 0 10 10] >>] "
+      "/Count 1 >> >> >>\n%%EOF\n";
+  auto at = [&](std::size_t offset) { return header + std::string(offset - header.size(), ' ') + trailer; };
+  const struct {
+    const char *what;
+    std::string bytes;
+    std::uint64_t hole;  // zeros left unwritten before the last 200 bytes
+    bool opens;
+  } cases[] = {
+      {"zeros", std::string(3 << 20, '\0'), 0, false},
+      {"text without the words", header + std::string(200000, 'x') + "\n%%EOF\n", 0, false},
+      {"a trailer early", at(1000), 0, true},
+      {"a trailer across the 64 KiB mark", at(65533), 0, true},
+      {"a trailer after a hole", header + std::string(200, ' ') + trailer, 1 << 20, true},
+      {"nothing after a hole", header + std::string(300, ' '), 1 << 20, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchFile file("words.pdf");
+    file.write(c.bytes.substr(0, c.bytes.size() - std::min<std::size_t>(200, c.bytes.size())));
+    {
+      const int fd = ::open(file.path().c_str(), O_WRONLY);
+      ASSERT_GE(fd, 0);
+      const std::string last = c.bytes.substr(c.bytes.size() - std::min<std::size_t>(200, c.bytes.size()));
+      const off_t end = static_cast<off_t>(c.bytes.size() - last.size() + c.hole);
+      ASSERT_EQ(::pwrite(fd, last.data(), last.size(), end), static_cast<ssize_t>(last.size()));
+      ::close(fd);
+    }
+    auto url = fileURL(file.path());
+    DocumentHolder byUrl(CGPDFDocumentCreateWithURL(url.get()));
+    DocumentHolder byProvider = openFile(file.path());
+    EXPECT_EQ(byUrl != nullptr, c.opens);
+    EXPECT_EQ(byProvider != nullptr, c.opens);
+    if (c.opens && byUrl) {
+      EXPECT_EQ(CGPDFDocumentGetNumberOfPages(byUrl.get()), 1u);
+    }
+  }
+}
+
+// The file is read where it is needed, long after opening: a file cut short
+// or overwritten meanwhile gives what can still be read, and nothing crashes.
+TEST_F(FileInputTest, FileThatChangesAfterOpeningIsReadSafely) {
+  REQUIRE_FIXTURES();
+  const std::string original = [] {
+    std::ifstream in(fixturePath(fixtures::kColors), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }();
+  const struct {
+    const char *what;
+    std::string after;
+  } cases[] = {
+      {"emptied", ""},
+      {"cut in half", original.substr(0, original.size() / 2)},
+      {"overwritten", std::string(original.size(), 'x')},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchFile file("changing.pdf");
+    file.write(original);
+    auto url = fileURL(file.path());
+    DocumentHolder document(CGPDFDocumentCreateWithURL(url.get()));
+    ASSERT_NE(document, nullptr);
+    {
+      // In place, as an editor saving over it would: the same file, new bytes.
+      std::ofstream out(file.path(), std::ios::binary | std::ios::in | std::ios::out | std::ios::trunc);
+      out << c.after;
+    }
+    const size_t pages = CGPDFDocumentGetNumberOfPages(document.get());
+    for (size_t number = 1; number <= pages; ++number) {
+      CGPDFPageRef page = CGPDFDocumentGetPage(document.get(), number);
+      CGPDFPageGetBoxRect(page, kCGPDFCropBox);
+      CGPDFPageGetDictionary(page);
+    }
+    CGPDFDocumentGetCatalog(document.get());
+    CGPDFDocumentGetInfo(document.get());
+    std::vector<uint32_t> pixels(50 * 50, 0);
+    ContextHolder context(CGBitmapContextCreate(pixels.data(), 50, 50, 8, 50 * 4, nullptr,
+                                                kCGImageAlphaPremultipliedFirst | kCGBitmapByteOrder32Host));
+    CGContextDrawPDFDocument(context.get(), CGRect{{0, 0}, {50, 50}}, document.get(), 1);
   }
 }
 

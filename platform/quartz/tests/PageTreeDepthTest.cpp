@@ -1,6 +1,7 @@
 // How deep a page tree may go: the reader of the page tree goes down one
 // nested call per level, so a tree deeper than 1,000 levels is damaged here
-// and never read; up to that, it opens as any other.
+// and never read; up to that, it opens as any other, and its pages inherit
+// from its root.
 #include <string>
 
 #include "PlainPdf.h"
@@ -40,6 +41,10 @@ TEST_F(PageTreeDepthTest, TreesUpTo1000LevelsOpenDeeperOnesAreDamaged) {
     CGPDFPageRef page = CGPDFDocumentGetPage(document.get(), 1);
     ASSERT_NE(page, nullptr);
     EXPECT_NE(CGPDFPageGetDictionary(page), nullptr);
+    // Inherited from the top of the tree, however deep the page lies.
+    const CGRect media = CGPDFPageGetBoxRect(page, kCGPDFMediaBox);
+    EXPECT_EQ(media.size.width, 200);
+    EXPECT_EQ(media.size.height, 100);
   }
 }
 

@@ -10,7 +10,7 @@
 
 #include "../../support/HostTest.h"
 #include "FakePlatform.h"
-#include "plugin/Records.h"
+#include "plugin/HostBinding.h"
 
 namespace docfake {
 

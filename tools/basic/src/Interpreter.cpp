@@ -659,6 +659,9 @@ Value Interpreter::callBuiltin(const Builtin &b, std::vector<Value> args) {
     throw RuntimeError(std::string(b.name) + " would make a value larger than memory holds");
   }
   if (result.kind == ValueKind::String) checkStringSize(b.name, result.text.size());
+  if (result.kind == ValueKind::Array && result.array->items.size() > kMaxArrayElements)
+    throw RuntimeError(std::string(b.name) + " makes an array of " + std::to_string(result.array->items.size()) +
+                       " elements; an array holds at most " + std::to_string(kMaxArrayElements));
   return result;
 }
 

@@ -85,7 +85,9 @@ class Interpreter {
   Value eval(const Expr &e);
   // A name or a member, with arguments in parentheses (parens) or without:
   // a variable, an array's element, a method, a built-in, a constant, a
-  // member of a value, or a global method of the plugins.
+  // member of a value, or a global method of the plugins. The checks before
+  // running (Check.h) resolve names in the same order from the same tables:
+  // a new kind of name resolved here must be known there too.
   Value invoke(const Expr &callee, const ExprList &args, bool wantValue, bool parens);
   Value evalNew(const NewExpr &e);
   Value evalBinary(const BinaryExpr &e);

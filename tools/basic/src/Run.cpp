@@ -9,6 +9,7 @@
 #include <new>
 
 #include "Basic.h"
+#include "Check.h"
 #include "Interpreter.h"
 #include "NativeStack.h"
 #include "ParseError.h"
@@ -61,9 +62,12 @@ std::string withoutMark(const std::string &text) {
   return text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? text.substr(3) : text;
 }
 
-bool parseOrReport(const std::string &name, const std::string &text, Program &program, std::ostream &err) {
+// host: when given, the program's names, types and calls are checked against it too.
+bool parseOrReport(const std::string &name, const std::string &text, Program &program, std::ostream &err,
+                   host::Host *host = nullptr) {
   try {
     program = parse(withoutMark(text));
+    if (host) checkProgram(program, *host);
     return true;
   } catch (const ParseError &e) {
     err << name << ":" << e.line << ":" << e.column << ": error: " << e.what() << "\n";
@@ -84,7 +88,7 @@ int parseAndRun(host::Host &host, const std::string &name, const std::string &te
                 const std::vector<std::string> &args, std::ostream &out, std::ostream &err, const Limits &limits,
                 size_t stack) {
   Program program;
-  if (!parseOrReport(name, text, program, err)) return kExitParseError;
+  if (!parseOrReport(name, text, program, err, &host)) return kExitParseError;
   int code = kExitOK, line = 0;
   std::string failure;
   {

@@ -1,6 +1,5 @@
 // Uppercase, Lowercase and Titlecase: utf8proc's simple case mappings on UTF-8
-// text; text in another encoding goes through UTF-8 and back. A build without
-// utf8proc (PowerPC) maps the ASCII letters only.
+// text; text in another encoding goes through UTF-8 and back.
 #include <cctype>
 
 #include "Encodings.h"
@@ -8,9 +7,7 @@
 #include "RuntimeError.h"
 #include "Text.h"
 
-#ifdef XQV_BASIC_UTF8PROC
 #include <utf8proc.h>
-#endif
 
 namespace basic {
 namespace text {
@@ -32,7 +29,6 @@ std::string mapASCII(const std::string &bytes, Case to) {
 }
 
 std::string mapUTF8(const std::string &bytes, Case to) {
-#ifdef XQV_BASIC_UTF8PROC
   std::string out;
   out.reserve(bytes.size());
   bool afterLetter = false;
@@ -71,9 +67,6 @@ std::string mapUTF8(const std::string &bytes, Case to) {
     left -= n;
   }
   return out;
-#else
-  return mapASCII(bytes, to);
-#endif
 }
 
 }  // namespace

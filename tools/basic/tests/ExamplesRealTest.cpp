@@ -7,11 +7,14 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <sstream>
 
 #include "CorpusTables.h"
+#include "FixtureValues.h"
 #include "ProgramRun.h"
 #include "tests/support/HostTest.h"
 
@@ -26,13 +29,31 @@ Outcome runExample(host::Host &host, const std::string &name, const std::vector<
   return {code, out.str(), err.str()};
 }
 
-// A new empty folder under the test's temporary folder, of this process
-// alone: builds and suites that run at the same time share that folder.
-std::string freshFolder(const std::string &leaf) {
-  const std::string path = ::testing::TempDir() + "xqv-basic-" + leaf + "-" + std::to_string(::getpid());
-  const std::string clear = "rm -rf '" + path + "'";
-  if (std::system(clear.c_str()) != 0 || ::mkdir(path.c_str(), 0755) != 0) ADD_FAILURE() << "cannot make " << path;
-  return path;
+// A new empty folder of its own under the test's temporary folder (other
+// runs of the suite on the machine may be making theirs at the same time),
+// removed with what it holds when the test ends.
+class FreshFolder {
+ public:
+  explicit FreshFolder(const std::string &leaf) : path_(::testing::TempDir() + "xqv-basic-" + leaf + "-XXXXXX") {
+    if (!::mkdtemp(&path_[0])) ADD_FAILURE() << "cannot make " << path_;
+  }
+  ~FreshFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  FreshFolder(const FreshFolder &) = delete;
+  FreshFolder &operator=(const FreshFolder &) = delete;
+  const std::string &path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// The arguments with each "@name" replaced by the fixture's path.
+std::vector<std::string> withFixtures(const std::vector<std::string> &args) {
+  std::vector<std::string> out;
+  for (const std::string &a : args) out.push_back(!a.empty() && a[0] == '@' ? fixture(a.substr(1)) : a);
+  return out;
 }
 
 class BasicExamples : public PluginTest {};
@@ -96,9 +117,7 @@ class BasicExampleOpening : public BasicExamples, public ::testing::WithParamInt
 
 TEST_P(BasicExampleOpening, EndsWithItsCode) {
   const OpeningCase &c = GetParam();
-  std::vector<std::string> args;
-  for (const std::string &a : c.args) args.push_back(a[0] == '@' ? fixture(a.substr(1)) : a);
-  const Outcome o = runExample(host, c.example, args);
+  const Outcome o = runExample(host, c.example, withFixtures(c.args));
   EXPECT_EQ(o.code, c.code);
   // A failure's message goes to standard error, and nothing to standard output.
   const std::string &shown = c.code == 0 ? o.out : o.err;
@@ -178,7 +197,8 @@ uint32_t pixelOf(const std::string &png, int x, int y, int &width, int &height) 
 }
 
 TEST_F(BasicExamples, ThumbnailsDrawEveryPage) {
-  const std::string folder = freshFolder("thumbnails");
+  const FreshFolder fresh("thumbnails");
+  const std::string folder = fresh.path();
   const Outcome o = runExample(host, "thumbnails", {fixture("colors.pdf"), folder, "40"});
   EXPECT_EQ(o.err, "");
   EXPECT_EQ(o.code, 0);
@@ -200,6 +220,167 @@ TEST_F(BasicExamples, ThumbnailsDrawEveryPage) {
   pixelOf(folder + "/colors-004.png", 0, 0, w, h);
   EXPECT_EQ(w, 20);
   EXPECT_EQ(h, 40);
+}
+
+// ---- the examples of everyday jobs, on examples.pdf
+
+std::string readFile(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// An example's whole output on a fixture.
+struct JobCase {
+  const char *name;
+  const char *example;
+  std::vector<std::string> args;  // "@name" stands for the fixture's path
+  int code;
+  const char *out;
+  const char *err = "";
+};
+
+void PrintTo(const JobCase &c, std::ostream *os) { *os << c.name; }
+
+class BasicExampleJob : public BasicExamples, public ::testing::WithParamInterface<JobCase> {};
+
+TEST_P(BasicExampleJob, PrintsWhatTheDocumentHolds) {
+  const JobCase &c = GetParam();
+  const Outcome o = runExample(host, c.example, withFixtures(c.args));
+  EXPECT_EQ(o.out, c.out);
+  EXPECT_EQ(o.err, c.err);
+  EXPECT_EQ(o.code, c.code);
+}
+
+const JobCase kJobs[] = {
+    {"PageSizes", "pagesizes", {"@examples.pdf"}, 0,
+     "Page 1: 612 x 792 pt, 8.5 x 11 in, 215.9 x 279.4 mm, Letter\n"
+     "Page 2: 842 x 595 pt, 11.69 x 8.26 in, 297 x 209.9 mm, A4, rotated 90\n"
+     "Page 3: 280 x 380 pt, 3.89 x 5.28 in, 98.8 x 134.1 mm, media box 300 x 400 pt\n"},
+    {"PageSizesOfBoxRules", "pagesizes", {"@boxes.pdf"}, 0,
+     "Page 1: 612 x 792 pt, 8.5 x 11 in, 215.9 x 279.4 mm, Letter\n"
+     "Page 2: 612 x 792 pt, 8.5 x 11 in, 215.9 x 279.4 mm, Letter\n"
+     "Page 3: 612 x 792 pt, 8.5 x 11 in, 215.9 x 279.4 mm, Letter\n"
+     "Page 4: 300 x 400 pt, 4.17 x 5.56 in, 105.8 x 141.1 mm, media box 400 x 400 pt\n"
+     "Page 5: 792 x 612 pt, 11 x 8.5 in, 279.4 x 215.9 mm, Letter, rotated 270\n"
+     "Page 6: 792 x 612 pt, 11 x 8.5 in, 279.4 x 215.9 mm, Letter, rotated 90\n"},
+    {"Images", "images", {"@examples.pdf"}, 0,
+     "page name width height color bpc stored bytes\n1 /Im1 8 8 DeviceRGB 8 jpeg 633\n"
+     "2 /Im1 8 8 DeviceRGB 8 jpeg 633 (seen on page 1)\n2 /Im2 4 2 DeviceGray 8 raw 8\n2 images\n"},
+    {"NoImages", "images", {"@colors.pdf"}, 0, "page name width height color bpc stored bytes\n0 images\n"},
+    {"Fonts", "fonts", {"@examples.pdf"}, 0,
+     "name type embedded pages\nHelvetica Type1 no 1,2\nTimes New Roman TrueType no 1\n2 fonts\n"},
+    {"OneFontOnEveryPage", "fonts", {"@multipage.pdf"}, 0,
+     "name type embedded pages\nHelvetica Type1 no 1,2,3,4,5,6,7,8,9,10,11,12\n1 fonts\n"},
+    {"Outlines", "outlines", {"@examples.pdf"}, 0,
+     "Chapter 1 (page 1)\n  Section 1.1 (page 2)\nChapitre 2 été (page 3)\n"},
+    {"NoOutline", "outlines", {"@basic.pdf"}, 0, "(no outline)\n"},
+    {"Annotations", "annotations", {"@examples.pdf"}, 0,
+     "Page 1: Text [72 650 92 670] \"A note\"\nPage 1: Link [72 600 200 620] -> https://example.org/\n"
+     "Page 2: Highlight [100 100 300 120] \"Żólto\"\n3 annotations\n"},
+    // Counted independently with xqv tree: each container once, every other value where it appears.
+    {"ObjectsByType", "objecttypes", {"@examples.pdf"}, 0,
+     "dictionary 22\narray 15\nstream 5\nname 30\nstring 13\ninteger 46\ntotal 131\n"},
+    {"ObjectsByTypeOfEveryKind", "objecttypes", {"@basic.pdf"}, 0,
+     "dictionary 12\narray 9\nstream 11\nname 18\nstring 16\ninteger 40\nreal 2\nboolean 3\nnull 1\ntotal 112\n"},
+    {"SearchTheInformationDictionary", "infosearch", {"@examples.pdf", "ŁUKÁŠ"}, 0, "Author: Zofia Łukáš\n"},
+    {"SearchFindsEveryEntry", "infosearch", {"@examples.pdf", "Images"}, 0,
+     "Keywords: pdf images fonts\nSubject: Fonts, images and outlines\n"},
+    {"SearchFindsNothing", "infosearch", {"@examples.pdf", "nowhere"}, 1, ""},
+    {"SearchAnEncryptedDocument", "infosearch", {"@aes-256.pdf", "secret", "user"}, 0, "Title: Secret\n"},
+    {"ContentStream", "content", {"@examples.pdf"}, 0,
+     "BT /F1 24 Tf 72 720 Td (Hello) Tj ET\nBT /F2 12 Tf 72 690 Td (World) Tj ET\nq 64 0 0 64 72 520 cm /Im1 Do Q\n"},
+    {"ContentOfAnotherPage", "content", {"@examples.pdf", "3"}, 0, "0.5 g 10 10 280 380 re f\n"},
+    {"ContentOfNoPage", "content", {"@examples.pdf", "4"}, 6, "",
+     XQV_FIXTURE_DIR "/examples.pdf: no page 4 (the document has 3)\n"},
+    {"ExtractWithoutFolder", "extractimages", {"@examples.pdf", "/nonexistent-xqv"}, 3, "",
+     "/nonexistent-xqv: no such folder\n"},
+    {"CaptionsWithoutFolder", "captioned", {"@examples.pdf", "/nonexistent-xqv"}, 3, "",
+     "/nonexistent-xqv: no such folder\n"},
+    {"CaptionsTooSmall", "captioned", {"@examples.pdf", "/tmp", "4"}, 2, "",
+     "the size must be a number of pixels from 16, not 4\n"},
+    {"CsvWithoutFolder", "boxescsv", {"@examples.pdf", "/nonexistent-xqv/boxes.csv"}, 3, "",
+     "/nonexistent-xqv/boxes.csv: no such folder\n"},
+    {"ExtractUsage", "extractimages", {"@examples.pdf"}, 2, "", "usage: extractimages.rbs FILE.pdf FOLDER [PASSWORD]\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Examples, BasicExampleJob, ::testing::ValuesIn(kJobs),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(BasicExamples, BoxesCsvHasARowForEveryBoxOfEveryPage) {
+  const FreshFolder fresh("csv");
+  const std::string folder = fresh.path();
+  const Outcome o = runExample(host, "boxescsv", {fixture("basic.pdf"), folder + "/boxes.csv"});
+  EXPECT_EQ(o.err, "");
+  EXPECT_EQ(o.code, 0);
+  EXPECT_EQ(o.out, "boxes.csv: 15 boxes of 3 pages\n");
+  EXPECT_EQ(readFile(folder + "/boxes.csv"),
+            "page,rotation,box,x,y,width,height\n"
+            "1,0,MediaBox,0,0,612,792\n1,0,CropBox,0,0,612,792\n1,0,BleedBox,0,0,612,792\n"
+            "1,0,TrimBox,0,0,612,792\n1,0,ArtBox,0,0,612,792\n"
+            "2,90,MediaBox,0,0,595,842\n2,90,CropBox,10,20,490,780\n2,90,BleedBox,10,20,490,780\n"
+            "2,90,TrimBox,10,20,490,780\n2,90,ArtBox,10,20,490,780\n"
+            "3,270,MediaBox,0,0,300,400\n3,270,CropBox,0,0,300,400\n3,270,BleedBox,0,0,300,400\n"
+            "3,270,TrimBox,0,0,300,400\n3,270,ArtBox,0,0,300,400\n");
+}
+
+// The data of the stream under /Resources/XObject/NAME of a page, read through
+// the host without the example.
+std::string imageData(host::Host &host, int page, const char *name) {
+  host::Value doc = host.call("CGOpenPDFDocumentXQV", {host.folderItem(fixture("examples.pdf"))});
+  host::Var resources("CGPDFDictionaryXQV"), objects("CGPDFDictionaryXQV"), stream("CGPDFStreamXQV"),
+      format("Integer");
+  const host::Value dict = doc.call("Page", {page}).call("Dictionary");
+  EXPECT_TRUE(dict.call("DictionaryValue", {"Resources", resources}).toBool());
+  EXPECT_TRUE(resources.value().call("DictionaryValue", {"XObject", objects}).toBool());
+  EXPECT_TRUE(objects.value().call("StreamValue", {name, stream}).toBool());
+  return stream.value().call("Data", {format}).bytes();
+}
+
+TEST_F(BasicExamples, ExtractedImagesHoldTheStreamsData) {
+  const FreshFolder fresh("extract");
+  const std::string folder = fresh.path();
+  const Outcome o = runExample(host, "extractimages", {fixture("examples.pdf"), folder});
+  EXPECT_EQ(o.err, "");
+  EXPECT_EQ(o.code, 0);
+  EXPECT_EQ(o.out,
+            "examples-000.jpg page 1 /Im1 8x8 633 bytes\nexamples-001.pgm page 2 /Im2 4x2 19 bytes\n2 images\n");
+  // The JPEG byte for byte as the stream stores it; the grey samples after a PGM header.
+  const std::string jpeg = imageData(host, 1, "Im1");
+  EXPECT_EQ(jpeg.substr(0, 2), "\xff\xd8");
+  EXPECT_EQ(readFile(folder + "/examples-000.jpg"), jpeg);
+  EXPECT_EQ(readFile(folder + "/examples-001.pgm"), "P5\n4 2\n255\n" + std::string(fixtures::kExamplesGrayImage));
+  EXPECT_EQ(imageData(host, 2, "Im2"), fixtures::kExamplesGrayImage);
+}
+
+TEST_F(BasicExamples, CaptionedThumbnailsOnWhite) {
+  const FreshFolder fresh("captioned");
+  const std::string folder = fresh.path();
+  const Outcome o = runExample(host, "captioned", {fixture("colors.pdf"), folder, "40"});
+  EXPECT_EQ(o.err, "");
+  EXPECT_EQ(o.code, 0);
+  EXPECT_EQ(o.out,
+            "colors-001.png 56x66\ncolors-002.png 56x66\ncolors-003.png 56x66\ncolors-004.png 56x66\n"
+            "colors-005.png 56x66\n");
+  int w, h;
+  // Page 1 (40 by 20) in the middle of the picture's top 56 by 56, framed in grey, white around;
+  // the caption in 9 points under it.
+  EXPECT_EQ(pixelOf(folder + "/colors-001.png", 0, 0, w, h), 0xFFFFFFFFu);
+  EXPECT_EQ(w, 56);
+  EXPECT_EQ(h, 66);
+  EXPECT_EQ(pixelOf(folder + "/colors-001.png", 55, 65, w, h), 0xFFFFFFFFu);
+  EXPECT_EQ(pixelOf(folder + "/colors-001.png", 8 + 10, 18 + 5, w, h), 0xFF0000FFu);   // blue, top left
+  EXPECT_EQ(pixelOf(folder + "/colors-001.png", 8 + 30, 18 + 15, w, h), 0xFF00FF00u);  // green, bottom right
+  EXPECT_EQ(pixelOf(folder + "/colors-001.png", 7, 20, w, h), 0xFF808080u);            // the frame
+  EXPECT_EQ(pixelOf(folder + "/colors-001.png", 20, 10, w, h), 0xFFFFFFFFu);           // above the page
+  // The caption: dark pixels in the band under the page, none right of it.
+  int dark = 0;
+  for (int y = 48; y < 66; ++y)
+    for (int x = 0; x < 56; ++x) {
+      const uint32_t p = pixelOf(folder + "/colors-001.png", x, y, w, h);
+      if ((p & 0xFF) < 0x80) ++dark;
+    }
+  EXPECT_GT(dark, 10);
 }
 
 // ---- the corpus: every document qpdf opens, with the password it needs
@@ -226,17 +407,22 @@ TEST_P(BasicExamplesOnCorpus, EndsNormallyAndGivesEverythingBack) {
   struct stat st;
   if (::stat((corpus + "/oracle.tsv").c_str(), &st) != 0) GTEST_SKIP() << "no corpus at " << corpus;
   const std::string name = GetParam();
-  const std::string folder = name == "thumbnails" ? freshFolder("corpus") : "";
+  const FreshFolder fresh("corpus-" + name);
+  const std::string folder = fresh.path();
+  // What each example takes between the file and the password.
+  const std::map<std::string, std::vector<std::string>> kMiddle = {
+      {"thumbnails", {folder, "16"}}, {"captioned", {folder, "16"}}, {"extractimages", {folder}},
+      {"boxescsv", {folder + "/boxes.csv"}}, {"content", {"1"}}};
+  const auto middle = kMiddle.find(name);
   const std::vector<CorpusFile> files = corpusFiles(corpus);
   ASSERT_FALSE(files.empty());
   for (const CorpusFile &file : files) {
     std::vector<std::string> args{corpus + "/" + file.path};
-    if (name == "thumbnails") {
-      args.push_back(folder);
-      args.push_back("16");
-    }
+    if (middle != kMiddle.end()) args.insert(args.end(), middle->second.begin(), middle->second.end());
     if (!file.password.empty()) args.push_back(file.password);
     const Outcome o = runExample(host, name, args);
+    // A document without pages has no page 1 to show the content of.
+    if (name == "content" && o.code == 6 && o.err.find("(the document has 0)") != std::string::npos) continue;
     EXPECT_EQ(o.code, 0) << file.path << ":\n" << o.out << o.err;
     EXPECT_EQ(o.err, "") << file.path;
     EXPECT_EQ(host.liveObjects(), 0) << file.path;
@@ -246,7 +432,9 @@ TEST_P(BasicExamplesOnCorpus, EndsNormallyAndGivesEverythingBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, BasicExamplesOnCorpus,
-                         ::testing::Values("info", "keys", "tree", "infotext", "thumbnails"),
+                         ::testing::Values("info", "keys", "tree", "infotext", "thumbnails", "pagesizes",
+                                           "boxescsv", "images", "fonts", "outlines", "annotations",
+                                           "objecttypes", "captioned", "content", "extractimages"),
                          [](const auto &info) { return std::string(info.param); });
 
 }  // namespace

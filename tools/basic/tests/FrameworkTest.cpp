@@ -58,8 +58,17 @@ Print back + " " + Str(back = "aé€") + " " + Str(Len(back))
 Print ConvertEncoding("plain", Encodings.ASCII) + " " + EncodeHex(ConvertEncoding("é", Encodings.ASCII))
 )rbs",
      "006100E920AC 3 6\naé€ True 3\nplain 3F\n", 0, ""},
-    {"NoSuchEncoding", "Print Str(Encodings.Klingon)\n", "", 1,
-     "t.rbs:1: runtime error: Encodings has no encoding 'Klingon'\n"},
+    {"LatinAndUnicodeOnEveryTarget", R"rbs(Dim w As String = DefineEncoding(ChrB(&h80) + ChrB(&h81) + ChrB(&hE9), Encodings.WindowsLatin1)
+Print ConvertEncoding(w, Encodings.UTF8)
+Dim l As String = DefineEncoding(ChrB(&h80) + ChrB(&hE9), Encodings.ISOLatin1)
+Print EncodeHex(ConvertEncoding(l, Encodings.UTF8)) + " " + EncodeHex(ConvertEncoding("€é𝄞", Encodings.WindowsLatin1))
+Dim u As String = ConvertEncoding("𝄞", Encodings.UTF16)
+Print EncodeHex(u) + " " + ConvertEncoding(u, Encodings.UTF8) + " " + EncodeHex(ConvertEncoding(DefineEncoding(ChrB(&hD8) + ChrB(0), Encodings.UTF16), Encodings.UTF8))
+Print EncodeHex(ConvertEncoding(DefineEncoding(ChrB(&hC3), Encodings.UTF8), Encodings.ISOLatin1))
+)rbs",
+     "€\xEF\xBF\xBDé\nC280C3A9 80E93F\nD834DD1E 𝄞 EFBFBD\n3F\n", 0, ""},
+    // Caught before running, as every name that cannot resolve.
+    {"NoSuchEncoding", "Print Str(Encodings.Klingon)\n", "", 2, "t.rbs:1:11: error: Encodings has no encoding 'Klingon'\n"},
     {"ConvertToACodeOfNone", "Print ConvertEncoding(\"a\", 12345)\n", "", 1,
      "t.rbs:1: runtime error: ConvertEncoding to an encoding of code 12345, which is none of Encodings\n"},
 };
@@ -191,8 +200,7 @@ Print Hex(c) + " " + Hex(RGB(1, 2, 3)) + " " + Str(&c000000) + " " + Str(RGB(255
 };
 INSTANTIATE_TEST_SUITE_P(Colours, FrameworkProgram, ::testing::ValuesIn(kColours), named);
 
-#ifdef XQV_TEST_REAL_PLATFORM
-// Unicode case mapping, other encodings and drawing: the i686 build has utf8proc, iconv's tables and cairo.
+// Unicode case mapping by utf8proc, on both targets.
 const ProgramCase kUnicode[] = {
     {"CaseOfNonASCIILetters", R"rbs(Print Uppercase("Zofia Łukáš, straße")
 Print Lowercase("ZOFIA ŁUKÁŠ ΣΟΦΊΑ")
@@ -200,20 +208,10 @@ Print Titlecase("the QUICK ǆungla fox's tail")
 Print "Zofia".Uppercase + " " + Str(Len(Uppercase("ß")))
 )rbs",
      "ZOFIA ŁUKÁŠ, STRASSE\nzofia łukáš σοφία\nThe Quick ǅungla Fox's Tail\nZOFIA 2\n", 0, ""},
-    {"CaseInOtherEncodings", R"rbs(Dim s As String = ConvertEncoding("café", Encodings.MacRoman)
-Dim u As String = Uppercase(s)
-Print EncodeHex(u) + " " + Str(u.Encoding = Encodings.MacRoman) + " " + ConvertEncoding(u, Encodings.UTF8)
-)rbs",
-     "43414683 True CAFÉ\n", 0, ""},
     {"CharactersNotBytes", R"rbs(Dim s As String = "Łukáš"
 Print Str(Len(s)) + " " + Str(LenB(s)) + " " + Mid(s, 2, 3) + " " + Left(s, 1) + " " + Right(s, 2) + " " + Str(InStr(s, "š"))
 )rbs",
      "5 8 uká Ł áš 5\n", 0, ""},
-    {"SingleByteEncodings", R"rbs(Dim s As String = "Œuvre €5 ©"
-Print EncodeHex(ConvertEncoding(s, Encodings.MacRoman)) + " " + EncodeHex(ConvertEncoding(s, Encodings.WindowsLatin1)) + " " + EncodeHex(ConvertEncoding(s, Encodings.ISOLatin1))
-Print ConvertEncoding(ConvertEncoding(s, Encodings.WindowsLatin1), Encodings.UTF8)
-)rbs",
-     "CE7576726520DB3520A9 8C7576726520803520A9 3F75767265203F3520A9\nŒuvre €5 ©\n", 0, ""},
     {"DictionaryKeysFoldUnicode", R"rbs(Dim d As New Dictionary
 d.Value("Łukáš") = 1
 Print Str(d.HasKey("ŁUKÁŠ")) + " " + Str(d.HasKey("lukas"))
@@ -221,6 +219,22 @@ Print Str(d.HasKey("ŁUKÁŠ")) + " " + Str(d.HasKey("lukas"))
      "True False\n", 0, ""},
 };
 INSTANTIATE_TEST_SUITE_P(Unicode, FrameworkProgram, ::testing::ValuesIn(kUnicode), named);
+
+#ifdef XQV_TEST_REAL_PLATFORM
+// Single-byte encodings and drawing: the i686 build has iconv's tables and cairo.
+const ProgramCase kSingleByte[] = {
+    {"CaseInOtherEncodings", R"rbs(Dim s As String = ConvertEncoding("café", Encodings.MacRoman)
+Dim u As String = Uppercase(s)
+Print EncodeHex(u) + " " + Str(u.Encoding = Encodings.MacRoman) + " " + ConvertEncoding(u, Encodings.UTF8)
+)rbs",
+     "43414683 True CAFÉ\n", 0, ""},
+    {"SingleByteEncodings", R"rbs(Dim s As String = "Œuvre €5 ©"
+Print EncodeHex(ConvertEncoding(s, Encodings.MacRoman)) + " " + EncodeHex(ConvertEncoding(s, Encodings.WindowsLatin1)) + " " + EncodeHex(ConvertEncoding(s, Encodings.ISOLatin1))
+Print ConvertEncoding(ConvertEncoding(s, Encodings.WindowsLatin1), Encodings.UTF8)
+)rbs",
+     "CE7576726520DB3520A9 8C7576726520803520A9 3F75767265203F3520A9\nŒuvre €5 ©\n", 0, ""},
+};
+INSTANTIATE_TEST_SUITE_P(SingleByte, FrameworkProgram, ::testing::ValuesIn(kSingleByte), named);
 
 const ProgramCase kDrawing[] = {
     {"ANewPictureIsWhite", R"rbs(Dim p As Picture = NewPicture(3, 2)
@@ -257,6 +271,11 @@ Next
 Print Str(dark > 20) + " " + Str(below)
 )rbs",
      "16 True True\nTrue 0\n", 0, ""},
+    {"TextThatIsNoUTF8ShowsByteByByte", R"rbs(Dim p As Picture = NewPicture(40, 20)
+Dim g As Graphics = p.Graphics
+Print Str(g.StringWidth(ChrB(233)) = g.StringWidth("é")) + " " + Str(g.StringWidth(ChrB(233)) > 0)
+)rbs",
+     "True True\n", 0, ""},
     {"NegativeSize", "Dim p As Picture = NewPicture(2, 2)\np.Graphics.FillRect 0, 0, -1, 1\n", "", 1,
      "t.rbs:2: runtime error: Graphics.FillRect of -1 by 1 pixels\n"},
     {"PixelOutside", "Dim p As Picture = NewPicture(2, 2)\nPrint Str(p.Graphics.Pixel(2, 0))\n", "", 1,

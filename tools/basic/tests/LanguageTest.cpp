@@ -390,7 +390,6 @@ INSTANTIATE_TEST_SUITE_P(ParseErrors, BasicProgram, ::testing::ValuesIn(kUnparse
 // everything they held is given back (the fixture checks)
 
 const ProgramCase kStopping[] = {
-    {"UndeclaredVariable", "Dim a As Integer\nb = 1\n", "", 1, "t.rbs:2: runtime error: undeclared identifier 'b'\n"},
     {"WrongTypeAssigned", "Dim a As Integer\na = \"x\"\n", "", 1,
      "t.rbs:2: runtime error: 'a' is Integer and cannot hold String \"x\"\n"},
     {"IndexOutOfBounds", "Dim a(2) As Integer\nPrint \"ok\"\nPrint Str(a(3))\nPrint \"never\"\n", "ok\n", 1,
@@ -410,17 +409,10 @@ const ProgramCase kStopping[] = {
     {"StringPlusNumber", "Print \"a\" + 1\n", "", 1,
      "t.rbs:1: runtime error: cannot apply '+' to String \"a\" and Integer 1\n"},
     {"ConditionNotBoolean", "If 1 Then Print \"x\"\n", "", 1, "t.rbs:1: runtime error: If takes a Boolean, not Integer 1\n"},
-    {"UnknownType", "Dim x As Foo\n", "", 1, "t.rbs:1: runtime error: unknown type 'Foo'\n"},
-    {"TooManyArguments", "Sub S(a As Integer)\nEnd Sub\nS 1, 2\n", "", 1,
-     "t.rbs:3: runtime error: 'S' takes 1 argument, not 2\n"},
-    {"BuiltinArity", "Print Left(\"a\")\n", "", 1, "t.rbs:1: runtime error: Left takes 2 arguments, not 1\n"},
     {"ByRefNeedsAVariable", "Sub S(ByRef a As Integer)\nEnd Sub\nS 1 + 2\n", "", 1,
      "t.rbs:3: runtime error: ByRef parameter 'a' of 'S' takes a variable, not an expression\n"},
     {"ByRefNeedsItsType", "Sub S(ByRef a As Integer)\nEnd Sub\nDim d As Double\nS d\n", "", 1,
      "t.rbs:4: runtime error: ByRef parameter 'a' of 'S' is Integer; the variable is Double\n"},
-    {"SubHasNoValue", "Sub S()\nEnd Sub\nPrint Str(S)\n", "", 1, "t.rbs:3: runtime error: Sub 'S' gives no value\n"},
-    {"UnknownMethod", "Print Str(Frobnicate(1))\n", "", 1,
-     "t.rbs:1: runtime error: unknown method or array 'Frobnicate'\n"},
     {"CallOfAScalarVariable", "Dim n As Integer\nPrint Str(n(1))\n", "", 1,
      "t.rbs:2: runtime error: 'n' is Integer, not an array or a method\n"},
     {"RedeclaredInOneBlock", "Dim a As Integer\nDim A As String\n", "", 1,
@@ -463,6 +455,66 @@ Deep 3
      "", 1, "t.rbs:8: runtime error: NilObjectException: cannot use 'Name' of Nil\n"},
 };
 INSTANTIATE_TEST_SUITE_P(RuntimeErrors, BasicProgram, ::testing::ValuesIn(kStopping),
+                         [](const auto &info) { return caseName(info.param); });
+
+// ---- names, types and calls that cannot resolve: caught before anything
+// runs, in every branch, also in code that never runs
+
+const ProgramCase kChecked[] = {
+    {"UndeclaredVariable", "Dim a As Integer\nb = 1\n", "", 2, "t.rbs:2:1: error: undeclared identifier 'b'\n"},
+    {"UnknownType", "Dim x As Foo\n", "", 2, "t.rbs:1:10: error: unknown type 'Foo'\n"},
+    {"TooManyArguments", "Sub S(a As Integer)\nEnd Sub\nS 1, 2\n", "", 2, "t.rbs:3:1: error: 'S' takes 1 argument, not 2\n"},
+    {"BuiltinArity", "Print Left(\"a\")\n", "", 2, "t.rbs:1:7: error: Left takes 2 arguments, not 1\n"},
+    {"SubHasNoValue", "Sub S()\nEnd Sub\nPrint Str(S)\n", "", 2, "t.rbs:3:11: error: Sub 'S' gives no value\n"},
+    {"UnknownMethod", "Print Str(Frobnicate(1))\n", "", 2, "t.rbs:1:11: error: unknown method or array 'Frobnicate'\n"},
+    {"MisspeltStatementInABranchNeverTaken", "Print \"start\"\nIf False Then\n  Prnt \"x\"\nEnd If\n", "", 2,
+     "t.rbs:3:3: error: unknown method or array 'Prnt'\n"},
+    {"MisspeltTypeInABranchNeverTaken", "If False Then\n  Dim q As BinaryStrem\nEnd If\n", "", 2,
+     "t.rbs:2:12: error: unknown type 'BinaryStrem'\n"},
+    {"MisspeltBuiltinInAMethodNeverCalled", "Sub Never()\n  Print Str(Lenn(\"a\"))\nEnd Sub\nPrint \"x\"\n", "", 2,
+     "t.rbs:2:13: error: unknown method or array 'Lenn'\n"},
+    {"ParameterOfAnUnknownType", "Sub S(p As Pge)\nEnd Sub\n", "", 2, "t.rbs:1:12: error: unknown type 'Pge'\n"},
+    {"ResultOfAnUnknownType", "Function F() As Strng\nEnd Function\n", "", 2, "t.rbs:1:17: error: unknown type 'Strng'\n"},
+    {"VariableOutsideItsBlock", "If True Then\n  Dim x As Integer\nEnd If\nPrint Str(x)\n", "", 2,
+     "t.rbs:4:11: error: undeclared identifier 'x'\n"},
+    {"VariableBeforeItsDim", "Print Str(y)\nDim y As Integer\n", "", 2, "t.rbs:1:11: error: undeclared identifier 'y'\n"},
+    {"LocalOfAnotherMethod", "Sub A()\n  Dim mine As Integer\nEnd Sub\nSub B()\n  mine = 1\nEnd Sub\n", "", 2,
+     "t.rbs:5:3: error: undeclared identifier 'mine'\n"},
+    {"LoopVariableAfterItsLoop", "For i As Integer = 1 To 2\nNext\nPrint Str(i)\n", "", 2,
+     "t.rbs:3:11: error: undeclared identifier 'i'\n"},
+    {"ForOfAnUndeclaredVariable", "For k = 1 To 2\nNext\n", "", 2, "t.rbs:1:1: error: undeclared identifier 'k'\n"},
+    {"RedimOfAnUndeclaredArray", "Redim nothing(3)\n", "", 2, "t.rbs:1:1: error: undeclared identifier 'nothing'\n"},
+    {"NewOfAnUnknownClass", "If False Then\n  Dim p As Picture = New Pictur(1, 1)\nEnd If\n", "", 2,
+     "t.rbs:2:22: error: unknown class 'Pictur'\n"},
+    {"IsAOfAnUnknownClass", "Dim o As Object\nIf o IsA Pictur Then Print \"x\"\n", "", 2,
+     "t.rbs:2:6: error: unknown class 'Pictur'\n"},
+    {"WrongCountInACaseNeverTaken", "Function Two(a As Integer, b As Integer) As Integer\n  Return a + b\nEnd Function\n"
+     "Select Case 1\nCase 2\n  Print Str(Two(1))\nEnd Select\n", "", 2, "t.rbs:6:13: error: 'Two' takes 2 arguments, not 1\n"},
+    // What resolves the way it does when it runs passes: globals in methods
+    // wherever the main code declares them, a variable that leaves a built-in
+    // of its name callable, ByRef and ByVal parameters, nested blocks.
+    {"NamesThatResolve", R"rbs(Sub Show()
+  Print Str(g) + " " + Str(Ubound(Args))
+End Sub
+Dim g As Integer = 3
+Show
+Dim format As Integer = 2
+Print Format(1.5, "0.0") + " " + Str(format)
+Function Inc(ByRef n As Integer) As Integer
+  n = n + 1
+  Return n
+End Function
+Dim k As Integer
+For i As Integer = 1 To 2
+  If i > 0 Then
+    Dim inner As Integer = Inc(k)
+    Print Str(inner)
+  End If
+Next
+)rbs",
+     "3 0\n1.5 2\n1\n2\n", 0, ""},
+};
+INSTANTIATE_TEST_SUITE_P(CheckedBeforeRunning, BasicProgram, ::testing::ValuesIn(kChecked),
                          [](const auto &info) { return caseName(info.param); });
 
 // ---- limits that keep a program from exhausting the interpreter's own stack

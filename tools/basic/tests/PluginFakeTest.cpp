@@ -182,11 +182,14 @@ Print Join(keys, ",") + " " + Str(list.Value(0).Type)
     {"WrongObjectForAVariable", "Dim p As CGPDFPageXQV = cat\n", "", 1,
      "t.rbs:4: runtime error: 'p' is CGPDFPageXQV and cannot hold CGPDFDictionaryXQV object\n"},
 
-    {"UnknownConstant", "Print Str(CGPDFPageXQV.kNope)\n", "", 1,
-     "t.rbs:4: runtime error: no constant CGPDFPageXQV.kNope\n"},
+    // Caught before running: the class and its constants are known.
+    {"UnknownConstant", "If False Then Print Str(CGPDFPageXQV.kNope)\n", "", 2,
+     "t.rbs:4:25: error: no constant CGPDFPageXQV.kNope\n"},
 
-    {"ClassUsedAsAValue", "Print Str(CGPDFPageXQV)\n", "", 1,
-     "t.rbs:4: runtime error: 'CGPDFPageXQV' is a class; New CGPDFPageXQV(...) makes one\n"},
+    {"ClassUsedAsAValue", "Print Str(CGPDFPageXQV)\n", "", 2,
+     "t.rbs:4:11: error: 'CGPDFPageXQV' is a class; New CGPDFPageXQV(...) makes one\n"},
+    {"MisspeltGlobalMethodNeverCalled", "Sub Never()\n  Dim d As CGPDFDocumentXQV = CGOpenPDFDocumentXQVV(f)\nEnd Sub\n", "",
+     2, "t.rbs:5:31: error: unknown method or array 'CGOpenPDFDocumentXQVV'\n"},
 
     {"HostClassWithoutAMaker", "Dim g As New Graphics\n", "", 1,
      "t.rbs:4: runtime error: no class Graphics to create an instance of\n"},

@@ -19,6 +19,8 @@ namespace {
 
 // A run that goes on this long is taken to hang.
 constexpr int kLimitSeconds = 30;
+// Refusing what cannot be a PDF takes no repair that reads it all.
+constexpr int kRefusalSeconds = 10;
 
 class XqvHostileInput : public XqvTest {};
 
@@ -35,6 +37,10 @@ TEST_F(XqvHostileInput, EachEndsInTimeWithOneClearLine) {
   fs::copy_file(colors, oddName);
   const std::string large = scratch.file("large.pdf");
   const bool haveLarge = fixtures::plain::writeSparse(large, fixtures::plain::pageChain(1), (std::uint64_t{1} << 31) + 1);
+  const std::string zeros = scratch.file("zeros.pdf");
+  std::error_code refused;
+  fs::copy_file(empty, zeros);
+  fs::resize_file(zeros, (std::uint64_t{1} << 31) + 1, refused);
   const std::string out = scratch.file("out.png");
   // Linux takes no single argument longer than 128 KiB.
   const std::string longPassword(127 * 1024, 'p');
@@ -44,6 +50,7 @@ TEST_F(XqvHostileInput, EachEndsInTimeWithOneClearLine) {
     std::vector<std::string> args;
     int exitCode;
     std::string found;  // in the error line, or on standard output when the exit code is 0
+    int limit = kLimitSeconds;
   } cases[] = {
       {"a FIFO with no writer", {"info", fifo}, 4, "waiting.pdf: not a regular file"},
       {"a FIFO, tree", {"tree", fifo, "--json"}, 4, "not a regular file"},
@@ -58,17 +65,18 @@ TEST_F(XqvHostileInput, EachEndsInTimeWithOneClearLine) {
       {"a long password, not needed", {"info", colors, "--password", longPassword}, 0, "Encrypted: no"},
       {"a long password, wrong", {"info", aes256, "--password", longPassword}, 5, "encrypted: wrong password"},
       {"a file of 2 GiB and a byte", {"info", large}, 0, "Pages: 1"},
+      {"2 GiB and a byte of zeros", {"info", zeros}, 4, "zeros.pdf: not a PDF", kRefusalSeconds},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.args[1] == large && !haveLarge) {
+    if ((c.args[1] == large && !haveLarge) || (c.args[1] == zeros && refused)) {
       std::printf("skipped: the file system refuses a sparse file of 2 GiB\n");
       continue;
     }
     std::error_code ignored;
     fs::remove(out, ignored);
-    const RunResult r = run(c.args, kLimitSeconds);
-    ASSERT_FALSE(r.timedOut) << "still running after " << kLimitSeconds << " s";
+    const RunResult r = run(c.args, c.limit);
+    ASSERT_FALSE(r.timedOut) << "still running after " << c.limit << " s";
     EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
     const bool drew = c.args[0] == "draw" && c.exitCode == 0;
     EXPECT_EQ(fs::exists(out), drew);

@@ -1,5 +1,6 @@
 // xqv stream: one stream's bytes, held against what qpdf's own tool gives for
 // the same object, and the errors of paths that name no stream.
+#include <cstdio>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -148,14 +149,16 @@ TEST_F(XqvStream, WhatNamesNoStream) {
       {{"--path", "/Catalog/XQVTest/Int"}, 7, "/Catalog/XQVTest/Int: an integer, not a stream"},
       {{"--path", "/Catalog/XQVTest/Int/Deeper"}, 7, "/Catalog/XQVTest/Int/Deeper: no such object"},
       {{"--path", "/Catalog/Pages"}, 7, "a dictionary, not a stream"},
-      {{"--path", "/Catalog/Pages/Kids/3"}, 7, "the array has 3 items"},
-      {{"--path", "/Catalog/Pages/Kids/x"}, 7, "numbered from 0"},
-      {{"--path", "/Catalog/Pages/Kids/-1"}, 7, "numbered from 0"},
+      {{"--path", "/Catalog/Pages/Kids/3"}, 7, "has 3 items, no item 3"},
+      {{"--path", "/Catalog/Pages/Kids/x"}, 7, "no item x"},
+      {{"--path", "/Catalog/Pages/Kids/-1"}, 7, "no item -1"},
+      {{"--path", "/Catalog/Bad~2Escape"}, 7, "with ~0 for ~ and ~1 for /"},
       {{"--path", "/Catalog//Pages"}, 7, "no such object"},
       {{"--path", "/Trailer"}, 7, "the roots are /Catalog, /Info and /ID"},
       // A key with a byte that is no UTF-8 is named as its Latin-1 letter.
       {{"--path", "/Catalog/XQVTest/K\xc3\xa9y"}, 7, "an integer, not a stream"},
       {{"--page", "1", "--resource", "Im1"}, 7, "page 1 resource Im1: no such object"},
+      {{"--page", "1", "--resource", "Font/F9"}, 7, "page 1 resource Font/F9: no such object (the page has no resources)"},
       {{"--page", "4", "--resource", "Im1"}, 6, "page 4 out of range 1..3"},
   };
   for (const auto &c : cases) {
@@ -168,6 +171,54 @@ TEST_F(XqvStream, WhatNamesNoStream) {
     ASSERT_EQ(r.errLines().size(), 1u) << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_FALSE(std::ifstream(out).good());
+  }
+}
+
+// A PDF of the given objects (1 is the catalog), with a correct xref table.
+std::string pdfOf(const std::vector<std::string> &objects) {
+  std::string pdf = "%PDF-1.4\n";
+  std::vector<size_t> offsets;
+  for (size_t i = 0; i < objects.size(); ++i) {
+    offsets.push_back(pdf.size());
+    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+  }
+  const size_t xref = pdf.size();
+  pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+  for (const size_t offset : offsets) {
+    char line[24];
+    std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+    pdf += line;
+  }
+  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+         std::to_string(xref) + "\n%%EOF\n";
+  return pdf;
+}
+
+// Resources a page inherits from the page tree, and the page's own first.
+TEST_F(XqvStream, InheritedResources) {
+  const std::string file = scratch.file("inherited.pdf");
+  std::ofstream(file, std::ios::binary) << pdfOf({
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 100 100]"
+      " /Resources << /XObject << /Im1 5 0 R >> >> >>",
+      "<< /Type /Page /Parent 2 0 R >>",
+      "<< /Type /Page /Parent 2 0 R /Resources << /XObject << /Im1 6 0 R >> >> >>",
+      "<< /Length 9 >>\nstream\ninherited\nendstream",
+      "<< /Length 3 >>\nstream\nown\nendstream",
+  });
+  const struct {
+    const char *page;
+    std::string bytes, path;
+  } cases[] = {
+      {"1", "inherited", "/Catalog/Pages/Resources/XObject/Im1"},
+      {"2", "own", "/Catalog/Pages/Kids/1/Resources/XObject/Im1"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.page);
+    const RunResult r = run({"stream", file, "--page", c.page, "--resource", "Im1", "-o", "-"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, c.bytes);
+    EXPECT_EQ(r.err, "xqv: " + c.path + ": raw, " + std::to_string(c.bytes.size()) + " bytes\n");
   }
 }
 

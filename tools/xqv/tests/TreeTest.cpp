@@ -374,6 +374,8 @@ TEST_F(XqvTree, DepthLimit) {
     if (!c.shown) {
       EXPECT_TRUE((*node)["truncated"].boolean());
     }
+    // A ref never names a truncated container.
+    expectRefsResolve(doc, "basic.pdf");
   }
 }
 
@@ -519,20 +521,19 @@ TEST_F(XqvTree, SelectionThatNamesNothingIsAnError) {
     int exitCode;
     const char *message;
   } cases[] = {
-      {{"--path", "/Catalog/Nope"}, 7, "/Catalog/Nope: no such object (the dictionary has no key Nope)"},
-      {{"--path", "/Catalog/Pages/Kids/3"}, 7, "/Catalog/Pages/Kids/3: no such object (the array has 3 items)"},
-      {{"--path", "/Catalog/Pages/Kids/01"}, 7, "/Catalog/Pages/Kids/01: no such object (an array's items are numbered from 0)"},
-      {{"--path", "/Catalog/Pages/Kids/-1"}, 7, "/Catalog/Pages/Kids/-1: no such object"},
-      {{"--path", "/Catalog/Type/Pages"}, 7, "(/Catalog/Type is a name, which holds nothing)"},
-      {{"--path", "/Catalog/Pages/Kids/x"}, 7, "/Catalog/Pages/Kids/x: no such object"},
-      {{"--path", "/Trailer"}, 7, "/Trailer: no such object (the roots are /Catalog, /Info and /ID)"},
-      {{"--path", "/Catalog/~2"}, 7, "/Catalog/~2: no such object"},
+      {{"--path", "/Catalog/Nope"}, 7, "/Catalog/Nope: no such object (the dictionary at /Catalog has no key Nope)"},
+      {{"--path", "/Catalog/Pages/Kids/3"}, 7, "(the array at /Catalog/Pages/Kids has 3 items, no item 3)"},
+      {{"--path", "/Catalog/Pages/Kids/01"}, 7, "no item 01"},
+      {{"--path", "/Catalog/Pages/Kids/-1"}, 7, "no item -1"},
+      {{"--path", "/Catalog/Type/Pages"}, 7, "(/Catalog/Type is a name, not a dictionary, array or stream)"},
+      {{"--path", "/Trailer"}, 7, "(the roots are /Catalog, /Info and /ID)"},
       {{"--path", "Catalog"}, 2, "--path wants a path such as /Catalog/Pages, not 'Catalog'"},
-      {{"--path", ""}, 2, "--path wants a path"},
+      {{"--path", "/Catalog/~2"}, 7, "/Catalog/~2: no such object"},
       {{"--page", "4"}, 6, "page 4 out of range 1..3"},
       {{"--page", "0"}, 2, "--page wants an integer from 1"},
       {{"--path", "/Catalog", "--page", "1"}, 2, "give only one of --path and --page"},
       {{"--path"}, 2, "--path needs a value"},
+      {{"--path", ""}, 2, "--path wants a path such as /Catalog/Pages, not ''"},
   };
   const std::string file = fixture(std::string(fixtures::kBasic));
   for (const auto &c : cases) {

@@ -1,11 +1,11 @@
-// The records the plugin hands the host. Every field is one 32-bit word in the
+// The records a plugin hands the host. Every field is one 32-bit word in the
 // processor's byte order, and the host reads them by position, so the order and
 // width of every field, the reserved zero words included, are binding.
 #pragma once
 
 #include <cstdint>
 
-namespace xqv {
+namespace pluginabi {
 
 static_assert(sizeof(void *) == 4, "the host's records are built of 32-bit words");
 
@@ -82,6 +82,12 @@ constexpr uint32_t countOf(const T (&)[N]) {
   return N;
 }
 
+// A method, a global method or an extension method: the function the host
+// calls for the declaration, method flags 4.
+inline MethodDefinition methodRecord(void *function, const char *declaration) {
+  return {function, nullptr, declaration, kMethodFlags};
+}
+
 // A property the host reads (and for Handle writes) itself.
 inline PropertyDefinition standardProperty(const char *name, const char *type, uint32_t offset, bool writable) {
   return {nullptr, name, type, kPropertyFlags, kStandardAccessor, writable ? kStandardAccessor : nullptr, offset, {}};
@@ -96,8 +102,30 @@ inline ClassDefinition classRecord(const char *name, uint32_t dataSize, void *de
                                    const PropertyDefinition *properties, uint32_t propertyCount,
                                    const MethodDefinition *methods, uint32_t methodCount,
                                    const ConstantDefinition *constants, uint32_t constantCount) {
-  return {kRecordVersion, name, nullptr, dataSize, 0, nullptr, destructor, properties, propertyCount,
-          methods, methodCount, {}, constants, constantCount, kClassFlags, {}};
+  ClassDefinition c{};
+  c.version = kRecordVersion;
+  c.name = name;
+  c.dataSize = dataSize;
+  c.destructor = destructor;
+  c.properties = properties;
+  c.propertyCount = propertyCount;
+  c.methods = methods;
+  c.methodCount = methodCount;
+  c.constants = constants;
+  c.constantCount = constantCount;
+  c.flags = kClassFlags;
+  return c;
 }
 
-}  // namespace xqv
+// A class extension: methods added to the host class `extended` ("graphics",
+// "folderitem"); version 9 and every other word zero, class flags included.
+inline ClassDefinition extensionRecord(const char *extended, const MethodDefinition *methods, uint32_t methodCount) {
+  ClassDefinition c{};
+  c.version = kRecordVersion;
+  c.name = extended;
+  c.methods = methods;
+  c.methodCount = methodCount;
+  return c;
+}
+
+}  // namespace pluginabi

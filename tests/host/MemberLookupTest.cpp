@@ -1,0 +1,186 @@
+// Members found through the classes' indexes and through kept method
+// references answer exactly as a search of the class in declaration order
+// would: first fitting overload, names folded, the same errors, and members
+// added after the index or the reference was made found too.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../support/HostTest.h"
+#include "FailingNew.h"
+#include "HostState.h"
+#include "NameTable.h"
+#include "ProbePlugin.h"
+
+using host::Arg;
+using host::Args;
+using host::Value;
+
+namespace {
+
+class MemberLookup : public HostTest {
+ protected:
+  void SetUp() override {
+    probe::events().clear();
+    host.load(&probe::Main);
+  }
+  // A host-side overload of Probe that answers its own number.
+  void addPick(const char *declaration, int answer) {
+    host::Method m;
+    m.decl = host::parseDeclaration(declaration);
+    m.native = [answer](const Value &, const std::vector<Value> &) { return Value::integer(answer); };
+    host.state().findClass("Probe")->methods.push_back(std::move(m));
+  }
+};
+
+TEST(HostNameTable, FoldsAsciiLettersOnlyAndKeepsTheFirstSpelling) {
+  host::NameTable names;
+  EXPECT_EQ(names.find("Count"), host::NameTable::kNone);
+  const int32_t count = names.add("Count");
+  const int32_t key = names.add("Key");
+  struct Case {
+    const char *name;
+    int32_t expected;
+  } cases[] = {
+      {"Count", count}, {"COUNT", count}, {"count", count}, {"Key", key}, {"kEY", key},
+      {"Coun", host::NameTable::kNone}, {"Counts", host::NameTable::kNone}, {"", host::NameTable::kNone},
+      // Bytes that differ in the case bit but are no letters are different names.
+      {"Count\x20", host::NameTable::kNone}, {"[ey", host::NameTable::kNone},
+  };
+  for (const Case &c : cases) EXPECT_EQ(names.find(c.name), c.expected) << c.name;
+  EXPECT_EQ(names.add("COUNT"), count);
+  EXPECT_EQ(names.size(), 2u);
+  // Many names: the table grows and every one is still found.
+  for (int i = 0; i < 500; ++i) names.add("Name" + std::to_string(i));
+  for (int i = 0; i < 500; ++i) EXPECT_EQ(names.find("NAME" + std::to_string(i)), i + 2) << i;
+}
+
+TEST_F(MemberLookup, TheFirstFittingOverloadInDeclarationOrderIsCalled) {
+  addPick("Pick(i as integer) as integer", 1);
+  addPick("Pick(d as double) as integer", 2);
+  addPick("Pick(s as string) as integer", 3);
+  addPick("Pick(p as Probe) as integer", 4);
+  Value p = host.newObject("Probe", {3});
+  const host::MethodRef pick = host.method("Probe", "pick");
+  struct Case {
+    const char *what;
+    std::vector<Arg> args;
+    int expected;
+  } cases[] = {
+      {"an Integer, which a Double parameter takes too", {5}, 1},
+      {"a Double", {2.5}, 2},
+      {"a String", {"x"}, 3},
+      {"Nil, which a String parameter takes first", {nullptr}, 3},
+      {"a Probe", {p}, 4},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(p.call("Pick", c.args).toInt(), c.expected) << c.what;
+    EXPECT_EQ(pick.call(p, c.args).toInt(), c.expected) << c.what << ", through a kept reference";
+  }
+}
+
+TEST_F(MemberLookup, AKeptReferenceAnswersAsACallByName) {
+  Value p = host.newObject("Probe", {3});
+  p.set("Handle", 11);
+  struct Case {
+    const char *name;
+    std::vector<Arg> args;
+  } cases[] = {
+      {"Sum", {2, 40}}, {"SUM", {-1, 1}}, {"Half", {5}}, {"Echo", {"abc"}}, {"Handle", {}}, {"Computed", {}},
+      {"Itself", {}},
+  };
+  for (const Case &c : cases) {
+    const Value byName = p.call(c.name, c.args);
+    const Value kept = host.method("Probe", c.name).call(p, c.args);
+    EXPECT_EQ(kept.describe(), byName.describe()) << c.name;
+  }
+}
+
+TEST_F(MemberLookup, WrongCallsThroughAKeptReferenceFailAsByName) {
+  Value p = host.newObject("Probe", {3});
+  Value folder = host.folderItem("/tmp");
+  const host::MethodRef sum = host.method("Probe", "Sum");
+  const host::MethodRef keep = host.method("Probe", "Keep");
+  struct Case {
+    const char *what;
+    const host::MethodRef &method;
+    const char *name;
+    Value self;
+    std::vector<Arg> args;
+  } cases[] = {
+      {"too few arguments", sum, "Sum", p, {1}},
+      {"an object of another class where a Probe is declared", keep, "Keep", p, {folder}},
+      {"an instance of another class", sum, "Sum", folder, {1, 2}},
+      {"a nil object", sum, "Sum", Value::adoptObject(nullptr), {1, 2}},
+      {"no object", sum, "Sum", Value::integer(4), {1, 2}},
+  };
+  auto message = [](auto &&call) {
+    try {
+      call();
+    } catch (const host::Error &e) {
+      return std::string(e.what());
+    }
+    return std::string("no error");
+  };
+  for (const Case &c : cases) {
+    const std::string byName = message([&] { c.self.call(c.name, c.args); });
+    EXPECT_NE(byName, "no error") << c.what;
+    EXPECT_EQ(message([&] { c.method.call(c.self, c.args); }), byName) << c.what;
+  }
+  EXPECT_THROW(host.method("NoSuchClass", "Sum"), host::Error);
+  EXPECT_THROW(host.method("Probe", "NoSuchMethod"), host::Error);
+}
+
+TEST_F(MemberLookup, MembersAddedLaterAreFoundByNameAndByAKeptReference) {
+  Value p = host.newObject("Probe", {3});
+  EXPECT_EQ(p.call("Sum", {1, 2}).toInt(), 3);  // the index is made
+  const host::MethodRef sum = host.method("Probe", "Sum");
+  EXPECT_THROW(p.call("Pick", {1}), host::NoMatch);
+  addPick("Pick(i as integer) as integer", 7);
+  // Enough members to move the methods' table: a reference into the old one would dangle.
+  for (int i = 0; i < 64; ++i) addPick(("Extra" + std::to_string(i) + "(i as integer) as integer").c_str(), i);
+  EXPECT_EQ(p.call("pick", {1}).toInt(), 7);
+  EXPECT_EQ(p.call("Extra63", {1}).toInt(), 63);
+  EXPECT_EQ(sum.call(p, {20, 22}).toInt(), 42);
+}
+
+// The calls host code makes millions of times allocate nothing of their
+// own once the class's index exists: no name, no argument vector, no
+// variable's type, no instance or string outside the host's pool.
+int32_t identity(void *, int32_t n) { return n; }
+
+TEST_F(MemberLookup, HotCallsAllocateNothing) {
+  host::Method longNamed;
+  longNamed.decl = host::parseDeclaration("AMethodWithAVeryLongName(n as integer) as integer");
+  longNamed.fn = reinterpret_cast<void *>(&identity);
+  host.state().findClass("Probe")->methods.push_back(std::move(longNamed));
+  Value p = host.newObject("Probe", {3});
+  Value other = host.newObject("Probe", {4});
+  const host::MethodRef sum = host.method("Probe", "Sum");
+  struct Case {
+    const char *what;
+    std::function<void()> call;
+  } cases[] = {
+      {"a property served from the instance data", [&] { p.get("Handle"); }},
+      {"a property read by its getter", [&] { p.get("Computed"); }},
+      {"a method by a name longer than a short string", [&] { p.call("AMethodWithAVeryLongName", {7}); }},
+      {"a method with arguments", [&] { p.call("Sum", {1, 2}); }},
+      {"a kept reference", [&] { sum.call(p, {1, 2}); }},
+      {"an object argument", [&] { p.call("Keep", {other}); }},
+      {"byref variables, made fresh", [&] {
+         host::Var b("boolean"), i("integer"), d("double"), s("string"), o("Probe");
+         p.call("Fill", {b, i, d, s, o});
+       }},
+      {"a global method making an instance", [&] { host.call("MakeProbe", {5}); }},
+  };
+  probe::events().reserve(64);  // the probe's destructor notes itself there
+  for (const Case &c : cases) {
+    c.call();  // the first call may build the index
+    const uint64_t before = failing_new::allocations();
+    c.call();
+    EXPECT_EQ(failing_new::allocations(), before) << c.what;
+  }
+  p.call("Keep", {nullptr});
+}
+
+}  // namespace
