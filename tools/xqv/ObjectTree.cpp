@@ -56,6 +56,17 @@ int32_t formatByFilter(const PdfCalls &calls, const host::Value &dictionary) {
   return 0;
 }
 
+// A container's type and wrapper by the getter of its type (a type code read already).
+NodeValue containerValue(const PdfCalls &calls, const host::Value &object, NodeType type, host::Value &container) {
+  const PdfCalls::Object &o = calls.object;
+  switch (type) {
+    case NodeType::Array: return typed(object, o.arrayValue, "CGPDFArrayXQV", NodeType::Array, container);
+    case NodeType::Dictionary: return typed(object, o.dictionaryValue, "CGPDFDictionaryXQV", NodeType::Dictionary, container);
+    case NodeType::Stream: return typed(object, o.streamValue, "CGPDFStreamXQV", NodeType::Stream, container);
+    default: return NodeValue();
+  }
+}
+
 // Reads what a container's first line shows: its size, and a stream's format
 // and (when asked for) data.
 void readContainer(const PdfCalls &calls, const host::Value &container, const ContainerEntries &entries,
@@ -76,8 +87,7 @@ void readContainer(const PdfCalls &calls, const host::Value &container, const Co
 // placement needs nothing of scalars, so none is read.
 NodeType containerOf(const PdfCalls &calls, const host::Value &object, host::Value &container) {
   if (object.isNil()) return NodeType::Null;
-  if (!isContainer(calls.typeOfCode(calls.object.type.call(object).toInt()))) return NodeType::Null;
-  return readObject(calls, object, container).type;
+  return containerValue(calls, object, calls.typeOfCode(calls.object.type.call(object).toInt()), container).type;
 }
 
 bool shownInFull(const TreeLimits &limits, int level) { return limits.depth < 0 || level < limits.depth; }
@@ -210,7 +220,8 @@ NodeValue readObject(const PdfCalls &calls, const host::Value &object, host::Val
   NodeValue node;
   if (object.isNil()) return node;
   const PdfCalls::Object &o = calls.object;
-  switch (calls.typeOfCode(o.type.call(object).toInt())) {
+  const NodeType type = calls.typeOfCode(o.type.call(object).toInt());
+  switch (type) {
     case NodeType::Boolean: {
       host::Var v("Boolean");
       node.type = NodeType::Boolean;
@@ -252,9 +263,9 @@ NodeValue readObject(const PdfCalls &calls, const host::Value &object, host::Val
       if (o.stringValue.call(object, {v}).toBool()) readString(calls, v.value(), node);
       break;
     }
-    case NodeType::Array: return typed(object, o.arrayValue, "CGPDFArrayXQV", NodeType::Array, container);
-    case NodeType::Dictionary: return typed(object, o.dictionaryValue, "CGPDFDictionaryXQV", NodeType::Dictionary, container);
-    case NodeType::Stream: return typed(object, o.streamValue, "CGPDFStreamXQV", NodeType::Stream, container);
+    case NodeType::Array:
+    case NodeType::Dictionary:
+    case NodeType::Stream: return containerValue(calls, object, type, container);
     default: break;  // null, and anything without a type
   }
   return node;

@@ -47,6 +47,7 @@
 //   stream below them is {"type": ..., "truncated": true}.
 // - Indentation grows two spaces a level up to kDeepestIndent levels.
 #include <string>
+#include <unordered_map>
 
 #include "TextForms.h"
 #include "TreeOutput.h"
@@ -86,7 +87,7 @@ class JsonSink : public TreeSink {
       out_ << (parent.written++ ? ",\n" : "\n");
       line = parent.entryLine;
       out_.indent(line);
-      if (label.kind == NodeLabel::Kind::Key) out_ << jsonQuoted(displayUtf8(label.text)) << ": ";
+      if (label.kind == NodeLabel::Kind::Key) out_ << quotedKey(label.text);
     }
     out_ << "{\"type\": \"" << typeName(value.type) << "\", ";
     if (value.type == NodeType::Ref) {
@@ -157,6 +158,13 @@ class JsonSink : public TreeSink {
   }
 
  private:
+  // A document has few distinct keys, each met many times: each is written out once, with its ": ".
+  const std::string &quotedKey(const std::string &key) {
+    auto found = quotedKeys_.find(key);
+    if (found == quotedKeys_.end()) found = quotedKeys_.emplace(key, jsonQuoted(displayUtf8(key)) + ": ").first;
+    return found->second;
+  }
+
   struct Open {
     int line;       // the indentation of the container's first line
     int entryLine;  // and of its entries' lines
@@ -166,6 +174,7 @@ class JsonSink : public TreeSink {
   const bool asDocument_;
   int rootsWritten_ = 0;
   std::vector<Open> open_;
+  std::unordered_map<std::string, std::string> quotedKeys_;  // a key's bytes, and the key written with its ": "
 };
 
 }  // namespace
