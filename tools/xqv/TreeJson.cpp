@@ -87,7 +87,7 @@ class JsonSink : public TreeSink {
       out_ << (parent.written++ ? ",\n" : "\n");
       line = parent.entryLine;
       out_.indent(line);
-      if (label.kind == NodeLabel::Kind::Key) out_ << quotedKey(label.text);
+      if (label.kind == NodeLabel::Kind::Key) out_ << written(keys_, label.text, ": ");
     }
     out_ << "{\"type\": \"" << typeName(value.type) << "\", ";
     if (value.type == NodeType::Ref) {
@@ -104,7 +104,7 @@ class JsonSink : public TreeSink {
       case NodeType::Boolean: out_ << (value.boolean ? "true}" : "false}"); break;
       case NodeType::Integer:
       case NodeType::Real: out_ << number(value.number) << "}"; break;
-      case NodeType::Name: out_ << jsonQuoted(displayUtf8(value.name)) << "}"; break;
+      case NodeType::Name: out_ << written(names_, value.name, "}"); break;
       case NodeType::String:
         out_ << "{\"text\": " << (value.hasText ? jsonQuoted(displayUtf8(value.text)) : "null")
              << ", \"hex\": " << jsonQuoted(hexBytes(value.bytes)) << "}}";
@@ -158,10 +158,12 @@ class JsonSink : public TreeSink {
   }
 
  private:
-  // A document has few distinct keys, each met many times: each is written out once, with its ": ".
-  const std::string &quotedKey(const std::string &key) {
-    auto found = quotedKeys_.find(key);
-    if (found == quotedKeys_.end()) found = quotedKeys_.emplace(key, jsonQuoted(displayUtf8(key)) + ": ").first;
+  // A key's or name's bytes as written, with what follows it. A document has
+  // few distinct keys and names, each met many times: each is quoted once.
+  using Written = std::unordered_map<std::string, std::string>;
+  static const std::string &written(Written &seen, const std::string &bytes, const char *after) {
+    auto found = seen.find(bytes);
+    if (found == seen.end()) found = seen.emplace(bytes, jsonQuoted(displayUtf8(bytes)) + after).first;
     return found->second;
   }
 
@@ -174,7 +176,8 @@ class JsonSink : public TreeSink {
   const bool asDocument_;
   int rootsWritten_ = 0;
   std::vector<Open> open_;
-  std::unordered_map<std::string, std::string> quotedKeys_;  // a key's bytes, and the key written with its ": "
+  Written keys_;   // each followed by ": "
+  Written names_;  // each closing its node with "}"
 };
 
 }  // namespace
