@@ -4,27 +4,29 @@
 
 namespace xqv_tool {
 
-ContainerEntries::ContainerEntries(const host::Value &container, NodeType type) {
+ContainerEntries::ContainerEntries(const PdfCalls &calls, const host::Value &container, NodeType type)
+    : calls_(&calls) {
   if (container.isNil()) return;
   switch (type) {
     case NodeType::Array:
       isArray_ = true;
       source_ = container;
-      count_ = container.call("Count").toInt();
+      count_ = calls.array.count.call(container).toInt();
       break;
     case NodeType::Stream:
-      dictionary_ = container.call("Dictionary");
-      if (!dictionary_.isNil()) source_ = dictionary_.call("List");
+      dictionary_ = calls.stream.dictionary.call(container);
+      if (!dictionary_.isNil()) source_ = calls.dictionary.list.call(dictionary_);
       break;
-    case NodeType::Dictionary: source_ = container.call("List"); break;
+    case NodeType::Dictionary: source_ = calls.dictionary.list.call(container); break;
     default: break;
   }
-  if (!isArray_ && !source_.isNil()) count_ = source_.get("Count").toInt();
+  if (!isArray_ && !source_.isNil()) count_ = calls.list.count.call(source_).toInt();
   if (count_ < 0) count_ = 0;
 }
 
 ContainerEntries::ContainerEntries(ContainerEntries &&other) noexcept
-    : isArray_(other.isArray_),
+    : calls_(other.calls_),
+      isArray_(other.isArray_),
       source_(std::move(other.source_)),
       dictionary_(std::move(other.dictionary_)),
       count_(other.count_) {
@@ -35,7 +37,7 @@ ContainerEntries::ContainerEntries(ContainerEntries &&other) noexcept
 ContainerEntries::~ContainerEntries() {
   if (isArray_ || source_.isNil()) return;
   try {
-    source_.call("Close");
+    calls_->list.close.call(source_);
   } catch (...) {
     // The list goes with its last reference anyway; closing only gives it back sooner.
   }
@@ -47,12 +49,12 @@ host::Value ContainerEntries::entry(int32_t i, NodeLabel &label) const {
     label.index = i;
     label.text.clear();
     host::Var item("CGPDFObjectXQV");
-    source_.call("ObjectValue", {static_cast<int>(i), item});
+    calls_->array.objectValue.call(source_, {static_cast<int>(i), item});
     return item.value();
   }
   label.kind = NodeLabel::Kind::Key;
-  label.text = source_.call("Key", {static_cast<int>(i)}).bytes();
-  return source_.call("Value", {static_cast<int>(i)});
+  label.text = calls_->list.key.call(source_, {static_cast<int>(i)}).bytes();
+  return calls_->list.value.call(source_, {static_cast<int>(i)});
 }
 
 }  // namespace xqv_tool

@@ -6,13 +6,14 @@
 
 #include "Host.h"
 #include "ObjectTree.h"
+#include "PdfCalls.h"
 
 namespace xqv_tool {
 
 class ContainerEntries {
  public:
-  // `container` is borrowed; a type that is no container has no entries.
-  ContainerEntries(const host::Value &container, NodeType type);
+  // `calls` and `container` are borrowed; a type that is no container has no entries.
+  ContainerEntries(const PdfCalls &calls, const host::Value &container, NodeType type);
   ~ContainerEntries();
   ContainerEntries(ContainerEntries &&other) noexcept;
   ContainerEntries &operator=(ContainerEntries &&) = delete;
@@ -26,6 +27,7 @@ class ContainerEntries {
   const host::Value &streamDictionary() const { return dictionary_; }
 
  private:
+  const PdfCalls *calls_;
   bool isArray_ = false;
   host::Value source_;      // the array, or the dictionary's list
   host::Value dictionary_;  // a stream's dictionary

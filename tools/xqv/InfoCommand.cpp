@@ -13,6 +13,7 @@
 #include "ObjectTree.h"
 #include "OpenDocument.h"
 #include "PageRanges.h"
+#include "PdfCalls.h"
 #include "TextForms.h"
 
 namespace xqv_tool {
@@ -29,15 +30,13 @@ struct Box {
   double x = 0, y = 0, width = 0, height = 0;
 };
 
-Box boxOf(const host::Value &rect) {
+Box boxOf(const PdfCalls::Page &calls, const host::Value &rect) {
   Box b;
   if (rect.isNil()) return b;
-  b = {true, rect.get("X").toDouble(), rect.get("Y").toDouble(), rect.get("Width").toDouble(),
-       rect.get("Height").toDouble()};
+  b = {true, calls.x.call(rect).toDouble(), calls.y.call(rect).toDouble(), calls.width.call(rect).toDouble(),
+       calls.height.call(rect).toDouble()};
   return b;
 }
-
-const char *const kBoxNames[] = {"MediaBox", "CropBox", "BleedBox", "TrimBox", "ArtBox"};
 
 struct PageFacts {
   int page = 0;
@@ -46,11 +45,12 @@ struct PageFacts {
   const Box &crop() const { return boxes[1]; }
 };
 
-PageFacts pageFacts(const host::Value &doc, int n) {
+PageFacts pageFacts(const PdfCalls &calls, const host::Value &doc, int n) {
+  const PdfCalls::Page &page = calls.page;
   PageFacts p;
   p.page = n;
-  p.rotation = doc.call("RotationAngle", {n}).toInt();
-  for (int i = 0; i < 5; ++i) p.boxes[i] = boxOf(doc.call(kBoxNames[i], {n}));
+  p.rotation = page.rotationAngle.call(doc, {n}).toInt();
+  for (int i = 0; i < 5; ++i) p.boxes[i] = boxOf(page, page.boxes[i].call(doc, {n}));
   return p;
 }
 
@@ -120,7 +120,7 @@ struct Summary {
   std::vector<std::pair<std::string, NodeValue>> info;  // the information dictionary's entries, in order
 };
 
-Summary summaryOf(const host::Value &doc) {
+Summary summaryOf(const PdfCalls &calls, const host::Value &doc) {
   Summary s;
   s.version = std::to_string(doc.get("MajorVersion").toInt()) + "." + std::to_string(doc.get("MinorVersion").toInt());
   s.encrypted = doc.get("IsEncrypted").toBool();
@@ -131,11 +131,11 @@ Summary summaryOf(const host::Value &doc) {
   const host::Value info = doc.call("GetInfo");
   s.hasInfo = !info.isNil();
   if (s.hasInfo) {
-    const ContainerEntries entries(info, NodeType::Dictionary);
+    const ContainerEntries entries(calls, info, NodeType::Dictionary);
     NodeLabel label;
     for (int32_t i = 0; i < entries.count(); ++i) {
       host::Value container;
-      NodeValue value = readObject(entries.entry(i, label), container);
+      NodeValue value = readObject(calls, entries.entry(i, label), container);
       s.info.emplace_back(label.text, std::move(value));
     }
   }
@@ -145,7 +145,7 @@ Summary summaryOf(const host::Value &doc) {
 // "Label: ", unpadded: scripts read these lines as "Label: value".
 std::string label(const std::string &text) { return text + ": "; }
 
-void writeText(std::ostream &out, const Options &options, const Summary &s, const host::Value &doc,
+void writeText(const PdfCalls &calls, std::ostream &out, const Options &options, const Summary &s, const host::Value &doc,
                const std::vector<int> &pages) {
   out << label("File") << options.file << '\n';
   out << label("PDF version") << s.version << '\n';
@@ -155,7 +155,7 @@ void writeText(std::ostream &out, const Options &options, const Summary &s, cons
   out << label("Copying allowed") << yesNo(s.copying) << '\n';
   out << label("Pages") << s.pages << '\n';
   if (s.pages > 0) {
-    const PageFacts first = pageFacts(doc, 1);
+    const PageFacts first = pageFacts(calls, doc, 1);
     out << label("Page size") << sizeText(first.crop()) << '\n';
     out << label("Page rot") << first.rotation << '\n';
   }
@@ -168,11 +168,11 @@ void writeText(std::ostream &out, const Options &options, const Summary &s, cons
           << escapeForLine(displayUtf8(infoValue(entry.second)), false) << '\n';
   }
   for (const int n : pages) {
-    const PageFacts p = pageFacts(doc, n);
+    const PageFacts p = pageFacts(calls, doc, n);
     out << "Page " << n << ": rotation " << p.rotation << '\n';
     out << "  Size: " << sizeText(p.crop()) << '\n';
     if (options.boxes)
-      for (int i = 0; i < 5; ++i) out << "  " << kBoxNames[i] << ": " << boxText(p.boxes[i]) << '\n';
+      for (int i = 0; i < 5; ++i) out << "  " << kPageBoxNames[i] << ": " << boxText(p.boxes[i]) << '\n';
   }
 }
 
@@ -189,7 +189,7 @@ std::string boxJson(const Box &b) {
          formatNumber(b.height) + "]";
 }
 
-void writeJson(std::ostream &out, const Options &options, const Summary &s, const host::Value &doc,
+void writeJson(const PdfCalls &calls, std::ostream &out, const Options &options, const Summary &s, const host::Value &doc,
                const std::vector<int> &pages) {
   out << "{\n";
   out << "  \"file\": " << jsonQuoted(displayUtf8(options.file)) << ",\n";
@@ -199,7 +199,7 @@ void writeJson(std::ostream &out, const Options &options, const Summary &s, cons
   out << "  \"printingAllowed\": " << trueFalse(s.printing) << ",\n";
   out << "  \"copyingAllowed\": " << trueFalse(s.copying) << ",\n";
   out << "  \"pageCount\": " << s.pages << ",\n";
-  out << "  \"pageSize\": " << (s.pages > 0 ? sizeJson(pageFacts(doc, 1).crop()) : "null") << ",\n";
+  out << "  \"pageSize\": " << (s.pages > 0 ? sizeJson(pageFacts(calls, doc, 1).crop()) : "null") << ",\n";
   out << "  \"info\": ";
   if (!s.hasInfo) {
     out << "null";
@@ -215,9 +215,9 @@ void writeJson(std::ostream &out, const Options &options, const Summary &s, cons
   out << ",\n  \"pages\": [";
   const char *separator = "\n";
   for (const int n : pages) {
-    const PageFacts p = pageFacts(doc, n);
+    const PageFacts p = pageFacts(calls, doc, n);
     out << separator << "    {\"page\": " << n << ", \"rotation\": " << p.rotation << ", \"size\": " << sizeJson(p.crop());
-    for (int i = 0; i < 5; ++i) out << ", \"" << kBoxNames[i] << "\": " << boxJson(p.boxes[i]);
+    for (int i = 0; i < 5; ++i) out << ", \"" << kPageBoxNames[i] << "\": " << boxJson(p.boxes[i]);
     out << "}";
     separator = ",\n";
   }
@@ -228,15 +228,16 @@ void writeJson(std::ostream &out, const Options &options, const Summary &s, cons
 
 void runInfo(host::Host &host, const Options &options) {
   const host::Value doc = openDocument(host, options.file, options.password);
-  const Summary summary = summaryOf(doc);
+  const PdfCalls calls;
+  const Summary summary = summaryOf(calls, doc);
   // Text lists pages only when asked to; JSON always has them (all without --pages).
   std::vector<int> pages;
   if (options.json || options.boxes || !options.pages.empty())
     pages = selectedPages(options.pages, summary.pages, options.file);
   if (options.json)
-    writeJson(std::cout, options, summary, doc, pages);
+    writeJson(calls, std::cout, options, summary, doc, pages);
   else
-    writeText(std::cout, options, summary, doc, pages);
+    writeText(calls, std::cout, options, summary, doc, pages);
 }
 
 }  // namespace xqv_tool

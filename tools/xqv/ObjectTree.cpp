@@ -5,54 +5,31 @@
 #include <vector>
 
 #include "ContainerEntries.h"
+#include "PdfCalls.h"
 #include "TreePlacement.h"
 
 namespace xqv_tool {
 
 namespace {
 
-// What a code of CGPDFObjectXQV.Type stands for, by the constants the plugin
-// registered with the class (kCGPDFObjectTypeNull, ...), read from the host
-// once; Null for a code none of them has.
-NodeType typeOfCode(int32_t code) {
-  struct Named {
-    const char *constant;
-    NodeType type;
-  };
-  static const Named kNamed[] = {
-      {"kCGPDFObjectTypeBoolean", NodeType::Boolean},       {"kCGPDFObjectTypeInteger", NodeType::Integer},
-      {"kCGPDFObjectTypeReal", NodeType::Real},             {"kCGPDFObjectTypeName", NodeType::Name},
-      {"kCGPDFObjectTypeString", NodeType::String},         {"kCGPDFObjectTypeArray", NodeType::Array},
-      {"kCGPDFObjectTypeDictionary", NodeType::Dictionary}, {"kCGPDFObjectTypeStream", NodeType::Stream},
-  };
-  static const std::vector<std::pair<int32_t, NodeType>> codes = [] {
-    std::vector<std::pair<int32_t, NodeType>> c;
-    for (const Named &n : kNamed) c.emplace_back(host::Host::current().constant("CGPDFObjectXQV", n.constant), n.type);
-    return c;
-  }();
-  for (const auto &c : codes)
-    if (c.first == code) return c.second;
-  return NodeType::Null;
-}
-
-void readString(const host::Value &string, NodeValue &node) {
+void readString(const PdfCalls &calls, const host::Value &string, NodeValue &node) {
   if (string.isNil()) return;
-  if (string.call("Length").toInt() > 0) {
-    const host::Value block = string.call("Bytes");
+  if (calls.string.length.call(string).toInt() > 0) {
+    const host::Value block = calls.string.bytes.call(string);
     if (!block.isNil()) node.bytes = host::Host::blockBytes(block);
   }
-  const host::Value text = string.call("Text");
+  const host::Value text = calls.string.text.call(string);
   node.hasText = !text.isNil() || node.bytes.empty();
   node.text = text.bytes();
 }
 
 // A container's wrapper by its typed getter; a value of the type that its
 // getter does not give is shown as null.
-NodeValue typed(const host::Value &object, const char *getter, const char *cls, NodeType type,
+NodeValue typed(const host::Value &object, const host::MethodRef &getter, const char *cls, NodeType type,
                 host::Value &container) {
   host::Var v(cls);
   NodeValue node;
-  if (!object.call(getter, {v}).toBool() || v.value().isNil()) return node;
+  if (!getter.call(object, {v}).toBool() || v.value().isNil()) return node;
   node.type = type;
   container = v.value();
   return node;
@@ -60,18 +37,18 @@ NodeValue typed(const host::Value &object, const char *getter, const char *cls, 
 
 // The format a stream's data is given in, from its last filter: what the data
 // getter would report, without decoding anything.
-int32_t formatByFilter(const host::Value &dictionary) {
+int32_t formatByFilter(const PdfCalls &calls, const host::Value &dictionary) {
   if (dictionary.isNil()) return 0;
   std::string last;
   host::Var name("String");
-  if (dictionary.call("NameValue", {"Filter", name}).toBool()) {
+  if (calls.dictionary.nameValue.call(dictionary, {"Filter", name}).toBool()) {
     last = name.value().bytes();
   } else {
     host::Var array("CGPDFArrayXQV");
-    if (dictionary.call("ArrayValue", {"Filter", array}).toBool() && !array.value().isNil()) {
-      const int count = array.value().call("Count").toInt();
+    if (calls.dictionary.arrayValue.call(dictionary, {"Filter", array}).toBool() && !array.value().isNil()) {
+      const int count = calls.array.count.call(array.value()).toInt();
       host::Var item("String");
-      if (count > 0 && array.value().call("NameValue", {count - 1, item}).toBool()) last = item.value().bytes();
+      if (count > 0 && calls.array.nameValue.call(array.value(), {count - 1, item}).toBool()) last = item.value().bytes();
     }
   }
   if (last == "DCTDecode" || last == "DCT") return 1;
@@ -79,34 +56,45 @@ int32_t formatByFilter(const host::Value &dictionary) {
   return 0;
 }
 
+// A container's type and wrapper by the getter of its type (a type code read already).
+NodeValue containerValue(const PdfCalls &calls, const host::Value &object, NodeType type, host::Value &container) {
+  const PdfCalls::Object &o = calls.object;
+  switch (type) {
+    case NodeType::Array: return typed(object, o.arrayValue, "CGPDFArrayXQV", NodeType::Array, container);
+    case NodeType::Dictionary: return typed(object, o.dictionaryValue, "CGPDFDictionaryXQV", NodeType::Dictionary, container);
+    case NodeType::Stream: return typed(object, o.streamValue, "CGPDFStreamXQV", NodeType::Stream, container);
+    default: return NodeValue();
+  }
+}
+
 // Reads what a container's first line shows: its size, and a stream's format
 // and (when asked for) data.
-void readContainer(const host::Value &container, const ContainerEntries &entries, const TreeLimits &limits,
-                   NodeValue &node) {
+void readContainer(const PdfCalls &calls, const host::Value &container, const ContainerEntries &entries,
+                   const TreeLimits &limits, NodeValue &node) {
   node.count = entries.count();
   if (node.type != NodeType::Stream) return;
   if (limits.streamData) {
     host::Var format("Integer");
-    node.bytes = container.call("Data", {format}).bytes();
+    node.bytes = calls.stream.data.call(container, {format}).bytes();
     node.format = format.value().toInt();
     node.hasData = true;
   } else {
-    node.format = formatByFilter(entries.streamDictionary());
+    node.format = formatByFilter(calls, entries.streamDictionary());
   }
 }
 
 // A CGPDFObjectXQV's type when it is a container, with its wrapper; the
 // placement needs nothing of scalars, so none is read.
-NodeType containerOf(const host::Value &object, host::Value &container) {
+NodeType containerOf(const PdfCalls &calls, const host::Value &object, host::Value &container) {
   if (object.isNil()) return NodeType::Null;
-  if (!isContainer(typeOfCode(object.call("Type").toInt()))) return NodeType::Null;
-  return readObject(object, container).type;
+  return containerValue(calls, object, calls.typeOfCode(calls.object.type.call(object).toInt()), container).type;
 }
 
 bool shownInFull(const TreeLimits &limits, int level) { return limits.depth < 0 || level < limits.depth; }
 
 // Breadth first from the roots: every container reached gets its place.
-void placeAll(const std::vector<TreeRoot> &roots, const TreeLimits &limits, TreePlacement &placement) {
+void placeAll(const PdfCalls &calls, const std::vector<TreeRoot> &roots, const TreeLimits &limits,
+              TreePlacement &placement) {
   struct Pending {
     host::Value container;
     NodeType type;
@@ -117,7 +105,7 @@ void placeAll(const std::vector<TreeRoot> &roots, const TreeLimits &limits, Tree
   for (size_t i = 0; i < roots.size(); ++i) {
     const TreeRoot &root = roots[i];
     if (!isContainer(root.value.type)) continue;
-    const int32_t handle = root.container.get("Handle").toInt();
+    const int32_t handle = calls.handle(root.value.type, root.container);
     if (placement.find(root.value.type, handle) != TreePlacement::kNone) continue;
     const bool full = shownInFull(limits, 0);
     const int32_t id = placement.placeRoot(root.value.type, handle, static_cast<int32_t>(i), root.path, full);
@@ -127,13 +115,13 @@ void placeAll(const std::vector<TreeRoot> &roots, const TreeLimits &limits, Tree
   while (!queue.empty()) {
     const Pending at = std::move(queue.front());
     queue.pop_front();
-    const ContainerEntries entries(at.container, at.type);
+    const ContainerEntries entries(calls, at.container, at.type);
     const bool full = shownInFull(limits, at.level + 1);
     for (int32_t i = 0; i < entries.count(); ++i) {
       host::Value container;
-      const NodeType type = containerOf(entries.entry(i, label), container);
+      const NodeType type = containerOf(calls, entries.entry(i, label), container);
       if (!isContainer(type)) continue;
-      const int32_t handle = container.get("Handle").toInt();
+      const int32_t handle = calls.handle(type, container);
       if (placement.find(type, handle) != TreePlacement::kNone) continue;
       const int32_t component = label.kind == NodeLabel::Kind::Index ? placement.indexComponent(label.index)
                                                                      : placement.keyComponent(label.text);
@@ -154,8 +142,8 @@ struct Frame {
 
 class TreeWriter {
  public:
-  TreeWriter(const TreeLimits &limits, TreePlacement &placement, TreeSink &sink)
-      : limits_(limits), placement_(placement), sink_(sink) {}
+  TreeWriter(const PdfCalls &calls, const TreeLimits &limits, TreePlacement &placement, TreeSink &sink)
+      : calls_(calls), limits_(limits), placement_(placement), sink_(sink) {}
 
   // The root at `index` of the walk's roots.
   void root(const TreeRoot &root, int32_t index) {
@@ -165,7 +153,7 @@ class TreeWriter {
       sink_.node(label, root.value, 0);
       return;
     }
-    const int32_t id = placement_.find(root.value.type, root.container.get("Handle").toInt());
+    const int32_t id = placement_.find(root.value.type, calls_.handle(root.value.type, root.container));
     visit(label, root.value, root.container, id, TreePlacement::kNone, index, 0);
     run();
   }
@@ -187,8 +175,8 @@ class TreeWriter {
       sink_.node(label, ref, level);
       return;
     }
-    ContainerEntries entries(container, value.type);
-    readContainer(container, entries, limits_, value);
+    ContainerEntries entries(calls_, container, value.type);
+    readContainer(calls_, container, entries, limits_, value);
     sink_.node(label, value, level);
     stack_.push_back(Frame{std::move(value), std::move(entries), id, 0, level});
   }
@@ -206,19 +194,20 @@ class TreeWriter {
       }
       const int32_t i = top.next++;
       host::Value container;
-      const NodeValue child = readObject(top.entries.entry(i, label), container);
+      const NodeValue child = readObject(calls_, top.entries.entry(i, label), container);
       if (!isContainer(child.type)) {
         sink_.node(label, child, top.level + 1);
         continue;
       }
       const int32_t component = label.kind == NodeLabel::Kind::Index ? placement_.indexComponent(label.index)
                                                                      : placement_.keyComponent(label.text);
-      const int32_t id = placement_.find(child.type, container.get("Handle").toInt());
+      const int32_t id = placement_.find(child.type, calls_.handle(child.type, container));
       const int32_t parent = top.id, level = top.level + 1;
       visit(label, child, container, id, parent, component, level);  // may grow the stack: top is stale
     }
   }
 
+  const PdfCalls &calls_;
   const TreeLimits &limits_;
   TreePlacement &placement_;
   TreeSink &sink_;
@@ -227,26 +216,28 @@ class TreeWriter {
 
 }  // namespace
 
-NodeValue readObject(const host::Value &object, host::Value &container) {
+NodeValue readObject(const PdfCalls &calls, const host::Value &object, host::Value &container) {
   NodeValue node;
   if (object.isNil()) return node;
-  switch (typeOfCode(object.call("Type").toInt())) {
+  const PdfCalls::Object &o = calls.object;
+  const NodeType type = calls.typeOfCode(o.type.call(object).toInt());
+  switch (type) {
     case NodeType::Boolean: {
       host::Var v("Boolean");
       node.type = NodeType::Boolean;
-      object.call("BooleanValue", {v});
+      o.booleanValue.call(object, {v});
       node.boolean = v.value().toBool();
       break;
     }
     case NodeType::Integer: {
       node.type = NodeType::Integer;
       host::Var v("Integer");
-      if (object.call("IntegerValue", {v}).toBool()) {
+      if (o.integerValue.call(object, {v}).toBool()) {
         node.number = v.value().toInt();
       } else {
         // Wider than 32 bits: the number getter is the only one that gives it, in single precision.
         host::Var wide("Double");
-        object.call("SingleValue", {wide});
+        o.singleValue.call(object, {wide});
         node.number = wide.value().toDouble();
         node.exact = false;
       }
@@ -255,26 +246,26 @@ NodeValue readObject(const host::Value &object, host::Value &container) {
     case NodeType::Real: {
       host::Var v("Double");
       node.type = NodeType::Real;
-      object.call("SingleValue", {v});
+      o.singleValue.call(object, {v});
       node.number = v.value().toDouble();
       break;
     }
     case NodeType::Name: {
       host::Var v("String");
       node.type = NodeType::Name;
-      object.call("NameValue", {v});
+      o.nameValue.call(object, {v});
       node.name = v.value().bytes();
       break;
     }
     case NodeType::String: {
       host::Var v("CGPDFStringXQV");
       node.type = NodeType::String;
-      if (object.call("StringValue", {v}).toBool()) readString(v.value(), node);
+      if (o.stringValue.call(object, {v}).toBool()) readString(calls, v.value(), node);
       break;
     }
-    case NodeType::Array: return typed(object, "ArrayValue", "CGPDFArrayXQV", NodeType::Array, container);
-    case NodeType::Dictionary: return typed(object, "DictionaryValue", "CGPDFDictionaryXQV", NodeType::Dictionary, container);
-    case NodeType::Stream: return typed(object, "StreamValue", "CGPDFStreamXQV", NodeType::Stream, container);
+    case NodeType::Array:
+    case NodeType::Dictionary:
+    case NodeType::Stream: return containerValue(calls, object, type, container);
     default: break;  // null, and anything without a type
   }
   return node;
@@ -298,9 +289,10 @@ std::vector<TreeRoot> documentRoots(const host::Value &document) {
 }
 
 void walkTree(const std::vector<TreeRoot> &roots, const TreeLimits &limits, TreeSink &sink) {
+  const PdfCalls calls;
   TreePlacement placement;
-  placeAll(roots, limits, placement);
-  TreeWriter writer(limits, placement, sink);
+  placeAll(calls, roots, limits, placement);
+  TreeWriter writer(calls, limits, placement, sink);
   for (size_t i = 0; i < roots.size(); ++i) writer.root(roots[i], static_cast<int32_t>(i));
 }
 

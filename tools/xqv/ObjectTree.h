@@ -90,9 +90,11 @@ std::vector<TreeRoot> documentRoots(const host::Value &document);
 // Places, then walks and writes, the trees of the roots.
 void walkTree(const std::vector<TreeRoot> &roots, const TreeLimits &limits, TreeSink &sink);
 
+struct PdfCalls;
+
 // What a CGPDFObjectXQV (borrowed; nil gives null) is: a scalar's value, or a
 // container's type and its wrapper (new, in `container`).
-NodeValue readObject(const host::Value &object, host::Value &container);
+NodeValue readObject(const PdfCalls &calls, const host::Value &object, host::Value &container);
 
 const char *typeName(NodeType type);  // "dictionary", "ref", ...
 std::string pathComponent(const std::string &key);  // '~' as "~0", '/' as "~1"

@@ -47,6 +47,7 @@
 //   stream below them is {"type": ..., "truncated": true}.
 // - Indentation grows two spaces a level up to kDeepestIndent levels.
 #include <string>
+#include <unordered_map>
 
 #include "TextForms.h"
 #include "TreeOutput.h"
@@ -86,7 +87,7 @@ class JsonSink : public TreeSink {
       out_ << (parent.written++ ? ",\n" : "\n");
       line = parent.entryLine;
       out_.indent(line);
-      if (label.kind == NodeLabel::Kind::Key) out_ << jsonQuoted(displayUtf8(label.text)) << ": ";
+      if (label.kind == NodeLabel::Kind::Key) out_ << written(keys_, label.text, ": ");
     }
     out_ << "{\"type\": \"" << typeName(value.type) << "\", ";
     if (value.type == NodeType::Ref) {
@@ -103,7 +104,7 @@ class JsonSink : public TreeSink {
       case NodeType::Boolean: out_ << (value.boolean ? "true}" : "false}"); break;
       case NodeType::Integer:
       case NodeType::Real: out_ << number(value.number) << "}"; break;
-      case NodeType::Name: out_ << jsonQuoted(displayUtf8(value.name)) << "}"; break;
+      case NodeType::Name: out_ << written(names_, value.name, "}"); break;
       case NodeType::String:
         out_ << "{\"text\": " << (value.hasText ? jsonQuoted(displayUtf8(value.text)) : "null")
              << ", \"hex\": " << jsonQuoted(hexBytes(value.bytes)) << "}}";
@@ -157,6 +158,15 @@ class JsonSink : public TreeSink {
   }
 
  private:
+  // A key's or name's bytes as written, with what follows it. A document has
+  // few distinct keys and names, each met many times: each is quoted once.
+  using Written = std::unordered_map<std::string, std::string>;
+  static const std::string &written(Written &seen, const std::string &bytes, const char *after) {
+    auto found = seen.find(bytes);
+    if (found == seen.end()) found = seen.emplace(bytes, jsonQuoted(displayUtf8(bytes)) + after).first;
+    return found->second;
+  }
+
   struct Open {
     int line;       // the indentation of the container's first line
     int entryLine;  // and of its entries' lines
@@ -166,6 +176,8 @@ class JsonSink : public TreeSink {
   const bool asDocument_;
   int rootsWritten_ = 0;
   std::vector<Open> open_;
+  Written keys_;   // each followed by ": "
+  Written names_;  // each closing its node with "}"
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ContainerEntries.h"
+#include "PdfCalls.h"
 #include "ExitCode.h"
 #include "TextForms.h"
 
@@ -57,6 +58,7 @@ TreeRoot rootAtPath(const host::Value &document, const std::string &path, const 
   std::vector<std::string> parts;
   if (!splitPath(path, parts))
     throw noSuchObject(path, "a path is /Catalog, /Info or /ID and then keys and indexes, with ~0 for ~ and ~1 for /");
+  const PdfCalls calls;
   TreeRoot root;
   root.name = path;
   root.path = path;
@@ -73,7 +75,7 @@ TreeRoot rootAtPath(const host::Value &document, const std::string &path, const 
     const std::string &part = parts[p];
     if (!isContainer(root.value.type))
       throw noSuchObject(path, at + " is " + withArticle(root.value.type) + ", not a dictionary, array or stream");
-    const ContainerEntries entries(root.container, root.value.type);
+    const ContainerEntries entries(calls, root.container, root.value.type);
     host::Value found;
     bool any = false;
     if (root.value.type == NodeType::Array) {
@@ -95,7 +97,7 @@ TreeRoot rootAtPath(const host::Value &document, const std::string &path, const 
     }
     at += "/" + pathComponent(part);
     host::Value container;
-    root.value = readObject(found, container);
+    root.value = readObject(calls, found, container);
     root.container = std::move(container);
   }
   return root;
@@ -106,6 +108,7 @@ TreeRoot rootAtPage(const host::Value &document, int page, const std::string &fi
   if (page < 1 || page > pages)
     throw Failure(ExitCode::PageOutOfRange,
                   file + ": page " + std::to_string(page) + " out of range 1.." + std::to_string(pages));
+  const PdfCalls calls;
   TreeRoot root;
   {
     const host::Value pageObject = document.call("Page", {page});
@@ -114,7 +117,7 @@ TreeRoot rootAtPage(const host::Value &document, int page, const std::string &fi
   if (root.container.isNil())
     throw Failure(ExitCode::NoSuchObject, file + ": page " + std::to_string(page) + " has no dictionary");
   root.value.type = NodeType::Dictionary;
-  const int32_t wanted = root.container.get("Handle").toInt();
+  const int32_t wanted = calls.handle(NodeType::Dictionary, root.container);
 
   // The page's place in the page tree, depth first through /Kids in order,
   // each node once.
@@ -127,18 +130,18 @@ TreeRoot rootAtPage(const host::Value &document, int page, const std::string &fi
   std::set<int32_t> seen;
   std::vector<Level> stack;
   auto descend = [&](const host::Value &node) {
-    if (node.isNil() || !seen.insert(node.get("Handle").toInt()).second) return;
+    if (node.isNil() || !seen.insert(calls.handle(NodeType::Dictionary, node)).second) return;
     host::Var kids("CGPDFArrayXQV");
-    if (!node.call("ArrayValue", {"Kids", kids}).toBool() || kids.value().isNil()) return;
+    if (!calls.dictionary.arrayValue.call(node, {"Kids", kids}).toBool() || kids.value().isNil()) return;
     path += "/Kids";
-    stack.push_back(Level{ContainerEntries(kids.value(), NodeType::Array), 0, path.size()});
+    stack.push_back(Level{ContainerEntries(calls, kids.value(), NodeType::Array), 0, path.size()});
   };
   bool found = false;
   {
     const host::Value catalog = document.call("Catalog");
     host::Var top("CGPDFDictionaryXQV");
     if (!catalog.isNil() && catalog.call("DictionaryValue", {"Pages", top}).toBool()) {
-      if (top.value().get("Handle").toInt() == wanted) found = true;
+      if (calls.handle(NodeType::Dictionary, top.value()) == wanted) found = true;
       else descend(top.value());
     }
   }
@@ -154,9 +157,9 @@ TreeRoot rootAtPage(const host::Value &document, int page, const std::string &fi
     path.resize(level.pathLength);
     path += "/" + std::to_string(i);
     host::Value container;
-    const NodeValue kid = readObject(level.kids.entry(i, label), container);
+    const NodeValue kid = readObject(calls, level.kids.entry(i, label), container);
     if (kid.type != NodeType::Dictionary) continue;
-    if (container.get("Handle").toInt() == wanted) {
+    if (calls.handle(NodeType::Dictionary, container) == wanted) {
       found = true;
       break;
     }
