@@ -3,14 +3,11 @@
 // first call that needs it. Without the module, every function does what a
 // build without an engine does: no bitmap context can be made, so no page is
 // ever drawn and no renderer opened.
-#include <dlfcn.h>
-
-#include <string>
-
 #include "CoreGraphics.h"
 #include "DrawingEngine.h"
 #include "ExportGuard.h"
 #include "PageRenderer.h"
+#include "SiblingModule.h"
 
 using xqv::guarded;
 
@@ -18,27 +15,9 @@ namespace quartz {
 
 namespace {
 
-constexpr const char *kModuleName = "libxqv_quartz_drawing.so";
-
-// The module beside this library, wherever the process found it: never a
-// path from the working folder or the environment.
-std::string modulePath() {
-  Dl_info info{};
-  if (!dladdr(reinterpret_cast<const void *>(&modulePath), &info) || !info.dli_fname) return std::string();
-  const std::string self = info.dli_fname;
-  const std::string::size_type slash = self.rfind('/');
-  if (slash == std::string::npos) return std::string();
-  return self.substr(0, slash + 1) + kModuleName;
-}
-
 const DrawingEngine *loadEngine() {
-  const std::string path = modulePath();
-  if (path.empty()) return nullptr;
-  // Never closed: the engine's renderers and contexts may live as long as
-  // the process.
-  void *module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!module) return nullptr;
-  auto entry = reinterpret_cast<decltype(&xqvQuartzDrawingEngine)>(dlsym(module, XQV_QUARTZ_DRAWING_ENTRY));
+  auto entry = reinterpret_cast<decltype(&xqvQuartzDrawingEngine)>(xqv::siblingModuleEntry(
+      reinterpret_cast<const void *>(&loadEngine), "libxqv_quartz_drawing.so", XQV_QUARTZ_DRAWING_ENTRY));
   return entry ? entry() : nullptr;
 }
 
