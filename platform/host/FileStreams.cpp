@@ -134,6 +134,22 @@ bool atEnd(const Value &self, const char *cls) {
   return positionOf(s) >= sizeOf(s);
 }
 
+// Flush and Close, alike in every stream class.
+void addFlush(ClassInfo &c, const char *cls) {
+  addNative(c, "Flush", [cls](const Value &self, const std::vector<Value> &) {
+    StreamData &s = open(self, cls);
+    if (std::fflush(s.file) != 0) ioError("cannot write", s.path);
+    return Value();
+  });
+}
+
+void addClose(ClassInfo &c, const char *cls) {
+  addNative(c, "Close", [cls](const Value &self, const std::vector<Value> &) {
+    close(self, cls);
+    return Value();
+  });
+}
+
 void registerBinaryStream(HostState &h) {
   static const char kCls[] = "BinaryStream";
   ClassInfo &c = h.addClass(kCls);
@@ -191,15 +207,8 @@ void registerBinaryStream(HostState &h) {
     nativeData<StreamData>(self, kCls).littleEndian = a[0].toBool();
     return Value();
   });
-  addNative(c, "Flush", [](const Value &self, const std::vector<Value> &) {
-    StreamData &s = open(self, kCls);
-    if (std::fflush(s.file) != 0) ioError("cannot write", s.path);
-    return Value();
-  });
-  addNative(c, "Close", [](const Value &self, const std::vector<Value> &) {
-    close(self, kCls);
-    return Value();
-  });
+  addFlush(c, kCls);
+  addClose(c, kCls);
 }
 
 void registerTextOutputStream(HostState &h) {
@@ -218,15 +227,8 @@ void registerTextOutputStream(HostState &h) {
     write(forWriting(self, kCls), "\n");
     return Value();
   });
-  addNative(c, "Flush", [](const Value &self, const std::vector<Value> &) {
-    StreamData &s = open(self, kCls);
-    if (std::fflush(s.file) != 0) ioError("cannot write", s.path);
-    return Value();
-  });
-  addNative(c, "Close", [](const Value &self, const std::vector<Value> &) {
-    close(self, kCls);
-    return Value();
-  });
+  addFlush(c, kCls);
+  addClose(c, kCls);
 }
 
 void registerTextInputStream(HostState &h) {
@@ -266,10 +268,7 @@ void registerTextInputStream(HostState &h) {
   });
   addNative(c, "EOF as Boolean",
             [](const Value &self, const std::vector<Value> &) { return Value::boolean(atEnd(self, kCls)); });
-  addNative(c, "Close", [](const Value &self, const std::vector<Value> &) {
-    close(self, kCls);
-    return Value();
-  });
+  addClose(c, kCls);
 }
 
 }  // namespace

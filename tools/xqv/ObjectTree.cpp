@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <utility>
+#include <vector>
 
 #include "ContainerEntries.h"
 #include "TreePlacement.h"
@@ -10,8 +11,29 @@ namespace xqv_tool {
 
 namespace {
 
-// The object type codes of CGPDFObjectXQV.Type.
-enum ObjectTypeCode { kNull = 1, kBoolean, kInteger, kReal, kName, kString, kArray, kDictionary, kStream };
+// What a code of CGPDFObjectXQV.Type stands for, by the constants the plugin
+// registered with the class (kCGPDFObjectTypeNull, ...), read from the host
+// once; Null for a code none of them has.
+NodeType typeOfCode(int32_t code) {
+  struct Named {
+    const char *constant;
+    NodeType type;
+  };
+  static const Named kNamed[] = {
+      {"kCGPDFObjectTypeBoolean", NodeType::Boolean},       {"kCGPDFObjectTypeInteger", NodeType::Integer},
+      {"kCGPDFObjectTypeReal", NodeType::Real},             {"kCGPDFObjectTypeName", NodeType::Name},
+      {"kCGPDFObjectTypeString", NodeType::String},         {"kCGPDFObjectTypeArray", NodeType::Array},
+      {"kCGPDFObjectTypeDictionary", NodeType::Dictionary}, {"kCGPDFObjectTypeStream", NodeType::Stream},
+  };
+  static const std::vector<std::pair<int32_t, NodeType>> codes = [] {
+    std::vector<std::pair<int32_t, NodeType>> c;
+    for (const Named &n : kNamed) c.emplace_back(host::Host::current().constant("CGPDFObjectXQV", n.constant), n.type);
+    return c;
+  }();
+  for (const auto &c : codes)
+    if (c.first == code) return c.second;
+  return NodeType::Null;
+}
 
 void readString(const host::Value &string, NodeValue &node) {
   if (string.isNil()) return;
@@ -77,8 +99,7 @@ void readContainer(const host::Value &container, const ContainerEntries &entries
 // placement needs nothing of scalars, so none is read.
 NodeType containerOf(const host::Value &object, host::Value &container) {
   if (object.isNil()) return NodeType::Null;
-  const int type = object.call("Type").toInt();
-  if (type != kArray && type != kDictionary && type != kStream) return NodeType::Null;
+  if (!isContainer(typeOfCode(object.call("Type").toInt()))) return NodeType::Null;
   return readObject(object, container).type;
 }
 
@@ -209,15 +230,15 @@ class TreeWriter {
 NodeValue readObject(const host::Value &object, host::Value &container) {
   NodeValue node;
   if (object.isNil()) return node;
-  switch (object.call("Type").toInt()) {
-    case kBoolean: {
+  switch (typeOfCode(object.call("Type").toInt())) {
+    case NodeType::Boolean: {
       host::Var v("Boolean");
       node.type = NodeType::Boolean;
       object.call("BooleanValue", {v});
       node.boolean = v.value().toBool();
       break;
     }
-    case kInteger: {
+    case NodeType::Integer: {
       node.type = NodeType::Integer;
       host::Var v("Integer");
       if (object.call("IntegerValue", {v}).toBool()) {
@@ -231,29 +252,29 @@ NodeValue readObject(const host::Value &object, host::Value &container) {
       }
       break;
     }
-    case kReal: {
+    case NodeType::Real: {
       host::Var v("Double");
       node.type = NodeType::Real;
       object.call("SingleValue", {v});
       node.number = v.value().toDouble();
       break;
     }
-    case kName: {
+    case NodeType::Name: {
       host::Var v("String");
       node.type = NodeType::Name;
       object.call("NameValue", {v});
       node.name = v.value().bytes();
       break;
     }
-    case kString: {
+    case NodeType::String: {
       host::Var v("CGPDFStringXQV");
       node.type = NodeType::String;
       if (object.call("StringValue", {v}).toBool()) readString(v.value(), node);
       break;
     }
-    case kArray: return typed(object, "ArrayValue", "CGPDFArrayXQV", NodeType::Array, container);
-    case kDictionary: return typed(object, "DictionaryValue", "CGPDFDictionaryXQV", NodeType::Dictionary, container);
-    case kStream: return typed(object, "StreamValue", "CGPDFStreamXQV", NodeType::Stream, container);
+    case NodeType::Array: return typed(object, "ArrayValue", "CGPDFArrayXQV", NodeType::Array, container);
+    case NodeType::Dictionary: return typed(object, "DictionaryValue", "CGPDFDictionaryXQV", NodeType::Dictionary, container);
+    case NodeType::Stream: return typed(object, "StreamValue", "CGPDFStreamXQV", NodeType::Stream, container);
     default: break;  // null, and anything without a type
   }
   return node;

@@ -147,6 +147,14 @@ const ChainCase kChains[] = {
     {"BadHex", "41zz42>", "/ASCIIHexDecode", nullptr, false, "", CGPDFDataFormatRaw},
     {"FilterIsNoName", "abc", "42", nullptr, false, "", CGPDFDataFormatRaw},
     {"EmptyFilterArray", "abc", "[]", nullptr, true, "abc", CGPDFDataFormatRaw},
+    // Rows of a PNG predictor: a tag byte (0, none) and /Columns bytes each.
+    {"PredictorRows", flate(std::string("\0abcd\0efgh", 10)), "/FlateDecode", "<< /Predictor 12 /Columns 4 >>", true,
+     "abcdefgh", CGPDFDataFormatRaw},
+    // Rows no image has: qpdf would take gigabytes for them before reading a byte.
+    {"PredictorRowsBeyondAnyImage", flate(std::string(10, '\0')), "/FlateDecode",
+     "<< /Predictor 12 /Columns 2000000000 /Colors 4 /BitsPerComponent 16 >>", false, "", CGPDFDataFormatRaw},
+    {"PredictorRowsBeyondAnyImageBeforeDct", flate(kJpegLike), "[/FlateDecode /DCTDecode]",
+     "[<< /Predictor 2 /Columns 100000000 /Colors 3 >> null]", false, "", CGPDFDataFormatRaw},
 };
 
 void PrintTo(const ChainCase &c, std::ostream *os) { *os << c.name; }

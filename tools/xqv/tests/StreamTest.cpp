@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FixtureValues.h"
+#include "PlainPdf.h"
 #include "XqvRun.h"
 
 namespace xqv_test {
@@ -174,30 +175,11 @@ TEST_F(XqvStream, WhatNamesNoStream) {
   }
 }
 
-// A PDF of the given objects (1 is the catalog), with a correct xref table.
-std::string pdfOf(const std::vector<std::string> &objects) {
-  std::string pdf = "%PDF-1.4\n";
-  std::vector<size_t> offsets;
-  for (size_t i = 0; i < objects.size(); ++i) {
-    offsets.push_back(pdf.size());
-    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-  }
-  const size_t xref = pdf.size();
-  pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-  for (const size_t offset : offsets) {
-    char line[24];
-    std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-    pdf += line;
-  }
-  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-         std::to_string(xref) + "\n%%EOF\n";
-  return pdf;
-}
 
 // Resources a page inherits from the page tree, and the page's own first.
 TEST_F(XqvStream, InheritedResources) {
   const std::string file = scratch.file("inherited.pdf");
-  std::ofstream(file, std::ios::binary) << pdfOf({
+  std::ofstream(file, std::ios::binary) << fixtures::plain::plainPdfOf({
       "<< /Type /Catalog /Pages 2 0 R >>",
       "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 100 100]"
       " /Resources << /XObject << /Im1 5 0 R >> >> >>",
