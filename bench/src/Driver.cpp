@@ -518,6 +518,12 @@ std::string header(const Config &c) {
   std::string h = "# xqv benchmarks\n\n";
   h += "- machine: " + cpuModel() + ", " + u.sysname + " " + u.release + " " + u.machine + "\n";
   h += "- date: " + utcNow() + "\n";
+  // Other builds and tests share the machine; the load at the start tells how busy it was.
+  std::ifstream loadavg("/proc/loadavg");
+  std::string one, five, fifteen;
+  if (loadavg >> one >> five >> fifteen)
+    h += "- load: shared with other builds and tests while it ran; load average " + one + ", " + five + ", " +
+         fifteen + " (1, 5, 15 minutes) at the start\n";
   h += "- tools: " + bench::firstLineOf({"qpdf", "--version"}) + ", " + bench::firstLineOf({"pdftocairo", "-v"}) +
        "\n";
   h += "- runs: " + std::to_string(c.runs) + " of every figure; a figure is their median, ±x% half their range" +

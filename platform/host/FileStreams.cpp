@@ -54,13 +54,18 @@ StreamData &forWriting(const Value &self, const char *cls) {
   return s;
 }
 
-// A stream over the file at path, opened by fopen's mode; a folder is refused.
+// A stream over the file at path, opened by fopen's mode; a folder is
+// refused, and so is reading anything but a regular file: a FIFO would keep
+// the program waiting in fopen, and a device such as /dev/zero has no end.
 Value newStream(const char *cls, const std::string &path, const char *mode, bool readable, bool writable) {
   const bool creates = mode[0] == 'w' || mode[0] == 'a';
   struct stat st;
-  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    errno = EISDIR;
-    ioError(creates ? "cannot create" : "cannot open", path);
+  if (::stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) {
+      errno = EISDIR;
+      ioError(creates ? "cannot create" : "cannot open", path);
+    }
+    if (!creates && !S_ISREG(st.st_mode)) throw Error("IOException: cannot open " + path + ": not a regular file");
   }
   auto data = std::make_unique<StreamData>();
   data->path = path;

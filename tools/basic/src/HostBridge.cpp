@@ -1,6 +1,8 @@
 #include "HostBridge.h"
 
 #include <functional>
+#include <new>
+#include <stdexcept>
 
 #include "RuntimeError.h"
 #include "Text.h"
@@ -41,6 +43,21 @@ std::string oneLine(const std::string &message) {
   }
   return out;
 }
+
+// Runs a call into the host; a value the host would make past what memory
+// holds (a library's length_error or bad_alloc) stops the program with what
+// was asked for, in its terms.
+template <class F>
+auto sized(const std::string &what, F &&f) -> decltype(f()) {
+  try {
+    return f();
+  } catch (const std::length_error &) {
+  } catch (const std::bad_alloc &) {
+  }
+  throw RuntimeError(what + " would make a value larger than memory holds");
+}
+
+std::string memberOf(const host::Value &object, const std::string &name) { return object.className() + "." + name; }
 
 int bits(unsigned mask) {
   int n = 0;
@@ -165,42 +182,48 @@ const host::Value &HostBridge::objectOf(const Value &self, const std::string &me
 
 Value HostBridge::callMethod(const Value &self, const std::string &name, std::vector<Argument> &args) {
   const host::Value &object = objectOf(self, name);
-  return dispatch([&](std::vector<host::Arg> &a) { return object.call(name, a); }, args);
+  return sized(memberOf(object, name),
+               [&] { return dispatch([&](std::vector<host::Arg> &a) { return object.call(name, a); }, args); });
 }
 
 Value HostBridge::callGlobal(const std::string &name, std::vector<Argument> &args) {
-  return dispatch([&](std::vector<host::Arg> &a) { return host_.call(name, a); }, args);
+  return sized(name, [&] { return dispatch([&](std::vector<host::Arg> &a) { return host_.call(name, a); }, args); });
 }
 
 Value HostBridge::newObject(const std::string &className, std::vector<Argument> &args) {
-  return dispatch([&](std::vector<host::Arg> &a) { return host_.newObject(className, a); }, args);
+  return sized("New " + className,
+               [&] { return dispatch([&](std::vector<host::Arg> &a) { return host_.newObject(className, a); }, args); });
 }
 
 Value HostBridge::get(const Value &self, const std::string &name) {
   const host::Value &object = objectOf(self, name);
-  try {
-    return fromHost(object.get(name));
-  } catch (const host::Error &e) {
-    throw RuntimeError(oneLine(e.what()));
-  }
+  return sized(memberOf(object, name), [&] {
+    try {
+      return fromHost(object.get(name));
+    } catch (const host::Error &e) {
+      throw RuntimeError(oneLine(e.what()));
+    }
+  });
 }
 
 void HostBridge::set(const Value &self, const std::string &name, const Value &v) {
   const host::Value &object = objectOf(self, name);
-  try {
-    object.set(name, host::Arg(toHost(v)));
-  } catch (const host::Error &e) {
-    // A property of the other numeric kind takes the number converted. The
-    // host checks the kind before it sets anything, so at most one try sets.
-    if (v.isNumber()) {
-      try {
-        object.set(name, host::Arg(otherNumber(v)));
-        return;
-      } catch (const host::Error &) {
+  sized(memberOf(object, name) + " = " + v.describe(), [&] {
+    try {
+      object.set(name, host::Arg(toHost(v)));
+    } catch (const host::Error &e) {
+      // A property of the other numeric kind takes the number converted. The
+      // host checks the kind before it sets anything, so at most one try sets.
+      if (v.isNumber()) {
+        try {
+          object.set(name, host::Arg(otherNumber(v)));
+          return;
+        } catch (const host::Error &) {
+        }
       }
+      throw RuntimeError(oneLine(e.what()));
     }
-    throw RuntimeError(oneLine(e.what()));
-  }
+  });
 }
 
 Value HostBridge::constant(const std::string &className, const std::string &name) {

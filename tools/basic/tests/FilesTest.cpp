@@ -191,6 +191,13 @@ Print Str(b.ReadLong)
 )rbs",
      "", 1,
      "t.rbs:1: runtime error: FolderItem.Child takes the name of one item, not \"../escape\" (in $DIR)\n"},
+    // A device has no end and a FIFO would wait for a writer: only regular files are read.
+    {"ReadADevice", R"rbs(Dim t As TextInputStream = GetFolderItem("/dev/zero").OpenAsTextFile
+)rbs",
+     "", 1, "t.rbs:1: runtime error: IOException: cannot open /dev/zero: not a regular file\n"},
+    {"ReadADeviceAsBinary", R"rbs(Dim b As BinaryStream = GetFolderItem("/dev/zero").OpenAsBinaryFile(False)
+)rbs",
+     "", 1, "t.rbs:1: runtime error: IOException: cannot open /dev/zero: not a regular file\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, FileProgram, ::testing::ValuesIn(kFiles),

@@ -435,6 +435,8 @@ const ProgramCase kStopping[] = {
      "t.rbs:3: runtime error: '+' makes a String of 134217728 bytes; a String holds at most 67108864\n"},
     {"DoublingStringInAnExpressionStops", "Dim s As String = \"x\"\nWhile True\n  s = Left(s + s, Len(s) * 2)\nWend\n",
      "", 1, "t.rbs:3: runtime error: '+' makes a String of 134217728 bytes; a String holds at most 67108864\n"},
+    {"HostPropertyPastMemory", "Dim m As MemoryBlock = NewMemoryBlock(4)\nm.Size = 2147483647\n", "", 1,
+     "t.rbs:2: runtime error: MemoryBlock.Size = Integer 2147483647 would make a value larger than memory holds\n"},
     {"HugeMemoryBlock", "Dim m As MemoryBlock = NewMemoryBlock(2147483647)\n", "", 1,
      "t.rbs:1: runtime error: NewMemoryBlock of 2147483647 bytes; a MemoryBlock holds at most 67108864\n"},
     {"EndlessRecursion", "Function F(n As Integer) As Integer\n  Return F(n + 1)\nEnd Function\nPrint Str(F(0))\n", "", 1,
