@@ -1,13 +1,18 @@
-// Drawing on a Graphics with cairo, over the picture's own pixels: colour,
-// rectangles, ovals, lines and text. Coordinates are pixels from the top-left
-// corner, y down; a shape covers the pixels from (x, y) to (x + w - 1, y + h - 1)
-// and its edges are not smoothed; text is, and DrawString's y is its baseline.
-#include <cairo.h>
-
+// Drawing on a Graphics, over the picture's own pixels: colour, rectangles,
+// ovals, lines and text. Coordinates are pixels from the top-left corner, y
+// down; a shape covers the pixels from (x, y) to (x + w - 1, y + h - 1) and
+// its edges are not smoothed; text is, and DrawString's y is its baseline.
+// The drawing itself is cairo's, in a module loaded on the first call that
+// draws or measures (CanvasEngine.h).
 #include <cmath>
 
+#include "CanvasEngine.h"
 #include "NativeClasses.h"
+#include "SiblingModule.h"
 #include "Utf8.h"
+
+// Defined where the engine is linked into the program rather than loaded.
+extern "C" __attribute__((weak)) const host::CanvasEngine *xqvHostCanvasEngine(void);
 
 namespace host {
 namespace {
@@ -16,51 +21,39 @@ constexpr double kDefaultTextSize = 12;
 
 GraphicsData &graphics(const Value &self) { return nativeData<GraphicsData>(self, "Graphics"); }
 
-// A cairo context over the surface, in the Graphics's colour; it flushes and goes with the object.
-class Canvas {
- public:
-  explicit Canvas(GraphicsData &g) {
-    Surface &s = *g.surface;
-    surface_ = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char *>(s.pixels.data()),
-                                                   CAIRO_FORMAT_ARGB32, s.width, s.height, s.width * 4);
-    cr_ = cairo_create(surface_);
-    cairo_set_source_rgb(cr_, ((g.foreColor >> 16) & 0xFF) / 255.0, ((g.foreColor >> 8) & 0xFF) / 255.0,
-                         (g.foreColor & 0xFF) / 255.0);
-    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
-    cairo_set_line_width(cr_, 1);
-    cairo_select_font_face(cr_, g.textFont.c_str(), g.italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
-                           g.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr_, g.textSize > 0 ? g.textSize : kDefaultTextSize);
-  }
-  ~Canvas() {
-    cairo_destroy(cr_);
-    cairo_surface_flush(surface_);
-    cairo_surface_destroy(surface_);
-  }
-  Canvas(const Canvas &) = delete;
-  Canvas &operator=(const Canvas &) = delete;
-  cairo_t *cr() const { return cr_; }
+const CanvasEngine *loadCanvas() {
+  // Linked in where the host's objects are (its tests); else the module.
+  if (&xqvHostCanvasEngine) return xqvHostCanvasEngine();
+  auto entry = reinterpret_cast<decltype(&xqvHostCanvasEngine)>(xqv::siblingModuleEntry(
+      reinterpret_cast<const void *>(&loadCanvas), "libxqv_host_canvas.so", XQV_HOST_CANVAS_ENTRY));
+  return entry ? entry() : nullptr;
+}
 
- private:
-  cairo_surface_t *surface_;
-  cairo_t *cr_;
-};
+// The engine, loaded once; a Graphics cannot draw without it.
+const CanvasEngine &canvas() {
+  static const CanvasEngine *const engine = loadCanvas();
+  if (!engine) throw Error("Graphics cannot draw: libxqv_host_canvas.so beside libxqv_host.so cannot be loaded");
+  return *engine;
+}
+
+// The picture and settings of g, for one call.
+CanvasPen pen(GraphicsData &g) {
+  Surface &s = *g.surface;
+  return CanvasPen{s.pixels.data(), s.width, s.height, g.foreColor,
+                   g.textSize > 0 ? g.textSize : kDefaultTextSize, g.bold, g.italic, g.textFont.c_str()};
+}
+
+void shape(const Value &self, CanvasShape kind, const int32_t v[4]) {
+  GraphicsData &g = graphics(self);
+  canvas().drawShape(pen(g), kind, v);
+}
 
 void checkSize(const char *what, int32_t w, int32_t h) {
   if (w < 0 || h < 0)
     throw Error(std::string("Graphics.") + what + " of " + std::to_string(w) + " by " + std::to_string(h) + " pixels");
 }
 
-// An ellipse in the box, as a path.
-void oval(cairo_t *cr, double x, double y, double w, double h) {
-  cairo_save(cr);
-  cairo_translate(cr, x + w / 2, y + h / 2);
-  cairo_scale(cr, w / 2, h / 2);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_restore(cr);
-}
-
-// Text as cairo takes it, UTF-8: a string that is not UTF-8 is taken byte by
+// Text as the engine takes it, UTF-8: a string that is not UTF-8 is taken byte by
 // byte as Latin-1, so that every byte shows as some character.
 std::string drawable(const Value &text) {
   const std::string bytes = text.bytes();
@@ -118,9 +111,7 @@ void registerDrawing(ClassInfo &c) {
               int32_t v[4];
               box(a, v);
               checkSize("FillRect", v[2], v[3]);
-              Canvas canvas(graphics(self));
-              cairo_rectangle(canvas.cr(), v[0], v[1], v[2], v[3]);
-              cairo_fill(canvas.cr());
+              shape(self, CanvasShape::FillRect, v);
               return Value();
             });
   addNative(c, "DrawRect(x as Integer, y as Integer, width as Integer, height as Integer)",
@@ -129,9 +120,7 @@ void registerDrawing(ClassInfo &c) {
               box(a, v);
               checkSize("DrawRect", v[2], v[3]);
               if (v[2] == 0 || v[3] == 0) return Value();
-              Canvas canvas(graphics(self));
-              cairo_rectangle(canvas.cr(), v[0] + 0.5, v[1] + 0.5, v[2] - 1, v[3] - 1);
-              cairo_stroke(canvas.cr());
+              shape(self, CanvasShape::DrawRect, v);
               return Value();
             });
   addNative(c, "FillOval(x as Integer, y as Integer, width as Integer, height as Integer)",
@@ -140,9 +129,7 @@ void registerDrawing(ClassInfo &c) {
               box(a, v);
               checkSize("FillOval", v[2], v[3]);
               if (v[2] == 0 || v[3] == 0) return Value();
-              Canvas canvas(graphics(self));
-              oval(canvas.cr(), v[0], v[1], v[2], v[3]);
-              cairo_fill(canvas.cr());
+              shape(self, CanvasShape::FillOval, v);
               return Value();
             });
   addNative(c, "DrawOval(x as Integer, y as Integer, width as Integer, height as Integer)",
@@ -151,9 +138,7 @@ void registerDrawing(ClassInfo &c) {
               box(a, v);
               checkSize("DrawOval", v[2], v[3]);
               if (v[2] < 2 || v[3] < 2) return Value();
-              Canvas canvas(graphics(self));
-              oval(canvas.cr(), v[0] + 0.5, v[1] + 0.5, v[2] - 1, v[3] - 1);
-              cairo_stroke(canvas.cr());
+              shape(self, CanvasShape::DrawOval, v);
               return Value();
             });
   // Both end points are drawn.
@@ -161,39 +146,29 @@ void registerDrawing(ClassInfo &c) {
             [](const Value &self, const std::vector<Value> &a) {
               int32_t v[4];
               box(a, v);
-              Canvas canvas(graphics(self));
-              cairo_set_line_cap(canvas.cr(), CAIRO_LINE_CAP_SQUARE);
-              cairo_move_to(canvas.cr(), v[0] + 0.5, v[1] + 0.5);
-              cairo_line_to(canvas.cr(), v[2] + 0.5, v[3] + 0.5);
-              cairo_stroke(canvas.cr());
+              shape(self, CanvasShape::Line, v);
               return Value();
             });
   addNative(c, "DrawString(text as String, x as Integer, y as Integer)", [](const Value &self, const std::vector<Value> &a) {
-    Canvas canvas(graphics(self));
-    cairo_set_antialias(canvas.cr(), CAIRO_ANTIALIAS_DEFAULT);
-    cairo_move_to(canvas.cr(), a[1].toInt(), a[2].toInt());
+    GraphicsData &g = graphics(self);
     const std::string text = drawable(a[0]);
-    cairo_show_text(canvas.cr(), text.c_str());
+    canvas().drawText(pen(g), text.c_str(), a[1].toInt(), a[2].toInt());
     return Value();
   });
   addNative(c, "StringWidth(text as String) as Integer", [](const Value &self, const std::vector<Value> &a) {
-    Canvas canvas(graphics(self));
-    cairo_text_extents_t e;
+    GraphicsData &g = graphics(self);
     const std::string text = drawable(a[0]);
-    cairo_text_extents(canvas.cr(), text.c_str(), &e);
-    return Value::integer(static_cast<int32_t>(std::ceil(e.x_advance)));
+    return Value::integer(static_cast<int32_t>(std::ceil(canvas().textAdvance(pen(g), text.c_str()))));
   });
   addNative(c, "TextHeight as Integer", [](const Value &self, const std::vector<Value> &) {
-    Canvas canvas(graphics(self));
-    cairo_font_extents_t e;
-    cairo_font_extents(canvas.cr(), &e);
-    return Value::integer(static_cast<int32_t>(std::ceil(e.height)));
+    double height, ascent;
+    canvas().fontExtents(pen(graphics(self)), &height, &ascent);
+    return Value::integer(static_cast<int32_t>(std::ceil(height)));
   });
   addNative(c, "TextAscent as Integer", [](const Value &self, const std::vector<Value> &) {
-    Canvas canvas(graphics(self));
-    cairo_font_extents_t e;
-    cairo_font_extents(canvas.cr(), &e);
-    return Value::integer(static_cast<int32_t>(std::ceil(e.ascent)));
+    double height, ascent;
+    canvas().fontExtents(pen(graphics(self)), &height, &ascent);
+    return Value::integer(static_cast<int32_t>(std::ceil(ascent)));
   });
 }
 

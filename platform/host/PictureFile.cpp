@@ -1,18 +1,21 @@
-// Writing a Picture as PNG, with cairo's writer (i686 builds only).
-#include <cairo.h>
+// Writing a Picture as PNG (i686 builds only).
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "NativeClasses.h"
+#include "PngEncoding.h"
 
 namespace host {
 
 void writePNG(const Surface &s, const std::string &path) {
-  cairo_surface_t *surface = cairo_image_surface_create_for_data(
-      reinterpret_cast<unsigned char *>(const_cast<uint32_t *>(s.pixels.data())), CAIRO_FORMAT_ARGB32, s.width,
-      s.height, s.width * 4);
-  const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
-  cairo_surface_destroy(surface);
-  if (status != CAIRO_STATUS_SUCCESS)
-    throw Error("cannot write " + path + ": " + cairo_status_to_string(status));
+  const std::string bytes = encodePNG(s.pixels.data(), s.width, s.height, static_cast<std::size_t>(s.width), true);
+  std::FILE *file = std::fopen(path.c_str(), "wb");
+  if (!file) throw Error("cannot write " + path + ": " + std::strerror(errno));
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  const int writeError = errno;
+  if (std::fclose(file) != 0 || !written)
+    throw Error("cannot write " + path + ": " + std::strerror(written ? errno : writeError));
 }
 
 }  // namespace host

@@ -1,6 +1,5 @@
 #include "ImageWriter.h"
 
-#include <cairo.h>
 #include <turbojpeg.h>
 
 #include <cstdint>
@@ -8,34 +7,20 @@
 #include <memory>
 
 #include "ExitCode.h"
+#include "PngEncoding.h"
 
 namespace xqv_tool {
 
 namespace {
 
-cairo_status_t appendTo(void *closure, const unsigned char *data, unsigned int length) {
-  static_cast<std::string *>(closure)->append(reinterpret_cast<const char *>(data), length);
-  return CAIRO_STATUS_SUCCESS;
-}
-
 std::string png(const host::Picture &picture, const PixelArea &area) {
-  // The picture is opaque: RGB24 writes a PNG without an alpha channel.
-  std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t *)> surface(
-      cairo_image_surface_create(CAIRO_FORMAT_RGB24, area.width, area.height), cairo_surface_destroy);
-  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
-    throw Failure(ExitCode::Failed, "cannot make a PNG image of " + std::to_string(area.width) + "x" +
-                                        std::to_string(area.height) + " pixels");
-  cairo_surface_flush(surface.get());
-  unsigned char *rows = cairo_image_surface_get_data(surface.get());
-  const int stride = cairo_image_surface_get_stride(surface.get());
-  for (int y = 0; y < area.height; ++y)
-    std::memcpy(rows + static_cast<size_t>(y) * stride, &picture.pixels[(area.y + y) * picture.width + area.x],
-                static_cast<size_t>(area.width) * 4);
-  cairo_surface_mark_dirty(surface.get());
-  std::string bytes;
-  if (cairo_surface_write_to_png_stream(surface.get(), appendTo, &bytes) != CAIRO_STATUS_SUCCESS)
-    throw Failure(ExitCode::Failed, "cannot encode the PNG image");
-  return bytes;
+  // The picture is opaque: a PNG without an alpha channel.
+  try {
+    return host::encodePNG(&picture.pixels[static_cast<size_t>(area.y) * picture.width + area.x], area.width,
+                           area.height, static_cast<size_t>(picture.width), false);
+  } catch (const host::Error &e) {
+    throw Failure(ExitCode::Failed, e.what());
+  }
 }
 
 std::string jpeg(const host::Picture &picture, const PixelArea &area, int quality) {

@@ -1,4 +1,4 @@
-// Encoding a drawn picture, or a rectangle of it, as PNG (cairo) or JPEG
+// Encoding a drawn picture, or a rectangle of it, as PNG (libpng) or JPEG
 // (libjpeg-turbo).
 #pragma once
 

@@ -15,9 +15,6 @@ std::unique_ptr<PageRenderer> PageRenderer::open(const OpenFile &, const std::st
 std::unique_ptr<PageRenderer> PageRenderer::open(Bytes) { return nullptr; }
 bool PageRenderer::laysOutOddText(QPDFObjectHandle) { return false; }
 Bytes PageRenderer::writtenCopy(QPDF &) { return Bytes(); }
-// No renderer is ever made, so none is ever destroyed; the documents' holders
-// of one still need the destructor.
-PageRenderer::~PageRenderer() = default;
 
 }  // namespace quartz
 

@@ -133,6 +133,20 @@ GInputStream *fileStream(const OpenFile &file) {
   return nullptr;
 }
 
+// Poppler's reading of a document; own_ is qpdf's writing that poppler reads
+// instead of the file, or empty. Declared first, freed last: poppler reads it
+// until the document goes.
+class PopplerRenderer final : public PageRenderer {
+ public:
+  PopplerRenderer(PopplerDocument *document, Bytes own) : own_(std::move(own)), document_(document) {}
+  ~PopplerRenderer() override { g_object_unref(document_); }
+  void render(cairo_t *cr, int index, int rotation) override;
+
+ private:
+  Bytes own_;
+  PopplerDocument *document_;
+};
+
 std::string significant(const std::string &password) {
   // Passwords count up to 127 bytes (32 before AES-256); longer ones overrun
   // poppler's buffers.
@@ -141,32 +155,34 @@ std::string significant(const std::string &password) {
 
 }  // namespace
 
-std::unique_ptr<PageRenderer> PageRenderer::open(const Bytes &bytes, const std::string &password) {
+namespace poppler {
+
+std::unique_ptr<PageRenderer> open(const Bytes &bytes, const std::string &password) {
   const std::string given = significant(password);
   PopplerDocument *document = popplerDocument(bytes, given.empty() ? nullptr : given.c_str());
   if (!document) return nullptr;
-  return std::unique_ptr<PageRenderer>(new PageRenderer(document, Bytes()));
+  return std::unique_ptr<PageRenderer>(new PopplerRenderer(document, Bytes()));
 }
 
-std::unique_ptr<PageRenderer> PageRenderer::open(const OpenFile &file, const std::string &password) {
+std::unique_ptr<PageRenderer> open(const OpenFile &file, const std::string &password) {
   GInputStream *stream = fileStream(file);
   if (!stream) return nullptr;
   const std::string given = significant(password);
   PopplerDocument *document =
       popplerDocument(stream, static_cast<goffset>(file.size()), given.empty() ? nullptr : given.c_str());
   if (!document) return nullptr;
-  return std::unique_ptr<PageRenderer>(new PageRenderer(document, Bytes()));
+  return std::unique_ptr<PageRenderer>(new PopplerRenderer(document, Bytes()));
 }
 
-std::unique_ptr<PageRenderer> PageRenderer::open(Bytes own) {
+std::unique_ptr<PageRenderer> open(Bytes own) {
   PopplerDocument *document = popplerDocument(own, nullptr);
   if (!document) return nullptr;
   // The vector's buffer moves with it into the renderer: poppler keeps
   // reading the same memory.
-  return std::unique_ptr<PageRenderer>(new PageRenderer(document, std::move(own)));
+  return std::unique_ptr<PageRenderer>(new PopplerRenderer(document, std::move(own)));
 }
 
-bool PageRenderer::laysOutOddText(QPDFObjectHandle page) {
+bool laysOutOddText(QPDFObjectHandle page) {
   try {
     QPDFObjectHandle annotations = page.getKey("/Annots");
     if (!annotations.isArray()) return false;
@@ -179,7 +195,7 @@ bool PageRenderer::laysOutOddText(QPDFObjectHandle page) {
   }
 }
 
-Bytes PageRenderer::writtenCopy(QPDF &reading) {
+Bytes writtenCopy(QPDF &reading) {
   cutOddTextsOf(reading);
   // Unencrypted, and every stream's data as it is.
   QPDFWriter writer(reading);
@@ -193,9 +209,9 @@ Bytes PageRenderer::writtenCopy(QPDF &reading) {
   return Bytes(buffer->getBuffer(), buffer->getBuffer() + buffer->getSize());
 }
 
-PageRenderer::~PageRenderer() { g_object_unref(document_); }
+}  // namespace poppler
 
-void PageRenderer::render(cairo_t *cr, int index, int rotation) {
+void PopplerRenderer::render(cairo_t *cr, int index, int rotation) {
   if (index < 0 || index >= poppler_document_get_n_pages(document_)) return;
   PopplerPage *page = poppler_document_get_page(document_, index);
   if (!page) return;

@@ -1,4 +1,4 @@
-// Poppler's reading of a document, kept to draw its pages into cairo.
+// A reading of a document, kept to draw its pages into cairo.
 #ifndef XQV_QUARTZ_PAGE_RENDERER_H
 #define XQV_QUARTZ_PAGE_RENDERER_H
 
@@ -13,15 +13,16 @@
 // cairo's and poppler's own names for these; declared here so that a reader
 // of documents builds without either.
 typedef struct _cairo cairo_t;
-typedef struct _PopplerDocument PopplerDocument;
 class QPDF;
 
 namespace quartz {
 
+// A reading of a document by the drawing engine, kept to draw its pages.
 class PageRenderer {
  public:
   // Poppler's reading of bytes with that password; null when poppler cannot
-  // read them. The bytes are borrowed: they must outlive the renderer.
+  // read them, or no engine is there. The bytes are borrowed: they must
+  // outlive the renderer.
   static std::unique_ptr<PageRenderer> open(const Bytes &bytes, const std::string &password);
   // The same of a file, which poppler reads as it needs, never whole.
   static std::unique_ptr<PageRenderer> open(const OpenFile &file, const std::string &password);
@@ -36,22 +37,27 @@ class PageRenderer {
   // qpdf throws.
   static Bytes writtenCopy(QPDF &reading);
 
-  ~PageRenderer();
+  virtual ~PageRenderer() = default;
   PageRenderer(const PageRenderer &) = delete;
   PageRenderer &operator=(const PageRenderer &) = delete;
 
   // Draws page index (0-based) through cr's current matrix, taken to map the
   // page's default user space. rotation is the page's, as this stand-in reads
   // it. Nothing for an index without a page.
-  void render(cairo_t *cr, int index, int rotation);
+  virtual void render(cairo_t *cr, int index, int rotation) = 0;
 
- private:
-  PageRenderer(PopplerDocument *document, Bytes own) : own_(std::move(own)), document_(document) {}
-  // qpdf's writing that poppler reads instead of the file, or empty. Declared
-  // first, freed last: poppler reads it until the document goes.
-  Bytes own_;
-  PopplerDocument *document_;
+ protected:
+  PageRenderer() = default;
 };
+
+// The members above as the drawing engine has them, inside its module.
+namespace poppler {
+std::unique_ptr<PageRenderer> open(const Bytes &bytes, const std::string &password);
+std::unique_ptr<PageRenderer> open(const OpenFile &file, const std::string &password);
+std::unique_ptr<PageRenderer> open(Bytes own);
+bool laysOutOddText(QPDFObjectHandle page);
+Bytes writtenCopy(QPDF &reading);
+}  // namespace poppler
 
 }  // namespace quartz
 

@@ -1,0 +1,47 @@
+// What a run of xqv maps: cairo, poppler and the drawing modules only when
+// it draws, by the dynamic loader's own account (LD_DEBUG=libs).
+#include <string>
+
+#include "FixtureValues.h"
+#include "XqvRun.h"
+
+namespace xqv_test {
+namespace {
+
+// The loader's lines of the libraries it initialised, from a run of xqv.
+std::string initialised(const std::vector<std::string> &args, const ScratchFolder &folder) {
+  std::vector<std::string> argv = {"env", "LD_DEBUG=libs", xqvProgram()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  const RunResult r = runProgram(argv, folder);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  std::string lines;
+  for (const std::string &line : r.errLines())
+    if (line.find("calling init:") != std::string::npos) lines += line + "\n";
+  return lines;
+}
+
+const char *const kDrawingLibraries[] = {"libcairo", "libpoppler", "libxqv_quartz_drawing", "libxqv_host_canvas"};
+
+TEST(XqvLibraries, WhatDrawsNothingMapsNoDrawingLibrary) {
+  ScratchFolder folder;
+  const std::string file = fixture(std::string(fixtures::kBasic));
+  for (const std::vector<std::string> &args : {std::vector<std::string>{"--version"},
+                                               std::vector<std::string>{"info", file},
+                                               std::vector<std::string>{"tree", file, "--json"}}) {
+    const std::string lines = initialised(args, folder);
+    EXPECT_NE(lines.find("libqpdf"), std::string::npos) << args[0] << ":\n" << lines;
+    for (const char *library : kDrawingLibraries)
+      EXPECT_EQ(lines.find(library), std::string::npos) << args[0] << " maps " << library << ":\n" << lines;
+  }
+}
+
+TEST(XqvLibraries, DrawingMapsTheEngine) {
+  ScratchFolder folder;
+  const std::string lines =
+      initialised({"draw", fixture(std::string(fixtures::kColors)), "--pages", "1", "-o", folder.file("p.png")}, folder);
+  for (const char *library : {"libcairo", "libpoppler", "libxqv_quartz_drawing"})
+    EXPECT_NE(lines.find(library), std::string::npos) << library << ":\n" << lines;
+}
+
+}  // namespace
+}  // namespace xqv_test
