@@ -1,5 +1,6 @@
 // Values, variables, and calls by declaration: the host picks the overload by
 // the arguments' types and calls the function with the C signature implied.
+#include <cstdint>
 #include <cstring>
 
 #include "Dispatch.h"
@@ -249,7 +250,10 @@ int32_t Value::otherToInt() const {
   switch (kind_) {
     case Kind::Integer: return i_;
     case Kind::Boolean: return b_ ? 1 : 0;
-    case Kind::Double: return static_cast<int32_t>(d_);
+    case Kind::Double:  // toward zero, the nearest end past the range, NaN the lowest
+      if (!(d_ >= -2147483648.0)) return INT32_MIN;
+      if (d_ >= 2147483647.0) return INT32_MAX;
+      return static_cast<int32_t>(d_);
     default: throw Error("an Integer wanted, " + describe() + " found");
   }
 }

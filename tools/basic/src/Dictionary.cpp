@@ -1,6 +1,7 @@
 #include "Dictionary.h"
 
 #include <functional>
+#include <unordered_set>
 
 #include "Format.h"
 #include "RuntimeError.h"
@@ -113,6 +114,32 @@ void DictionaryData::compact() {
     if (e.live) kept.push_back(std::move(e));
   entries_ = std::move(kept);
   for (size_t i = 0; i < entries_.size(); ++i) index_[hashed(entries_[i].key)] = i;
+}
+
+namespace {
+
+// The Dictionaries alive on this thread (a program runs on a thread of its own).
+std::unordered_set<DictionaryData *> &liveDictionaries() {
+  thread_local std::unordered_set<DictionaryData *> live;
+  return live;
+}
+
+}  // namespace
+
+DictionaryData::DictionaryData() { liveDictionaries().insert(this); }
+DictionaryData::~DictionaryData() { liveDictionaries().erase(this); }
+
+void DictionaryData::releaseAll() {
+  auto &live = liveDictionaries();
+  while (!live.empty()) {
+    DictionaryData *d = *live.begin();
+    live.erase(d);
+    // Out of d before they go: their going may free d itself, and others.
+    std::vector<Entry> entries = std::move(d->entries_);
+    d->entries_.clear();
+    d->index_.clear();
+    entries.clear();
+  }
 }
 
 void DictionaryData::clear() {

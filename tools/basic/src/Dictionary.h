@@ -19,6 +19,16 @@ namespace basic {
 
 class DictionaryData {
  public:
+  DictionaryData();
+  ~DictionaryData();
+  DictionaryData(const DictionaryData &) = delete;
+  DictionaryData &operator=(const DictionaryData &) = delete;
+
+  // Empties every Dictionary of this thread. Dictionaries are counted
+  // references, as in REALbasic, so one that holds itself (or a ring of them)
+  // never reaches zero; the end of a program ends them all, and what they hold.
+  static void releaseAll();
+
   // Null when the key is not there. Borrowed until the next change.
   const Value *find(const Value &key) const;
   void set(const Value &key, const Value &value);

@@ -10,6 +10,7 @@
 
 #include "Basic.h"
 #include "Check.h"
+#include "Dictionary.h"
 #include "Interpreter.h"
 #include "NativeStack.h"
 #include "ParseError.h"
@@ -109,6 +110,8 @@ int parseAndRun(host::Host &host, const std::string &name, const std::string &te
     }
     line = interpreter.line();
   }
+  // What only rings of Dictionaries still hold goes with the program.
+  DictionaryData::releaseAll();
   out.flush();
   if (failure.empty()) return code;
   err << name << ":" << line << ": runtime error: " << failure << "\n";
