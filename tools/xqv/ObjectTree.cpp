@@ -312,6 +312,11 @@ const char *typeName(NodeType type) {
   return "null";
 }
 
+std::string withArticle(NodeType type) {
+  const std::string name = typeName(type);
+  return (name[0] == 'a' || name[0] == 'i' ? "an " : "a ") + name;
+}
+
 std::string pathComponent(const std::string &key) {
   std::string out;
   for (const char c : key) {

@@ -97,6 +97,7 @@ struct PdfCalls;
 NodeValue readObject(const PdfCalls &calls, const host::Value &object, host::Value &container);
 
 const char *typeName(NodeType type);  // "dictionary", "ref", ...
+std::string withArticle(NodeType type);  // "a dictionary", "an integer"
 std::string pathComponent(const std::string &key);  // '~' as "~0", '/' as "~1"
 
 }  // namespace xqv_tool

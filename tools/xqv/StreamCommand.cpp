@@ -71,11 +71,6 @@ TreeRoot pageResource(const host::Value &doc, int page, const std::string &name,
                                            resources + ")");
 }
 
-std::string withArticle(NodeType type) {
-  const std::string name = typeName(type);
-  return (name[0] == 'a' || name[0] == 'i' ? "an " : "a ") + name;
-}
-
 }  // namespace
 
 void runStream(host::Host &host, const Options &options) {

@@ -13,11 +13,6 @@ namespace xqv_tool {
 
 namespace {
 
-std::string withArticle(NodeType type) {
-  const std::string name = typeName(type);
-  return (name[0] == 'a' || name[0] == 'i' ? "an " : "a ") + name;
-}
-
 // The components after the leading '/', unescaped; false for a bad escape.
 bool splitPath(const std::string &path, std::vector<std::string> &parts) {
   if (path.empty() || path[0] != '/') return false;
