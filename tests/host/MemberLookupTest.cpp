@@ -1,6 +1,6 @@
 // Members found through the classes' indexes and through kept method
 // references answer exactly as a search of the class in declaration order
-// would: first fitting overload, names folded, the same errors, and members
+// would: the best fitting overload, names folded, the same errors, and members
 // added after the index or the reference was made found too.
 #include <functional>
 #include <string>
@@ -55,9 +55,10 @@ TEST(HostNameTable, FoldsAsciiLettersOnlyAndKeepsTheFirstSpelling) {
   for (int i = 0; i < 500; ++i) EXPECT_EQ(names.find("NAME" + std::to_string(i)), i + 2) << i;
 }
 
-TEST_F(MemberLookup, TheFirstFittingOverloadInDeclarationOrderIsCalled) {
-  addPick("Pick(i as integer) as integer", 1);
+TEST_F(MemberLookup, TheOverloadThatTakesTheArgumentsBestIsCalled) {
+  // The Double overload first: an Integer fits it too, but the Integer one exactly.
   addPick("Pick(d as double) as integer", 2);
+  addPick("Pick(i as integer) as integer", 1);
   addPick("Pick(s as string) as integer", 3);
   addPick("Pick(p as Probe) as integer", 4);
   Value p = host.newObject("Probe", {3});
@@ -67,16 +68,60 @@ TEST_F(MemberLookup, TheFirstFittingOverloadInDeclarationOrderIsCalled) {
     std::vector<Arg> args;
     int expected;
   } cases[] = {
-      {"an Integer, which a Double parameter takes too", {5}, 1},
+      {"an Integer, which the Double parameter declared first takes too", {5}, 1},
       {"a Double", {2.5}, 2},
       {"a String", {"x"}, 3},
-      {"Nil, which a String parameter takes first", {nullptr}, 3},
+      {"a nil String", {Value::adoptString(nullptr)}, 3},
+      {"Nil as a String", {Arg::nilOf("string")}, 3},
+      {"Nil as a Probe", {Arg::nilOf("PROBE")}, 4},
       {"a Probe", {p}, 4},
   };
   for (const Case &c : cases) {
     EXPECT_EQ(p.call("Pick", c.args).toInt(), c.expected) << c.what;
     EXPECT_EQ(pick.call(p, c.args).toInt(), c.expected) << c.what << ", through a kept reference";
   }
+}
+
+TEST_F(MemberLookup, ANilThatSeveralOverloadsTakeIsAnAmbiguousCall) {
+  addPick("Pick(s as string) as integer", 3);
+  addPick("Pick(p as Probe) as integer", 4);
+  addPick("Pick(f as FolderItem) as integer", 5);
+  addPick("Pick(n as integer, p as Probe) as integer", 6);
+  addPick("Pick(n as double, s as string) as integer", 7);
+  Value p = host.newObject("Probe", {3});
+  const host::MethodRef pick = host.method("Probe", "pick");
+  struct Case {
+    const char *what;
+    std::vector<Arg> args;
+    const char *candidates;
+  } cases[] = {
+      {"Nil", {nullptr},
+       "Pick(s as string) as integer, Pick(p as Probe) as integer or Pick(f as FolderItem) as integer"},
+      {"a nil object, which no String parameter takes", {Value::adoptObject(nullptr)},
+       "Pick(p as Probe) as integer or Pick(f as FolderItem) as integer"},
+      {"an Integer and Nil: the Integer decides", {1, nullptr}, nullptr},
+      {"a Double and Nil", {1.5, nullptr}, nullptr},
+  };
+  for (const Case &c : cases) {
+    if (!c.candidates) {
+      EXPECT_NO_THROW(p.call("Pick", c.args)) << c.what;
+      continue;
+    }
+    const std::string expected = std::string("ambiguous call to Probe.Pick: could be ") + c.candidates;
+    for (int kept = 0; kept < 2; ++kept) {
+      try {
+        kept ? pick.call(p, c.args) : p.call("Pick", c.args);
+        ADD_FAILURE() << c.what << ": no error";
+      } catch (const host::NoMatch &e) {
+        ADD_FAILURE() << c.what << ": a refusal, not an ambiguity: " << e.what();
+      } catch (const host::Error &e) {
+        EXPECT_EQ(e.what(), expected) << c.what;
+      }
+    }
+  }
+  EXPECT_EQ(p.call("Pick", {1, nullptr}).toInt(), 6);
+  EXPECT_EQ(p.call("Pick", {1.5, nullptr}).toInt(), 7);
+  EXPECT_EQ(p.call("Pick", {Arg::nilOf("FolderItem")}).toInt(), 5);
 }
 
 TEST_F(MemberLookup, AKeptReferenceAnswersAsACallByName) {
