@@ -194,6 +194,41 @@ Print Join(keys, ",") + " " + Str(list.Value(0).Type)
     {"HostClassWithoutAMaker", "Dim g As New Graphics\n", "", 1,
      "t.rbs:4: runtime error: no class Graphics to create an instance of\n"},
 
+    // Nil and overloads: a plain Nil that several overloads take is an
+    // ambiguous call; a nil of a variable declared of a class takes that
+    // class's overload, which answers its nil (a function) or an object whose
+    // Handle is 0 (a constructor).
+    {"PlainNilForSeveralOverloadsIsAmbiguous", "Dim d As CGPDFDocumentXQV = CGOpenPDFDocumentXQV(Nil)\n", "", 1,
+     "t.rbs:4: runtime error: ambiguous call to CGOpenPDFDocumentXQV: could be CGOpenPDFDocumentXQV(file as "
+     "folderitem) as CGPDFDocumentXQV or CGOpenPDFDocumentXQV(dataprovider as CGDataProviderXQV) as "
+     "CGPDFDocumentXQV\n"},
+    {"NilOfAnObjectVariableIsPlainNil", "Dim o As Object\nDim d As New CGPDFDocumentXQV(o)\n", "", 1,
+     "t.rbs:5: runtime error: ambiguous call to CGPDFDocumentXQV.Constructor: could be "
+     "Constructor(dataProvider as CGDataProviderXQV), Constructor(file as folderitem) or Constructor(url as string)\n"},
+    {"TypedNilReachesItsOverload", R"rbs(Dim provider As CGDataProviderXQV
+Dim file As FolderItem
+Dim providers(0) As CGDataProviderXQV
+Print Str(CGOpenPDFDocumentXQV(provider) Is Nil) + " " + Str(CGOpenPDFDocumentXQV(file) Is Nil)
+Print Str(CGOpenPDFDocumentXQV(providers(0)) Is Nil)
+Dim fromProvider As New CGPDFDocumentXQV(provider)
+Dim fromFile As New CGPDFDocumentXQV(file)
+Print Str(fromProvider.Handle) + " " + Str(fromFile.Handle) + " " + Str(fromFile.PageCount)
+provider = New CGDataProviderXQV("%PDF-fake bytes")
+Print Str(CGOpenPDFDocumentXQV(provider).PageCount)
+)rbs",
+     "True True\nTrue\n0 0 0\n2\n", 0, ""},
+    {"NilOfAnotherClassIsRefused", "Dim p As CGPDFPageXQV\nDim d As CGPDFDocumentXQV = CGOpenPDFDocumentXQV(p)\n",
+     "", 1,
+     "t.rbs:5: runtime error: no CGOpenPDFDocumentXQV(Nil); declared: CGOpenPDFDocumentXQV(file as folderitem) as "
+     "CGPDFDocumentXQV; CGOpenPDFDocumentXQV(dataprovider as CGDataProviderXQV) as CGPDFDocumentXQV\n"},
+    {"ByRefArrayElementsAndConvertedIndexes", R"rbs(Dim counts(1) As Integer
+Dim names(0) As String
+Dim kids As CGPDFArrayXQV
+Print Str(cat.IntegerValue("Count", counts(1))) + " " + Str(counts(1))
+Print Str(cat.ArrayValue("Kids", kids)) + " " + Str(kids.NameValue(1.7, names(0))) + " " + names(0)
+)rbs",
+     "True 7\nTrue True N\n", 0, ""},
+
     {"ErrorWithPluginObjectsInEveryFrame", R"rbs(Dim page As CGPDFPageXQV = doc.Page(1)
 Sub Walk(d As CGPDFDictionaryXQV, depth As Integer)
   Dim list As CGPDFDictionaryListXQV = d.List
