@@ -6,9 +6,7 @@
 
 #include <algorithm>
 
-#include "FakePlatform.h"
-#include "ProgramRun.h"
-#include "tests/support/HostTest.h"
+#include "FakeHostTest.h"
 
 namespace {
 
@@ -66,10 +64,7 @@ class BasicPluginProgram : public BasicPluginFake, public ::testing::WithParamIn
 
 TEST_P(BasicPluginProgram, EndsAsExpected) {
   const ProgramCase &c = GetParam();
-  const Outcome o = runProgram(host, std::string(kOpening) + c.text, c.args);
-  EXPECT_EQ(o.out, c.out);
-  EXPECT_EQ(o.err, c.err);
-  EXPECT_EQ(o.code, c.code);
+  expectEnds(runProgram(host, std::string(kOpening) + c.text, c.args), c);
 }
 
 // Line numbers in messages count the three lines of kOpening.
