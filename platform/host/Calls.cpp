@@ -5,6 +5,7 @@
 
 #include "Dispatch.h"
 #include "HostState.h"
+#include "IntegerConversion.h"
 
 namespace host {
 namespace {
@@ -305,10 +306,7 @@ int32_t Value::otherToInt() const {
   switch (kind_) {
     case Kind::Integer: return i_;
     case Kind::Boolean: return b_ ? 1 : 0;
-    case Kind::Double:  // toward zero, the nearest end past the range, NaN the lowest
-      if (!(d_ >= -2147483648.0)) return INT32_MIN;
-      if (d_ >= 2147483647.0) return INT32_MAX;
-      return static_cast<int32_t>(d_);
+    case Kind::Double: return xqv::integerTowardZero(d_);
     default: throw Error("an Integer wanted, " + describe() + " found");
   }
 }

@@ -21,6 +21,9 @@ std::string displayUtf8(const std::string &bytes);
 // quotes written as C escapes, for one-line display.
 std::string escapeForLine(const std::string &utf8, bool quoted);
 
+// A file name as messages show it: any bytes, on one line.
+inline std::string shown(const std::string &path) { return escapeForLine(displayUtf8(path), false); }
+
 // A JSON string of UTF-8 text (displayUtf8 makes any bytes so), quotes included.
 std::string jsonQuoted(const std::string &utf8);
 

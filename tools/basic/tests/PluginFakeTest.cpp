@@ -6,10 +6,8 @@
 
 #include <algorithm>
 
-#include "FakePlatform.h"
+#include "FakeHostTest.h"
 #include "HostState.h"
-#include "ProgramRun.h"
-#include "tests/support/HostTest.h"
 
 namespace {
 
@@ -67,10 +65,7 @@ class BasicPluginProgram : public BasicPluginFake, public ::testing::WithParamIn
 
 TEST_P(BasicPluginProgram, EndsAsExpected) {
   const ProgramCase &c = GetParam();
-  const Outcome o = runProgram(host, std::string(kOpening) + c.text, c.args);
-  EXPECT_EQ(o.out, c.out);
-  EXPECT_EQ(o.err, c.err);
-  EXPECT_EQ(o.code, c.code);
+  expectEnds(runProgram(host, std::string(kOpening) + c.text, c.args), c);
 }
 
 // Line numbers in messages count the three lines of kOpening.
@@ -290,10 +285,7 @@ class BasicOverloadChoice : public BasicPluginFake, public ::testing::WithParamI
 
 TEST_P(BasicOverloadChoice, EndsAsExpected) {
   const ProgramCase &c = GetParam();
-  const Outcome o = runProgram(host, std::string(kOpening) + c.text, c.args);
-  EXPECT_EQ(o.out, c.out);
-  EXPECT_EQ(o.err, c.err);
-  EXPECT_EQ(o.code, c.code);
+  expectEnds(runProgram(host, std::string(kOpening) + c.text, c.args), c);
 }
 
 const ProgramCase kChoices[] = {
