@@ -37,8 +37,8 @@ NodeValue typed(const host::Value &object, const host::MethodRef &getter, const 
 
 // The format a stream's data is given in, from its last filter: what the data
 // getter would report, without decoding anything.
-int32_t formatByFilter(const PdfCalls &calls, const host::Value &dictionary) {
-  if (dictionary.isNil()) return 0;
+StreamFormat formatByFilter(const PdfCalls &calls, const host::Value &dictionary) {
+  if (dictionary.isNil()) return StreamFormat::Raw;
   std::string last;
   host::Var name("String");
   if (calls.dictionary.nameValue.call(dictionary, {"Filter", name}).toBool()) {
@@ -51,9 +51,9 @@ int32_t formatByFilter(const PdfCalls &calls, const host::Value &dictionary) {
       if (count > 0 && calls.array.nameValue.call(array.value(), {count - 1, item}).toBool()) last = item.value().bytes();
     }
   }
-  if (last == "DCTDecode" || last == "DCT") return 1;
-  if (last == "JPXDecode") return 2;
-  return 0;
+  if (last == "DCTDecode" || last == "DCT") return StreamFormat::Jpeg;
+  if (last == "JPXDecode") return StreamFormat::Jpeg2000;
+  return StreamFormat::Raw;
 }
 
 // A container's type and wrapper by the getter of its type (a type code read already).
@@ -76,7 +76,7 @@ void readContainer(const PdfCalls &calls, const host::Value &container, const Co
   if (limits.streamData) {
     host::Var format("Integer");
     node.bytes = calls.stream.data.call(container, {format}).bytes();
-    node.format = format.value().toInt();
+    node.format = calls.formatOfCode(format.value().toInt());
     node.hasData = true;
   } else {
     node.format = formatByFilter(calls, entries.streamDictionary());
