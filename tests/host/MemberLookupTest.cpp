@@ -55,34 +55,10 @@ TEST(HostNameTable, FoldsAsciiLettersOnlyAndKeepsTheFirstSpelling) {
   for (int i = 0; i < 500; ++i) EXPECT_EQ(names.find("NAME" + std::to_string(i)), i + 2) << i;
 }
 
-TEST_F(MemberLookup, TheOverloadThatTakesTheArgumentsBestIsCalled) {
+TEST_F(MemberLookup, TheOverloadThatTakesTheArgumentsBestIsCalledAndATieIsAnError) {
   // The Double overload first: an Integer fits it too, but the Integer one exactly.
   addPick("Pick(d as double) as integer", 2);
   addPick("Pick(i as integer) as integer", 1);
-  addPick("Pick(s as string) as integer", 3);
-  addPick("Pick(p as Probe) as integer", 4);
-  Value p = host.newObject("Probe", {3});
-  const host::MethodRef pick = host.method("Probe", "pick");
-  struct Case {
-    const char *what;
-    std::vector<Arg> args;
-    int expected;
-  } cases[] = {
-      {"an Integer, which the Double parameter declared first takes too", {5}, 1},
-      {"a Double", {2.5}, 2},
-      {"a String", {"x"}, 3},
-      {"a nil String", {Value::adoptString(nullptr)}, 3},
-      {"Nil as a String", {Arg::nilOf("string")}, 3},
-      {"Nil as a Probe", {Arg::nilOf("PROBE")}, 4},
-      {"a Probe", {p}, 4},
-  };
-  for (const Case &c : cases) {
-    EXPECT_EQ(p.call("Pick", c.args).toInt(), c.expected) << c.what;
-    EXPECT_EQ(pick.call(p, c.args).toInt(), c.expected) << c.what << ", through a kept reference";
-  }
-}
-
-TEST_F(MemberLookup, ANilThatSeveralOverloadsTakeIsAnAmbiguousCall) {
   addPick("Pick(s as string) as integer", 3);
   addPick("Pick(p as Probe) as integer", 4);
   addPick("Pick(f as FolderItem) as integer", 5);
@@ -93,35 +69,39 @@ TEST_F(MemberLookup, ANilThatSeveralOverloadsTakeIsAnAmbiguousCall) {
   struct Case {
     const char *what;
     std::vector<Arg> args;
-    const char *candidates;
+    int expected;
+    const char *candidates;  // when ambiguous
   } cases[] = {
-      {"Nil", {nullptr},
+      {"an Integer, which the Double parameter declared first takes too", {5}, 1, nullptr},
+      {"a Double", {2.5}, 2, nullptr},
+      {"a String", {"x"}, 3, nullptr},
+      {"a nil String", {Value::adoptString(nullptr)}, 3, nullptr},
+      {"Nil as a String", {Arg::nilOf("string")}, 3, nullptr},
+      {"Nil as a Probe", {Arg::nilOf("PROBE")}, 4, nullptr},
+      {"a Probe", {p}, 4, nullptr},
+      {"Nil as a FolderItem", {Arg::nilOf("FolderItem")}, 5, nullptr},
+      {"an Integer and Nil: the Integer decides", {1, nullptr}, 6, nullptr},
+      {"a Double and Nil", {1.5, nullptr}, 7, nullptr},
+      {"Nil", {nullptr}, 0,
        "Pick(s as string) as integer, Pick(p as Probe) as integer or Pick(f as FolderItem) as integer"},
-      {"a nil object, which no String parameter takes", {Value::adoptObject(nullptr)},
+      {"a nil object, which no String parameter takes", {Value::adoptObject(nullptr)}, 0,
        "Pick(p as Probe) as integer or Pick(f as FolderItem) as integer"},
-      {"an Integer and Nil: the Integer decides", {1, nullptr}, nullptr},
-      {"a Double and Nil", {1.5, nullptr}, nullptr},
   };
-  for (const Case &c : cases) {
-    if (!c.candidates) {
-      EXPECT_NO_THROW(p.call("Pick", c.args)) << c.what;
-      continue;
-    }
-    const std::string expected = std::string("ambiguous call to Probe.Pick: could be ") + c.candidates;
+  for (const Case &c : cases)
     for (int kept = 0; kept < 2; ++kept) {
+      const std::string what = std::string(c.what) + (kept ? ", through a kept reference" : "");
       try {
-        kept ? pick.call(p, c.args) : p.call("Pick", c.args);
-        ADD_FAILURE() << c.what << ": no error";
+        const Value answer = kept ? pick.call(p, c.args) : p.call("Pick", c.args);
+        EXPECT_EQ(c.candidates, nullptr) << what << ": no error";
+        EXPECT_EQ(answer.toInt(), c.expected) << what;
       } catch (const host::NoMatch &e) {
-        ADD_FAILURE() << c.what << ": a refusal, not an ambiguity: " << e.what();
+        ADD_FAILURE() << what << ": a refusal: " << e.what();
       } catch (const host::Error &e) {
-        EXPECT_EQ(e.what(), expected) << c.what;
+        // The name as declared, however the call spelt it.
+        ASSERT_NE(c.candidates, nullptr) << what << ": " << e.what();
+        EXPECT_EQ(e.what(), std::string("ambiguous call to Probe.Pick: could be ") + c.candidates) << what;
       }
     }
-  }
-  EXPECT_EQ(p.call("Pick", {1, nullptr}).toInt(), 6);
-  EXPECT_EQ(p.call("Pick", {1.5, nullptr}).toInt(), 7);
-  EXPECT_EQ(p.call("Pick", {Arg::nilOf("FolderItem")}).toInt(), 5);
 }
 
 TEST_F(MemberLookup, AKeptReferenceAnswersAsACallByName) {
