@@ -31,16 +31,15 @@ bool isInstanceOf(const Value &v, const Param &p) {
 // nil for a String or an object).
 constexpr int kNoFit = -1, kExact = 0, kLoose = 1;
 
+bool sameType(const Type &a, const Type &b) {
+  return a.kind == b.kind && (a.kind != Kind::Object || sameName(a.className, b.className));
+}
+
 int fitOf(const Param &p, const Arg &a) {
-  if (p.byRef) {
-    if (!a.var()) return kNoFit;
-    const Type &t = a.var()->type();
-    return t.kind == p.type.kind && (t.kind != Kind::Object || sameName(t.className, p.type.className)) ? kExact : kNoFit;
-  }
+  // A variable, or a typed nil, only where its own type is declared.
+  if (p.byRef) return a.var() && sameType(a.var()->type(), p.type) ? kExact : kNoFit;
   if (a.var()) return kNoFit;
-  if (const Type *t = a.nilType())
-    return t->kind == p.type.kind && (t->kind != Kind::Object || sameName(t->className, p.type.className)) ? kExact
-                                                                                                        : kNoFit;
+  if (const Type *t = a.nilType()) return sameType(*t, p.type) ? kExact : kNoFit;
   const Value &v = a.value();
   switch (p.type.kind) {
     case Kind::Integer: return v.kind() == Kind::Integer ? kExact : kNoFit;
@@ -478,6 +477,8 @@ void Var::set(const Value &v) {
 Arg Arg::nilOf(std::string_view typeName) {
   Arg a(nullptr);
   a.nilType_ = &internedType(typeName);
+  if (a.nilType_->kind != Kind::String && a.nilType_->kind != Kind::Object)
+    throw Error("Nil is no " + a.nilType_->name() + ": only a String or an object can be nil");
   return a;
 }
 

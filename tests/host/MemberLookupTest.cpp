@@ -102,6 +102,7 @@ TEST_F(MemberLookup, TheOverloadThatTakesTheArgumentsBestIsCalledAndATieIsAnErro
         EXPECT_EQ(e.what(), std::string("ambiguous call to Probe.Pick: could be ") + c.candidates) << what;
       }
     }
+  EXPECT_THROW(Arg::nilOf("Integer"), host::Error) << "a scalar is never nil";
 }
 
 TEST_F(MemberLookup, AKeptReferenceAnswersAsACallByName) {

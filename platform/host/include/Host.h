@@ -212,7 +212,8 @@ class Arg {
   Arg(std::nullptr_t) {}
   Arg(Var &var) : var_(&var) {}
   // Nil as a value of the named class (or String): among overloads that all
-  // take a plain nil, it picks the one whose parameter has that type.
+  // take a plain nil, it picks the one whose parameter has that type. Throws
+  // Error for a scalar type.
   static Arg nilOf(std::string_view typeName);
 
   const Value &value() const { return value_; }

@@ -538,11 +538,7 @@ Value Interpreter::invoke(const Expr &callee, const ExprList &args, bool wantVal
       return callBuiltin(*b, std::move(values));
     }
     if (var) throw RuntimeError(quoted(name) + " is " + var->type.name() + ", not an array or a method");
-    if (parens && args.size() == 1 && host_.hasClass(name)) {
-      const Value v = eval(*args[0]);
-      line_ = callee.at.line;
-      return cast(name, v);
-    }
+    if (parens && args.size() == 1 && host_.hasClass(name)) return cast(name, *args[0], callee.at.line);
     if (host_.hasClass(name)) throw RuntimeError(quoted(name) + " is a class; New " + name + "(...) makes one");
     std::vector<Argument> values = arguments(args);
     line_ = callee.at.line;
@@ -743,17 +739,18 @@ std::vector<Argument> Interpreter::arguments(const ExprList &args) {
   return out;
 }
 
-Value Interpreter::cast(const std::string &className, const Value &v) const {
+// Out of line, as castArgument: invoke and argument are on every level of a
+// program's recursion, and their frames stay as small as they were.
+__attribute__((noinline)) Value Interpreter::cast(const std::string &className, const Expr &operand, int line) {
+  Value v = eval(operand);
+  line_ = line;
   if (v.isNilObject()) return Value::ofObject(host::Value());
   if (v.kind == ValueKind::Object && text::equalFolded(v.object.className(), className)) return v;
   throw RuntimeError("IllegalCastException: " + v.describe() + " cast to " + className);
 }
 
-std::string Interpreter::castClass(const Expr &e) const {
-  if (e.kind != ExprKind::Call) return "";
-  const auto &c = static_cast<const CallExpr &>(e);
-  if (c.args.size() != 1 || !isClassName(*c.callee)) return "";
-  return static_cast<const NameExpr &>(*c.callee).name;
+__attribute__((noinline)) Argument Interpreter::castArgument(const CallExpr &c) {
+  return Argument{eval(c), Place{}, static_cast<const NameExpr &>(*c.callee).name};
 }
 
 Argument Interpreter::argument(const Expr &e) {
@@ -770,10 +767,11 @@ Argument Interpreter::argument(const Expr &e) {
         const size_t i = index(*array, eval(*c.args[0]), name);
         return Argument{array->items[i], Place{nullptr, array, i}, {}};
       }
+      // A cast's class is the class of the nil it may give, as a variable's is.
+      if (!var && isClassName(*c.callee)) return castArgument(c);
     }
   }
-  // A cast's class is the class of the nil it may give, as a variable's is.
-  return Argument{eval(e), Place{}, castClass(e)};
+  return Argument{eval(e), Place{}, {}};
 }
 
 // ---- variables, places, types
