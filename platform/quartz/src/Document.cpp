@@ -12,6 +12,7 @@
 #include <qpdf/QPDFExc.hh>
 
 #include "BoundedInput.h"
+#include "CrossReferenceStreams.h"
 #include "Node.h"
 #include "Page.h"
 #include "PageBoxes.h"
@@ -203,6 +204,10 @@ Document::Outcome Document::parse(const std::string &password, Session &session)
   auto input = file_ ? std::make_shared<BoundedInput>(std::make_shared<FileInput>(file_), BoundedInput::budgetFor(size_))
                      : std::make_shared<BoundedInput>(bytes_.data(), bytes_.size(), BoundedInput::budgetFor(size_));
   try {
+    // A cross-reference stream that would cost more memory than the file can
+    // hold is damaged: qpdf reads the file as it reads one whose streams are
+    // (by the tables it has, or by scanning for objects), without decoding it.
+    if (!crossReferenceStreamsFit(input)) session.qpdf->setIgnoreXRefStreams(true);
     session.qpdf->processInputSource(input, password.c_str());
     // A file qpdf "repaired" into something without a catalog or a readable
     // page tree is damaged beyond repair all the same.
