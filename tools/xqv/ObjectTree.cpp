@@ -168,11 +168,11 @@ class TreeWriter {
       return;
     }
     if (!placement_.isAt(id, parent, component)) {
-      NodeValue ref;
-      ref.type = NodeType::Ref;
-      ref.refersTo = value.type;
-      ref.path = placement_.path(id);
-      sink_.node(label, ref, level);
+      ref_.type = NodeType::Ref;
+      ref_.refersTo = value.type;
+      ref_.path.clear();
+      placement_.appendPath(id, ref_.path);
+      sink_.node(label, ref_, level);
       return;
     }
     ContainerEntries entries(calls_, container, value.type);
@@ -212,6 +212,7 @@ class TreeWriter {
   TreePlacement &placement_;
   TreeSink &sink_;
   std::vector<Frame> stack_;
+  NodeValue ref_;  // every Ref written, its path's capacity kept
 };
 
 }  // namespace

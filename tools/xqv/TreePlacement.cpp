@@ -1,5 +1,7 @@
 #include "TreePlacement.h"
 
+#include <charconv>
+
 #include "TextForms.h"
 
 namespace xqv_tool {
@@ -31,17 +33,21 @@ int32_t TreePlacement::placeRoot(NodeType type, int32_t handle, int32_t index, c
   return place(type, handle, kNone, index, full);
 }
 
-std::string TreePlacement::path(int32_t id) const {
-  std::vector<int32_t> chain;
-  for (int32_t at = id; places_[at].parent != kNone; at = places_[at].parent) chain.push_back(at);
-  const int32_t root = chain.empty() ? id : places_[chain.back()].parent;
-  std::string out = rootPaths_[places_[root].component];
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+void TreePlacement::appendPath(int32_t id, std::string &out) const {
+  chain_.clear();
+  for (int32_t at = id; places_[at].parent != kNone; at = places_[at].parent) chain_.push_back(at);
+  const int32_t root = chain_.empty() ? id : places_[chain_.back()].parent;
+  out += rootPaths_[places_[root].component];
+  for (auto it = chain_.rbegin(); it != chain_.rend(); ++it) {
     const int32_t c = places_[*it].component;
     out += '/';
-    out += c >= 0 ? std::to_string(c) : keys_[-c - 1];
+    if (c >= 0) {
+      char digits[16];
+      out.append(digits, std::to_chars(digits, digits + sizeof digits, c).ptr);
+    } else {
+      out += keys_[-c - 1];
+    }
   }
-  return out;
 }
 
 }  // namespace xqv_tool

@@ -32,7 +32,8 @@ class TreePlacement {
   }
   bool full(int32_t id) const { return places_[id].full; }
   NodeType type(int32_t id) const { return places_[id].type; }
-  std::string path(int32_t id) const;
+  // The container's path, appended to out.
+  void appendPath(int32_t id, std::string &out) const;
 
  private:
   struct Place {
@@ -50,6 +51,7 @@ class TreePlacement {
   std::vector<std::string> keys_;  // each distinct key once, as its path component
   std::unordered_map<std::string, int32_t> keyIds_;
   std::vector<std::string> rootPaths_;  // by the roots' index
+  mutable std::vector<int32_t> chain_;  // appendPath's, kept for its capacity
 };
 
 }  // namespace xqv_tool
