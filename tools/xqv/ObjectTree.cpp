@@ -119,10 +119,11 @@ void placeAll(const PdfCalls &calls, const std::vector<TreeRoot> &roots, const T
     const bool full = shownInFull(limits, at.level + 1);
     for (int32_t i = 0; i < entries.count(); ++i) {
       host::Value container;
-      const NodeType type = containerOf(calls, entries.entry(i, label), container);
+      const NodeType type = containerOf(calls, entries.value(i), container);
       if (!isContainer(type)) continue;
       const int32_t handle = calls.handle(type, container);
       if (placement.find(type, handle) != TreePlacement::kNone) continue;
+      entries.label(i, label);  // only a container placed here needs its key
       const int32_t component = label.kind == NodeLabel::Kind::Index ? placement.indexComponent(label.index)
                                                                      : placement.keyComponent(label.text);
       const int32_t id = placement.place(type, handle, at.id, component, full);
