@@ -26,6 +26,8 @@ inline std::string shown(const std::string &path) { return escapeForLine(display
 
 // A JSON string of UTF-8 text (displayUtf8 makes any bytes so), quotes included.
 std::string jsonQuoted(const std::string &utf8);
+// jsonQuoted(displayUtf8(bytes)) appended to out, in one pass.
+void appendJsonText(std::string &out, const std::string &bytes);
 
 std::string hexBytes(const std::string &bytes);     // lower case, two digits a byte
 std::string base64Bytes(const std::string &bytes);  // RFC 4648, with padding
