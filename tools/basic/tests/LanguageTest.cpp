@@ -551,9 +551,11 @@ constexpr size_t kMiB = size_t(1) << 20;
 // The native stack, not the count of calls, bounds how deep expressions
 // inside recursion go; running out is a runtime error like any other.
 TEST_F(BasicLimits, NativeStackBoundsRecursion) {
+  // Where in F the stack runs out (its Dim or its Return) depends on the
+  // frames a target's compiler makes.
   const std::string overflow =
-      "t.rbs:4: runtime error: stack overflow: the program's calls and expressions nest deeper than the native "
-      "stack holds\n";
+      ": runtime error: stack overflow: the program's calls and expressions nest deeper than the native stack "
+      "holds\n";
   const struct {
     int depth, n;
     size_t stack;
@@ -571,7 +573,11 @@ TEST_F(BasicLimits, NativeStackBoundsRecursion) {
     limits.stackBytes = c.stack;
     const Outcome o = runProgram(host, deepRecursion(c.depth, c.n), {}, limits);
     EXPECT_EQ(o.out, c.out) << c.depth << " " << c.stack;
-    EXPECT_EQ(o.err, c.err) << c.depth << " " << c.stack;
+    if (c.err.empty()) {
+      EXPECT_EQ(o.err, "") << c.depth << " " << c.stack;
+    } else {
+      EXPECT_TRUE(o.err == "t.rbs:2" + c.err || o.err == "t.rbs:4" + c.err) << c.depth << " " << c.stack << o.err;
+    }
     EXPECT_EQ(o.code, c.code) << c.depth << " " << c.stack;
   }
 }
