@@ -739,8 +739,8 @@ std::vector<Argument> Interpreter::arguments(const ExprList &args) {
   return out;
 }
 
-// Out of line, as castArgument: invoke and argument are on every level of a
-// program's recursion, and their frames stay as small as they were.
+// Out of line, as castArgument and resultArgument: invoke and argument are on
+// every level of a program's recursion, and the native stack bounds its depth.
 __attribute__((noinline)) Value Interpreter::cast(const std::string &className, const Expr &operand, int line) {
   Value v = eval(operand);
   line_ = line;
@@ -786,7 +786,6 @@ const Method *Interpreter::functionCalled(const Expr &e) const {
   return m && m->isFunction ? m : nullptr;
 }
 
-// Out of line, as castArgument.
 __attribute__((noinline)) Argument Interpreter::resultArgument(const Expr &e, const Method &m) {
   const DataType result = resolve(m.result);
   Argument a{eval(e), Place{}, {}};
