@@ -54,16 +54,22 @@ const Constant *ClassDeclarations::constant(std::string_view name) const {
   return nullptr;
 }
 
+const ClassDeclarations &declarationsOf(ClassInfo &c) {
+  return copyOf(c.declared, c.name, c.record == nullptr, c.properties, c.methods, c.constants);
+}
+
+const ClassDeclarations &globalDeclarationsOf(HostState &s) {
+  static const std::vector<Property> kNoProperties;
+  static const std::vector<Constant> kNoConstants;
+  return copyOf(s.globalsDeclared, "", false, kNoProperties, s.globals, kNoConstants);
+}
+
 const ClassDeclarations &Host::declarations(std::string_view className) const {
   ClassInfo *c = state_->findClass(className);
   if (!c) throw Error("no class " + std::string(className));
-  return copyOf(c->declared, c->name, c->record == nullptr, c->properties, c->methods, c->constants);
+  return declarationsOf(*c);
 }
 
-const ClassDeclarations &Host::globalDeclarations() const {
-  static const std::vector<Property> kNoProperties;
-  static const std::vector<Constant> kNoConstants;
-  return copyOf(state_->globalsDeclared, "", false, kNoProperties, state_->globals, kNoConstants);
-}
+const ClassDeclarations &Host::globalDeclarations() const { return globalDeclarationsOf(*state_); }
 
 }  // namespace host

@@ -148,6 +148,11 @@ void registerHostClasses(HostState &s);
 void *entryPoint(std::string_view name);  // null for an unknown name
 EntryResolver hostResolver();
 
+// Host code's copy of a class's, or the global methods', declarations
+// (ClassDeclarations.cpp): made once, and again after members were added.
+const ClassDeclarations &declarationsOf(ClassInfo &c);
+const ClassDeclarations &globalDeclarationsOf(HostState &s);
+
 // Calls: a method of cls (with self) or a global method (cls and self null).
 Value callMethod(const Value *self, ClassInfo *cls, std::string_view name, Args args);
 // The overload of that name in methods (cls's, or the globals for null) that

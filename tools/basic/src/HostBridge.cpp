@@ -107,8 +107,8 @@ ArgumentType HostBridge::typeOf(const Argument &a) {
   t.kind = a.value.isNilObject() ? ValueKind::Nil : a.value.kind;
   if (t.kind == ValueKind::Object) {
     t.className = a.value.object.className();
-  } else if (t.kind == ValueKind::Nil && !a.castClass.empty()) {
-    t.className = a.castClass;
+  } else if (t.kind == ValueKind::Nil && !a.declaredClass.empty()) {
+    t.className = a.declaredClass;
   } else if (t.kind == ValueKind::Nil && a.place.valid()) {
     const DataType &declared = a.place.type();
     if (declared.base == BaseType::Class && !declared.array) t.className = declared.className;

@@ -739,8 +739,8 @@ std::vector<Argument> Interpreter::arguments(const ExprList &args) {
   return out;
 }
 
-// Out of line, as castArgument: invoke and argument are on every level of a
-// program's recursion, and their frames stay as small as they were.
+// Out of line, as castArgument and resultArgument: invoke and argument are on
+// every level of a program's recursion, and the native stack bounds its depth.
 __attribute__((noinline)) Value Interpreter::cast(const std::string &className, const Expr &operand, int line) {
   Value v = eval(operand);
   line_ = line;
@@ -771,7 +771,26 @@ Argument Interpreter::argument(const Expr &e) {
       if (!var && isClassName(*c.callee)) return castArgument(c);
     }
   }
+  if (const Method *m = functionCalled(e)) return resultArgument(e, *m);
   return Argument{eval(e), Place{}, {}};
+}
+
+// The program's Function that e calls by name, as invoke resolves the name, or null.
+const Method *Interpreter::functionCalled(const Expr &e) const {
+  const Expr *callee = &e;
+  if (e.kind == ExprKind::Call) callee = static_cast<const CallExpr &>(e).callee.get();
+  if (callee->kind != ExprKind::Name) return nullptr;
+  const std::string &name = static_cast<const NameExpr &>(*callee).name;
+  if (e.kind == ExprKind::Name && lookup(name)) return nullptr;
+  const Method *m = findMethod(name);
+  return m && m->isFunction ? m : nullptr;
+}
+
+__attribute__((noinline)) Argument Interpreter::resultArgument(const Expr &e, const Method &m) {
+  const DataType result = resolve(m.result);
+  Argument a{eval(e), Place{}, {}};
+  if (result.base == BaseType::Class && !result.array) a.declaredClass = result.className;
+  return a;
 }
 
 // ---- variables, places, types

@@ -104,6 +104,9 @@ class Interpreter {
   Value cast(const std::string &className, const Expr &operand, int line);
   // The argument ClassName(x), with the class for the nil it may give.
   Argument castArgument(const CallExpr &c);
+  const Method *functionCalled(const Expr &e) const;
+  // A call of the program's Function m, with its result's class.
+  Argument resultArgument(const Expr &e, const Method &m);
 
   // ---- variables, places, types
   // The variable itself, shared with its block (null when none has the name).

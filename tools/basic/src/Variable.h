@@ -36,7 +36,9 @@ struct Place {
 struct Argument {
   Value value;
   Place place;
-  std::string castClass;  // the class of a cast `ClassName(x)`, for the nil it may give
+  // The class its expression is declared of when no place says it: a cast's
+  // `ClassName(x)`, a Function's result. Nil is then a nil of that class.
+  std::string declaredClass;
 };
 
 }  // namespace basic

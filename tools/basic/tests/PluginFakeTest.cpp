@@ -225,6 +225,17 @@ provider = New CGDataProviderXQV("%PDF-fake bytes")
 Print Str(CGOpenPDFDocumentXQV(provider).PageCount)
 )rbs",
      "True True\nTrue\n0 0 0\n2\n", 0, ""},
+    {"FunctionResultIsOfItsDeclaredClass", R"rbs(Function NoProvider() As CGDataProviderXQV
+End Function
+Function Anything() As Object
+End Function
+Print Str(CGOpenPDFDocumentXQV(NoProvider()) Is Nil) + " " + Str(CGOpenPDFDocumentXQV(NoProvider) Is Nil)
+Print Str(CGOpenPDFDocumentXQV(Anything) Is Nil)
+)rbs",
+     "True True\n", 1,
+     "t.rbs:9: runtime error: ambiguous call to CGOpenPDFDocumentXQV: could be CGOpenPDFDocumentXQV(file as "
+     "folderitem) as CGPDFDocumentXQV or CGOpenPDFDocumentXQV(dataprovider as CGDataProviderXQV) as "
+     "CGPDFDocumentXQV\n"},
     {"NilOfAnotherClassIsRefused", "Dim p As CGPDFPageXQV\nDim d As CGPDFDocumentXQV = CGOpenPDFDocumentXQV(p)\n",
      "", 1,
      "t.rbs:5: runtime error: no CGOpenPDFDocumentXQV(Nil); declared: CGOpenPDFDocumentXQV(file as folderitem) as "
