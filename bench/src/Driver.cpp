@@ -6,7 +6,7 @@
 // round), and its ratio is the median of the rounds' ratios.
 //
 //   bench_run --bin DIR --inputs DIR --work DIR --out FILE --xqv PROGRAM [--examples DIR]
-//             [--runs N] [--quick] [--no-profiles]
+//             [--runs N] [--quick] [--no-profiles] [--only GROUP]
 //
 // --xqv: the xqv program of the main build; --examples: tools/basic/examples,
 // for the figures of the example programs (left out without it).
@@ -14,7 +14,9 @@
 // made (and census.txt, its output), --work takes the drawn PNG files.
 // --quick: three runs, and the dictionary of 100,000 entries left out; for
 // trying the command, not for figures. --no-profiles: no callgrind profiles
-// of the paths whose goals are missed.
+// of the paths whose goals are missed. --only: one group of figures, one of
+// tree (the walks and their scaling), drawing, opening (and its memory),
+// memory (over whole walks), dispatch, objects, dictionaries, appends.
 #include <sys/utsname.h>
 
 #include <cmath>
@@ -26,6 +28,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -51,6 +54,8 @@ struct Config {
   int runs = 5;
   bool quick = false;
   bool profiles = true;
+  std::string only;  // one group of benchmarks (--only), or "" for all
+  bool includes(const std::string &group) const { return only.empty() || only == group; }
 };
 
 // ---- reading what the programs print
@@ -320,6 +325,30 @@ ResidentFigures residentOver(const Contender &rss, size_t base = 0) {
   return m;
 }
 
+// The "heap cycles=C anon=K file=K inuse=B free=B arena=B" lines of every run,
+// median of the runs by cycles, in KiB.
+bench::Table heapTable(const Contender &rss) {
+  struct Field {
+    const char *name;
+    double perKiB;  // the kernel counts KiB, mallinfo2 bytes
+  };
+  const Field fields[] = {{"anon", 1}, {"file", 1}, {"inuse", 1024}, {"arena", 1024}};
+  std::map<long, std::vector<Series>> byCycles;
+  for (const std::string &out : rss.outputs)
+    for (const std::string &line : linesStarting(out, "heap ")) {
+      std::vector<Series> &row = byCycles[static_cast<long>(field(line, "cycles"))];
+      row.resize(std::size(fields));
+      for (size_t i = 0; i < std::size(fields); ++i) row[i].add(field(line, fields[i].name) / fields[i].perKiB);
+    }
+  bench::Table table{{"cycles", "anonymous", "mapped files", "heap in use", "heap arena"}};
+  for (const auto &entry : byCycles) {
+    std::vector<std::string> cells = {std::to_string(entry.first)};
+    for (const Series &figure : entry.second) cells.push_back(describe(figure, "KiB"));
+    table.row(cells);
+  }
+  return table;
+}
+
 void opening(const Config &c, Report &report, const std::string &sample) {
   auto inside = [](const bench::RunResult &r) { return field(r.out, "seconds"); };
   Contender host{"host + plugin", {c.bin + "/bench_open_host", sample, "1000"}, true, inside};
@@ -340,7 +369,38 @@ void opening(const Config &c, Report &report, const std::string &sample) {
                     "final " + describe(m.final, "KiB") + ", peak " + describe(m.peak, "KiB"),
                     "after 1,000 cycles " + describe(m.first, "KiB"), m.growthText(), "flat (≤ +2%)",
                     verdict(m.flat())});
-  report.sections.push_back("### Resident set while opening and closing the sample\n\n" + m.table.markdown());
+  // What the program's own memory does (a leak grows it), apart from the
+  // libraries' pages the kernel counts in the resident set as they are first run.
+  Series heapFirst, heapFinal, heapGrowth;
+  for (const std::string &out : rss.outputs) {
+    const auto lines = linesStarting(out, "heap ");
+    if (lines.empty()) throw std::runtime_error(rss.label + ": no heap lines");
+    const double first = field(lines.front(), "inuse"), last = field(lines.back(), "inuse");
+    heapFirst.add(first / 1024);
+    heapFinal.add(last / 1024);
+    heapGrowth.add((last - first) / first);
+  }
+  report.goals.row({"heap in use (glibc's count) over 10,000 open/close cycles", "final " + describe(heapFinal, "KiB"),
+                    "after 1,000 cycles " + describe(heapFirst, "KiB"),
+                    "+" + number(heapGrowth.median() * 100, 1) + "% (at most +" + number(heapGrowth.max() * 100, 1) +
+                        "%)",
+                    "flat (≤ +2%)", verdict(heapGrowth.max() <= 0.02)});
+  report.sections.push_back("### Resident set while opening and closing the sample\n\n" + m.table.markdown() +
+                            "\nThe same split into anonymous pages and pages of mapped files, and the heap as glibc "
+                            "counts it:\n\n" + heapTable(rss).markdown());
+
+  // Where the resident set goes, and whether it levels off: ten times as
+  // many cycles, with the kernel's split of the resident set and glibc's
+  // count of the heap.
+  Contender longer{"resident set, longer", {c.bin + "/bench_open_host", sample, "100000", "10000"}};
+  sideBySide("memory over 100,000 cycles", {&longer}, c.runs);
+  const ResidentFigures l = residentOver(longer);
+  report.sections.push_back(
+      "### Resident set over 100,000 open/close cycles, and what it holds\n\n"
+      "The resident set's anonymous pages (the heap, the stacks) and pages of mapped files (the libraries' code "
+      "and data) as the kernel counts them (`/proc/self/status`), and the heap as glibc counts it "
+      "(`mallinfo2`): the bytes in use and the arena it took from the system. From 10,000 cycles to 100,000 the "
+      "resident set grows " + l.growthText() + ".\n\n" + heapTable(longer).markdown());
 }
 
 // Memory over whole walks of the large document, each opening it, reading
@@ -555,13 +615,14 @@ Config parse(int argc, char **argv) {
     else if (a == "--runs") c.runs = std::atoi(value().c_str());
     else if (a == "--quick") c.quick = true;
     else if (a == "--no-profiles") c.profiles = false;
+    else if (a == "--only") c.only = value();
     else throw std::runtime_error("unknown argument " + a);
   }
   if (c.quick) c.runs = 3;
   if (c.bin.empty() || c.inputs.empty() || c.work.empty() || c.out.empty() || c.xqv.empty() || c.runs < 1)
     throw std::runtime_error(
         "usage: bench_run --bin DIR --inputs DIR --work DIR --out FILE --xqv PROGRAM [--examples DIR] [--runs N] "
-        "[--quick] [--no-profiles]");
+        "[--quick] [--no-profiles] [--only GROUP]");
   return c;
 }
 
@@ -575,15 +636,15 @@ int main(int argc, char **argv) {
     Report report;
     WalkFigures large;
     std::string text = header(c);
-    treeWalk(c, report, large);
-    drawing(c, report, sample);
-    opening(c, report, sample);
-    walkMemory(c, report);
-    dispatch(c, report, sample);
-    pageScaling(c, report, large);
-    objectTypes(c, report);
-    dictionaries(c, report);
-    stringAppends(c, report);
+    if (c.includes("tree")) treeWalk(c, report, large);
+    if (c.includes("drawing")) drawing(c, report, sample);
+    if (c.includes("opening")) opening(c, report, sample);
+    if (c.includes("memory")) walkMemory(c, report);
+    if (c.includes("dispatch")) dispatch(c, report, sample);
+    if (c.includes("tree")) pageScaling(c, report, large);
+    if (c.includes("objects")) objectTypes(c, report);
+    if (c.includes("dictionaries")) dictionaries(c, report);
+    if (c.includes("appends")) stringAppends(c, report);
 
     text += "## Goals\n\n" + report.goals.markdown() + "\n";
     for (const std::string &n : report.notes) text += "- " + n + "\n";

@@ -4,7 +4,11 @@
 // resident set after every EVERY cycles and its peak:
 //   seconds=S
 //   rss cycles=C kib=K     (with EVERY)
+//   heap cycles=C anon=K file=K inuse=B free=B arena=B mmapped=B   (with EVERY)
+// (the resident set's anonymous and file pages in KiB, then glibc's mallinfo2)
 //   peak kib=K             (with EVERY)
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -23,6 +27,16 @@ int main(int argc, char **argv) {
     host::Host host;
     bench::loadPlugins(host);
     std::vector<std::pair<long, int64_t>> resident;
+    struct Heap {
+      long cycles;
+      bench::Resident resident;
+      struct mallinfo2 malloc;
+    };
+    std::vector<Heap> heap;
+    // Room for every figure before the first cycle, so that keeping them
+    // changes nothing in the heap being measured.
+    resident.reserve(every ? static_cast<size_t>(cycles / every) : 0);
+    heap.reserve(resident.capacity());
     const double start = bench::now();
     for (long i = 1; i <= cycles; ++i) {
       {
@@ -32,12 +46,20 @@ int main(int argc, char **argv) {
           return 1;
         }
       }
-      if (every && i % every == 0) resident.emplace_back(i, bench::resident().currentKiB);
+      if (every && i % every == 0) {
+        const bench::Resident r = bench::resident();
+        resident.emplace_back(i, r.currentKiB);
+        heap.push_back({i, r, mallinfo2()});
+      }
     }
     const double seconds = bench::now() - start;
     bench::requireClean(host, "bench_open_host");
     std::printf("seconds=%.6f\n", seconds);
     for (const auto &r : resident) std::printf("rss cycles=%ld kib=%lld\n", r.first, static_cast<long long>(r.second));
+    for (const Heap &h : heap)
+      std::printf("heap cycles=%ld anon=%lld file=%lld inuse=%zu free=%zu arena=%zu mmapped=%zu\n", h.cycles,
+                  static_cast<long long>(h.resident.anonKiB), static_cast<long long>(h.resident.fileKiB),
+                  h.malloc.uordblks, h.malloc.fordblks, h.malloc.arena, h.malloc.hblkhd);
     if (every) std::printf("peak kib=%lld\n", static_cast<long long>(bench::resident().peakKiB));
   } catch (const host::Error &e) {
     std::fprintf(stderr, "bench_open_host: %s\n", e.what());

@@ -8,6 +8,7 @@
 #include "HostState.h"
 #include "NativeClasses.h"
 #include "QuickDraw.h"
+#include "StandIns.h"
 #include "abi/EntryPoints.h"
 
 namespace host {
@@ -260,12 +261,12 @@ uint8_t REALFSRefFromFolderItem(void *item, FSRef *ref, HFSUniStr255 *name) noex
     s.note([&] { return std::string("REALFSRefFromFolderItem(") + (name ? "name" : "null") + ")"; });
     const FolderItemData *f = s.native<FolderItemData>(item, "FolderItem");
     if (s.failing("REALFSRefFromFolderItem") || !f || !ref) return 0;
-    if (!name) return FSPathMakeRef(reinterpret_cast<const uint8_t *>(f->path.c_str()), ref, nullptr) == noErr;
+    if (!name) return standins::fsPathMakeRef(f->path.c_str(), ref) == noErr;
     const std::string parent = parentPath(f->path);
     const std::optional<std::u16string> leaf = unicode::utf8ToUtf16(leafName(f->path));
     if (parent.empty() || !leaf || leaf->size() > 255) return 0;
     std::u16string units = *leaf;
-    if (FSPathMakeRef(reinterpret_cast<const uint8_t *>(parent.c_str()), ref, nullptr) != noErr) return 0;
+    if (standins::fsPathMakeRef(parent.c_str(), ref) != noErr) return 0;
     if (s.emptyNames) units.clear();
     name->length = static_cast<uint16_t>(units.size());
     std::memcpy(name->unicode, units.data(), units.size() * sizeof(UniChar));
@@ -279,7 +280,7 @@ uint8_t REALFSSpecFromFolderItem(FSSpec *spec, void *item) noexcept {
     s.note([&] { return std::string("REALFSSpecFromFolderItem"); });
     const FolderItemData *f = s.native<FolderItemData>(item, "FolderItem");
     if (s.failing("REALFSSpecFromFolderItem") || !f || !spec) return 0;
-    return XQVFSpecFromPath(f->path.c_str(), spec) == noErr;
+    return standins::fsSpecFromPath(f->path.c_str(), spec) == noErr;
   });
 }
 
@@ -289,7 +290,7 @@ void SelectGraphics(void *graphics) noexcept {
     s.note([&] { return "SelectGraphics(" + objectName(graphics) + ")"; });
     const GraphicsData *g = s.native<GraphicsData>(graphics, "Graphics");
     if (s.failing("SelectGraphics") || !g) return;
-    SetPort(g->surface->port);
+    standins::setPort(g->surface->port);
   });
 }
 

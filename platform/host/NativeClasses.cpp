@@ -1,5 +1,7 @@
 #include "NativeClasses.h"
 
+#include "StandIns.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,12 +14,12 @@ namespace host {
 
 Surface::Surface(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h, 0) {
   const Rect bounds{0, 0, static_cast<int16_t>(h), static_cast<int16_t>(w)};
-  if (NewGWorldFromPtr(&port, k32ARGBPixelFormat, &bounds, nullptr, nullptr, 0, pixels.data(), w * 4) != 0)
+  if (standins::newGWorldFromPtr(&port, &bounds, pixels.data(), w * 4) != 0)
     port = nullptr;
 }
 
 Surface::~Surface() {
-  if (port) DisposeGWorld(port);
+  if (port) standins::disposeGWorld(port);
 }
 
 std::string absolutePath(const std::string &path) {

@@ -1,6 +1,7 @@
 #include "PngEncoding.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
 #include <cstring>
@@ -57,6 +58,13 @@ bool writeRows(png_structp png, png_infop info, int width, int height, bool alph
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  // Every row by its difference from the row above, at zlib's default level
+  // and strategy. Pages are mostly rows like the one above, and libpng's
+  // choice of a filter for each row (trying all five) took more than half of
+  // drawing a page: this writes a rendered page in less than half the time,
+  // within a few percent of that size, and a photograph smaller.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+  png_set_compression_strategy(png, Z_DEFAULT_STRATEGY);
   png_color_16 white{};
   white.red = white.green = white.blue = white.gray = 0xFF;
   png_set_bKGD(png, info, &white);

@@ -1,9 +1,11 @@
-// The host's PNG writer gives the very file cairo's writer gave for the same
-// pixels: opaque pictures as RGB, others as RGBA with the colours divided
-// back by alpha, rounded the same way.
+// The host's PNG writer gives the image cairo's writer gave for the same
+// pixels, of the same kind: opaque pictures as 8-bit RGB, others as RGBA with
+// the colours divided back by alpha, rounded the same way. Its filters and
+// compression are its own, so the files' bytes may differ.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
+#include <png.h>
 
 #include <cstdint>
 #include <string>
@@ -29,6 +31,19 @@ std::string cairoPNG(std::vector<uint32_t> pixels, int width, int height, bool a
   return bytes;
 }
 
+// A PNG file's bit depth and colour type (its IHDR's), then every pixel as
+// RGBA bytes, as libpng reads it.
+std::string decoded(const std::string &file) {
+  std::string out = file.size() > 25 ? file.substr(24, 2) : std::string();
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return "not a PNG file: " + out;
+  image.format = PNG_FORMAT_RGBA;
+  std::string pixels(PNG_IMAGE_SIZE(image), '\0');
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return "unreadable PNG image: " + out;
+  return out + pixels;
+}
+
 struct PngCase {
   const char *name;
   int width, height;
@@ -40,10 +55,10 @@ void PrintTo(const PngCase &c, std::ostream *os) { *os << c.name; }
 
 class PngEncodingTest : public ::testing::TestWithParam<PngCase> {};
 
-TEST_P(PngEncodingTest, SameFileAsCairosWriter) {
+TEST_P(PngEncodingTest, SameImageAsCairosWriter) {
   const PngCase &c = GetParam();
-  EXPECT_EQ(host::encodePNG(c.pixels.data(), c.width, c.height, static_cast<size_t>(c.width), c.alpha),
-            cairoPNG(c.pixels, c.width, c.height, c.alpha));
+  EXPECT_EQ(decoded(host::encodePNG(c.pixels.data(), c.width, c.height, static_cast<size_t>(c.width), c.alpha)),
+            decoded(cairoPNG(c.pixels, c.width, c.height, c.alpha)));
 }
 
 const PngCase kPngCases[] = {

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cerrno>
 #include <cstddef>
+#include <cstdio>
+#include <cstring>
 #include <set>
 
 #include "ExitCode.h"
@@ -17,6 +20,8 @@ const char *const kVersion = "1.1.0";
 
 const char *const kCommonOptions =
     "  --password PW   the user or owner password of an encrypted document\n"
+    "  --password-file FILE  the password as the first line of FILE (- for\n"
+    "                  standard input), kept off the command line\n"
     "  --plugins DIR   load XQVPDF.so and XQVSiblings.so from DIR (default: the\n"
     "                  Plugins folder beside the xqv program)\n"
     "  --accounting    print the host's live object and string counts at exit\n"
@@ -48,6 +53,7 @@ const OptionSpec kOptions[] = {
     {"--accounting", nullptr, false, kEvery},
     {"--plugins", nullptr, true, kEvery},
     {"--password", nullptr, true, kPdfCommands},
+    {"--password-file", nullptr, true, kPdfCommands},
     {"--json", nullptr, false, kInfo | kTree},
     {"--depth", nullptr, true, kTree},
     {"--data", nullptr, false, kTree},
@@ -149,6 +155,30 @@ size_t commandIndex(const std::vector<std::string> &args) {
   return args.size();
 }
 
+// The first line of the file, without its line end, as qpdf's
+// --password-file reads it. A first line of a mebibyte is no password: it
+// ends the read, so that /dev/zero or a large file cannot take all memory.
+std::string passwordFromFile(const std::string &path) {
+  if (path.empty()) throw usageError("--password-file needs a file name (- for standard input)");
+  FILE *file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+  auto unreadable = [&](int error) {
+    return Failure(ExitCode::BadArguments, "cannot read the password file " + shown(path) + ": " + std::strerror(error));
+  };
+  if (!file) throw unreadable(errno);
+  constexpr size_t kLongest = 1 << 20;
+  std::string line;
+  int c;
+  while (line.size() <= kLongest && (c = std::getc(file)) != EOF && c != '\n') line.push_back(static_cast<char>(c));
+  const bool failed = std::ferror(file) != 0;
+  const int readError = errno;
+  if (file != stdin) std::fclose(file);
+  if (failed) throw unreadable(readError);
+  if (line.size() > kLongest)
+    throw Failure(ExitCode::BadArguments, "the password file " + shown(path) + " has a first line of over 1 MiB");
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
 class OptionReader {
  public:
   OptionReader(Options &o, const std::string &commandWord) : o_(o), word_(commandWord) {}
@@ -167,8 +197,9 @@ class OptionReader {
       o_.version = true;
     } else if (name == "--accounting") {
       o_.accounting = true;
-    } else if (name == "--password") {
-      o_.password = v;
+    } else if (name == "--password" || name == "--password-file") {
+      if (o_.password) throw usageError("give only one of --password and --password-file");
+      o_.password = name == "--password" ? v : passwordFromFile(v);
     } else if (name == "--plugins") {
       if (v.empty()) throw usageError("--plugins needs a folder");
       o_.pluginsDir = v;

@@ -37,8 +37,8 @@ NodeValue typed(const host::Value &object, const host::MethodRef &getter, const 
 
 // The format a stream's data is given in, from its last filter: what the data
 // getter would report, without decoding anything.
-int32_t formatByFilter(const PdfCalls &calls, const host::Value &dictionary) {
-  if (dictionary.isNil()) return 0;
+StreamFormat formatByFilter(const PdfCalls &calls, const host::Value &dictionary) {
+  if (dictionary.isNil()) return StreamFormat::Raw;
   std::string last;
   host::Var name("String");
   if (calls.dictionary.nameValue.call(dictionary, {"Filter", name}).toBool()) {
@@ -51,9 +51,9 @@ int32_t formatByFilter(const PdfCalls &calls, const host::Value &dictionary) {
       if (count > 0 && calls.array.nameValue.call(array.value(), {count - 1, item}).toBool()) last = item.value().bytes();
     }
   }
-  if (last == "DCTDecode" || last == "DCT") return 1;
-  if (last == "JPXDecode") return 2;
-  return 0;
+  if (last == "DCTDecode" || last == "DCT") return StreamFormat::Jpeg;
+  if (last == "JPXDecode") return StreamFormat::Jpeg2000;
+  return StreamFormat::Raw;
 }
 
 // A container's type and wrapper by the getter of its type (a type code read already).
@@ -76,7 +76,7 @@ void readContainer(const PdfCalls &calls, const host::Value &container, const Co
   if (limits.streamData) {
     host::Var format("Integer");
     node.bytes = calls.stream.data.call(container, {format}).bytes();
-    node.format = format.value().toInt();
+    node.format = calls.formatOfCode(format.value().toInt());
     node.hasData = true;
   } else {
     node.format = formatByFilter(calls, entries.streamDictionary());
@@ -119,10 +119,11 @@ void placeAll(const PdfCalls &calls, const std::vector<TreeRoot> &roots, const T
     const bool full = shownInFull(limits, at.level + 1);
     for (int32_t i = 0; i < entries.count(); ++i) {
       host::Value container;
-      const NodeType type = containerOf(calls, entries.entry(i, label), container);
+      const NodeType type = containerOf(calls, entries.value(i), container);
       if (!isContainer(type)) continue;
       const int32_t handle = calls.handle(type, container);
       if (placement.find(type, handle) != TreePlacement::kNone) continue;
+      entries.label(i, label);  // only a container placed here needs its key
       const int32_t component = label.kind == NodeLabel::Kind::Index ? placement.indexComponent(label.index)
                                                                      : placement.keyComponent(label.text);
       const int32_t id = placement.place(type, handle, at.id, component, full);
@@ -168,11 +169,11 @@ class TreeWriter {
       return;
     }
     if (!placement_.isAt(id, parent, component)) {
-      NodeValue ref;
-      ref.type = NodeType::Ref;
-      ref.refersTo = value.type;
-      ref.path = placement_.path(id);
-      sink_.node(label, ref, level);
+      ref_.type = NodeType::Ref;
+      ref_.refersTo = value.type;
+      ref_.path.clear();
+      placement_.appendPath(id, ref_.path);
+      sink_.node(label, ref_, level);
       return;
     }
     ContainerEntries entries(calls_, container, value.type);
@@ -212,6 +213,7 @@ class TreeWriter {
   TreePlacement &placement_;
   TreeSink &sink_;
   std::vector<Frame> stack_;
+  NodeValue ref_;  // every Ref written, its path's capacity kept
 };
 
 }  // namespace

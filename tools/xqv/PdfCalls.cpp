@@ -38,6 +38,20 @@ PdfCalls::PdfCalls() {
       {"kCGPDFObjectTypeDictionary", NodeType::Dictionary}, {"kCGPDFObjectTypeStream", NodeType::Stream},
   };
   for (const auto &n : kNamed) codes_.emplace_back(h.constant("CGPDFObjectXQV", n.constant), n.type);
+  const struct {
+    const char *constant;
+    StreamFormat format;
+  } kFormats[] = {
+      {"CGPDFDataFormatJPEGEncoded", StreamFormat::Jpeg},
+      {"CGPDFDataFormatJPEG2000", StreamFormat::Jpeg2000},
+  };
+  for (const auto &f : kFormats) formats_.emplace_back(h.constant("CGPDFStreamXQV", f.constant), f.format);
+}
+
+StreamFormat PdfCalls::formatOfCode(int32_t code) const {
+  for (const auto &f : formats_)
+    if (f.first == code) return f.second;
+  return StreamFormat::Raw;
 }
 
 NodeType PdfCalls::typeOfCode(int32_t code) const {

@@ -47,11 +47,14 @@ struct PdfCalls {
   // What a code of CGPDFObjectXQV.Type stands for, by the constants the
   // plugin registered with the class; Null for a code none of them has.
   NodeType typeOfCode(int32_t code) const;
+  // The same of the format code CGPDFStreamXQV.Data gives; Raw for one none of them has.
+  StreamFormat formatOfCode(int32_t code) const;
   // A dictionary's, array's or stream's Handle (`container` borrowed).
   int32_t handle(NodeType type, const host::Value &container) const;
 
  private:
   std::vector<std::pair<int32_t, NodeType>> codes_;
+  std::vector<std::pair<int32_t, StreamFormat>> formats_;
 };
 
 }  // namespace xqv_tool

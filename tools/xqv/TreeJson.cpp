@@ -91,7 +91,10 @@ class JsonSink : public TreeSink {
     }
     out_ << "{\"type\": \"" << typeName(value.type) << "\", ";
     if (value.type == NodeType::Ref) {
-      out_ << "\"path\": " << jsonQuoted(displayUtf8(value.path)) << "}";  // a --path as given may be any bytes
+      scratch_.assign("\"path\": ");
+      appendJsonText(scratch_, value.path);  // a --path as given may be any bytes
+      scratch_ += '}';
+      out_ << scratch_;
       return;
     }
     if (value.truncated) {
@@ -106,8 +109,15 @@ class JsonSink : public TreeSink {
       case NodeType::Real: out_ << number(value.number) << "}"; break;
       case NodeType::Name: out_ << written(names_, value.name, "}"); break;
       case NodeType::String:
-        out_ << "{\"text\": " << (value.hasText ? jsonQuoted(displayUtf8(value.text)) : "null")
-             << ", \"hex\": " << jsonQuoted(hexBytes(value.bytes)) << "}}";
+        scratch_.assign("{\"text\": ");
+        if (value.hasText)
+          appendJsonText(scratch_, value.text);
+        else
+          scratch_ += "null";
+        scratch_ += ", \"hex\": \"";
+        scratch_ += hexBytes(value.bytes);  // nothing in it to escape
+        scratch_ += "\"}}";
+        out_ << scratch_;
         break;
       case NodeType::Array:
         out_ << "[";
@@ -163,7 +173,11 @@ class JsonSink : public TreeSink {
   using Written = std::unordered_map<std::string, std::string>;
   static const std::string &written(Written &seen, const std::string &bytes, const char *after) {
     auto found = seen.find(bytes);
-    if (found == seen.end()) found = seen.emplace(bytes, jsonQuoted(displayUtf8(bytes)) + after).first;
+    if (found == seen.end()) {
+      std::string text;
+      appendJsonText(text, bytes);
+      found = seen.emplace(bytes, text + after).first;
+    }
     return found->second;
   }
 
@@ -178,6 +192,7 @@ class JsonSink : public TreeSink {
   std::vector<Open> open_;
   Written keys_;   // each followed by ": "
   Written names_;  // each closing its node with "}"
+  std::string scratch_;  // a node's text while it is made, its capacity kept
 };
 
 }  // namespace

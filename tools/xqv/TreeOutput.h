@@ -17,7 +17,7 @@ void writeTreeText(std::ostream &out, const std::vector<TreeRoot> &roots, const 
 // root's NODE alone.
 void writeTreeJson(std::ostream &out, const std::vector<TreeRoot> &roots, const TreeLimits &limits, bool asDocument);
 
-const char *formatName(int32_t format);  // "raw", "jpeg", "jpeg2000"
+const char *formatName(StreamFormat format);  // "raw", "jpeg", "jpeg2000"
 
 // Indentation stops growing here, so that a tree thousands of levels deep
 // gives output that grows with its size, not with the square of its depth.

@@ -100,7 +100,7 @@ Node::Dictionary *Node::listedDictionary() {
   while (!keys.empty()) {
     auto first = keys.extract(keys.begin());
     if (first.value().empty() || first.value().find('\0') != std::string::npos) continue;
-    entries.push_back(Entry{std::move(first.value()), nullptr});
+    entries.push_back(Entry{&document_.key(std::move(first.value())), nullptr});
   }
   // What was found one by one keeps its node: the same key, the same reference.
   if (dictionary->early) {
@@ -121,11 +121,11 @@ std::size_t Node::keyCount() {
   return dictionary ? dictionary->entries.size() : 0;
 }
 
-const char *Node::keyAt(std::size_t index) { return listedDictionary()->entries.at(index).pdfKey.c_str() + 1; }
+const char *Node::keyAt(std::size_t index) { return listedDictionary()->entries.at(index).pdfKey->c_str() + 1; }
 
 Node *Node::entryAt(std::size_t index) {
   Entry &entry = listedDictionary()->entries.at(index);
-  if (!entry.node) entry.node = child(object_.getKey(entry.pdfKey));
+  if (!entry.node) entry.node = child(object_.getKey(*entry.pdfKey));
   return entry.node;
 }
 

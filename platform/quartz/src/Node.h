@@ -85,11 +85,12 @@ class Node {
  private:
   // A key as qpdf spells it, with the slash: the slash's absence is the key
   // handed out, and qpdf is asked without copying.
+  // The key's text is the document's one copy of it (Document::key).
   struct Entry {
-    std::string pdfKey;
+    const std::string *pdfKey;
     Node *node = nullptr;
     // The key as callers name it.
-    std::string_view key() const { return std::string_view(pdfKey).substr(1); }
+    std::string_view key() const { return std::string_view(*pdfKey).substr(1); }
   };
   struct Dictionary {
     // Every listable key in byte order, once listed; never changed after,

@@ -100,6 +100,10 @@ class Interpreter {
   Value callArrayMethod(const Value &array, const std::string &name, const ExprList &args);
   std::vector<Argument> arguments(const ExprList &args);
   Argument argument(const Expr &e);
+  // ClassName(x) on line: x itself when it is Nil or an object of that class.
+  Value cast(const std::string &className, const Expr &operand, int line);
+  // The argument ClassName(x), with the class for the nil it may give.
+  Argument castArgument(const CallExpr &c);
 
   // ---- variables, places, types
   // The variable itself, shared with its block (null when none has the name).

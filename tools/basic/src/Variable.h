@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 #include "DataType.h"
 #include "Value.h"
@@ -35,6 +36,7 @@ struct Place {
 struct Argument {
   Value value;
   Place place;
+  std::string castClass;  // the class of a cast `ClassName(x)`, for the nil it may give
 };
 
 }  // namespace basic

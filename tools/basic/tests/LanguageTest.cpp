@@ -4,23 +4,15 @@
 // must be back at zero after every program, the ones that stop included.
 #include <gtest/gtest.h>
 
-#include "FakePlatform.h"
-#include "ProgramRun.h"
-#include "tests/support/HostTest.h"
+#include "FakeHostTest.h"
 
 namespace {
 
-class BasicProgram : public HostTest, public ::testing::WithParamInterface<ProgramCase> {
- protected:
-  void SetUp() override { fake::reset(); }
-};
+class BasicProgram : public FakeHostTest, public ::testing::WithParamInterface<ProgramCase> {};
 
 TEST_P(BasicProgram, EndsAsExpected) {
   const ProgramCase &c = GetParam();
-  const Outcome o = runProgram(host, c.text, c.args);
-  EXPECT_EQ(o.out, c.out);
-  EXPECT_EQ(o.err, c.err);
-  EXPECT_EQ(o.code, c.code);
+  expectEnds(runProgram(host, c.text, c.args), c);
 }
 
 // ---- programs that run to their end
@@ -521,10 +513,7 @@ INSTANTIATE_TEST_SUITE_P(CheckedBeforeRunning, BasicProgram, ::testing::ValuesIn
 
 // ---- limits that keep a program from exhausting the interpreter's own stack
 
-class BasicLimits : public HostTest {
- protected:
-  void SetUp() override { fake::reset(); }
-};
+class BasicLimits : public FakeHostTest {};
 
 TEST_F(BasicLimits, NestingDeeperThan200IsRefused) {
   const Outcome fits = runProgram(host, "Print Str(" + std::string(190, '(') + "1" + std::string(190, ')') + ")\n");
@@ -615,10 +604,7 @@ TEST_F(BasicLimits, StepsAndTimeAreBounded) {
 
 // ---- files
 
-class BasicFile : public HostTest {
- protected:
-  void SetUp() override { fake::reset(); }
-};
+class BasicFile : public FakeHostTest {};
 
 TEST_F(BasicFile, UnreadableProgramIsReportedWithCode2) {
   std::ostringstream out, err;

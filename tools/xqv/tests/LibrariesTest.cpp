@@ -1,5 +1,6 @@
 // What a run of xqv maps: cairo, poppler and the drawing modules only when
-// it draws, by the dynamic loader's own account (LD_DEBUG=libs).
+// it draws, qpdf and the stand-ins only when it reads a document, by the
+// dynamic loader's own account (LD_DEBUG=libs).
 #include <string>
 
 #include "FixtureValues.h"
@@ -25,12 +26,23 @@ const char *const kDrawingLibraries[] = {"libcairo", "libpoppler", "libxqv_quart
 TEST(XqvLibraries, WhatDrawsNothingMapsNoDrawingLibrary) {
   ScratchFolder folder;
   const std::string file = fixture(std::string(fixtures::kBasic));
-  for (const std::vector<std::string> &args : {std::vector<std::string>{"--version"},
-                                               std::vector<std::string>{"info", file},
+  for (const std::vector<std::string> &args : {std::vector<std::string>{"info", file},
                                                std::vector<std::string>{"tree", file, "--json"}}) {
     const std::string lines = initialised(args, folder);
     EXPECT_NE(lines.find("libqpdf"), std::string::npos) << args[0] << ":\n" << lines;
     for (const char *library : kDrawingLibraries)
+      EXPECT_EQ(lines.find(library), std::string::npos) << args[0] << " maps " << library << ":\n" << lines;
+  }
+}
+
+// The version and the usage need no plugin, so nothing of the platform below it.
+TEST(XqvLibraries, VersionAndHelpMapNoPlatform) {
+  ScratchFolder folder;
+  for (const std::vector<std::string> &args :
+       {std::vector<std::string>{"--version"}, std::vector<std::string>{"info", "--help"}}) {
+    const std::string lines = initialised(args, folder);
+    EXPECT_NE(lines.find("libxqv_host"), std::string::npos) << args[0] << ":\n" << lines;
+    for (const char *library : {"libqpdf", "libxqv_quartz", "libxqv_quickdraw", "libxqv_carbon", "libcairo"})
       EXPECT_EQ(lines.find(library), std::string::npos) << args[0] << " maps " << library << ":\n" << lines;
   }
 }
