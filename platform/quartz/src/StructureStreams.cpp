@@ -1,8 +1,9 @@
-#include "CrossReferenceStreams.h"
+#include "StructureStreams.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -14,7 +15,7 @@
 
 #include "StreamData.h"
 
-// The path below is qpdf 11's reading of the cross-reference sections, step
+// The walk below is qpdf 11's reading of the cross-reference sections, step
 // for step: where it looks for the header and for `startxref`, how it tells a
 // table from a stream, and what it follows from each. Where qpdf would give
 // up on a section (and rebuild the table by scanning for objects, which reads
@@ -140,37 +141,103 @@ bool subsectionStart(const std::string &line, long long &count, qpdf_offset_t &s
   return true;
 }
 
-class Walk {
- public:
-  explicit Walk(std::shared_ptr<InputSource> input) : input_(std::move(input)) { scratch_.setSuppressWarnings(true); }
+// Decode parameters (a dictionary, or an array of them) that are direct,
+// down to the values a predictor's rows are made of.
+bool directParameters(QPDFObjectHandle parameters) {
+  auto direct = [](QPDFObjectHandle p) {
+    if (p.isIndirect()) return false;
+    if (!p.isDictionary()) return true;
+    for (const char *key : {"/Predictor", "/Columns", "/Colors", "/BitsPerComponent"})
+      if (p.getKey(key).isIndirect()) return false;
+    return true;
+  };
+  if (!direct(parameters)) return false;
+  if (!parameters.isArray()) return true;
+  for (int i = 0; i < parameters.getArrayNItems(); ++i)
+    if (!direct(parameters.getArrayItem(i))) return false;
+  return true;
+}
 
-  // From the header and `startxref` along the sections; false at the first
-  // stream that does not fit.
-  bool run() {
+// Whether decoding the stream of this dictionary keeps predictor rows within
+// the bound on any stream's.
+bool rowsFit(QPDFObjectHandle dictionary) {
+  QPDFObjectHandle parameters = dictionary.getKey("/DecodeParms");
+  return directParameters(parameters) && predictorRowsFit(parameters);
+}
+
+// Objects read from the file where qpdf reads them, without qpdf: offsets
+// count from the header, as qpdf counts them.
+class StructureReader {
+ public:
+  explicit StructureReader(std::shared_ptr<InputSource> input) : input_(std::move(input)) {
+    scratch_.setSuppressWarnings(true);
     HeaderFinder header(*input_);
     if (input_->findFirst("%PDF-", 0, kHeaderWindow, header) && header.at() > 0)
       input_ = std::make_shared<FromHeader>(input_, header.at());
+  }
+
+ protected:
+  QPDFTokenizer &tokenizer() { return tokenizer_; }
+  QPDFTokenizer::Token token() { return tokenizer_.readToken(input_, "", true); }
+
+  // The dictionary of the stream at offset (`N G obj`, a dictionary whose
+  // /Type is type, `stream`), or null.
+  QPDFObjectHandle streamDictionary(qpdf_offset_t offset, const char *type) {
+    if (offset <= 0) return QPDFObjectHandle::newNull();
+    input_->seek(offset, SEEK_SET);
+    const QPDFTokenizer::Token number = token();
+    const QPDFTokenizer::Token generation = token();
+    if (!number.isInteger() || !generation.isInteger() || !token().isWord("obj") ||
+        QUtil::string_to_ll(number.getValue().c_str()) == 0)
+      return QPDFObjectHandle::newNull();
+    QPDFObjectHandle dictionary = parseObject();
+    if (!dictionary.isDictionary() || !token().isWord("stream")) return QPDFObjectHandle::newNull();
+    // A /Type qpdf would look up may well be the one it wants.
+    QPDFObjectHandle found = dictionary.getKey("/Type");
+    return found.isIndirect() || found.isNameAndEquals(type) ? dictionary : QPDFObjectHandle::newNull();
+  }
+
+  // A direct object at the input's position. References in it are the
+  // scratch session's, which knows no object: they read as null.
+  QPDFObjectHandle parseObject() {
+    bool empty = false;
+    return QPDFObjectHandle::parse(input_, "file structure", tokenizer_, empty, nullptr, &scratch_);
+  }
+
+  std::shared_ptr<InputSource> input_;
+
+ private:
+  QPDFTokenizer tokenizer_;
+  QPDF scratch_;
+};
+
+class CrossReferenceWalk : StructureReader {
+ public:
+  using StructureReader::StructureReader;
+
+  CrossReference run() {
     input_->seek(0, SEEK_END);
     const qpdf_offset_t end = input_->tell();
-    StartxrefFinder startxref(input_, tokenizer_);
+    StartxrefFinder startxref(input_, tokenizer());
     if (!input_->findLast("startxref", end > kStartxrefWindow ? end - kStartxrefWindow : 0, 0, startxref))
-      return true;
+      return CrossReference::Tables;
     qpdf_offset_t offset = QUtil::string_to_ll(token().getValue().c_str());
     std::set<qpdf_offset_t> visited;
     while (offset != 0 && visited.insert(offset).second) {
-      bool fits = true;
-      offset = section(offset, fits);
-      if (!fits) return false;
+      offset = section(offset);
+      if (answer_ == CrossReference::UnfitStream) break;
     }
-    return true;
+    return answer_;
   }
 
  private:
-  QPDFTokenizer::Token token() { return tokenizer_.readToken(input_, "", true); }
+  // Notes what the stream of this dictionary is.
+  void meet(QPDFObjectHandle dictionary) {
+    answer_ = streamFits(dictionary) ? CrossReference::FittingStreams : CrossReference::UnfitStream;
+  }
 
-  // The section at offset: whether its stream fits, and the offset of the
-  // next section (0 for none).
-  qpdf_offset_t section(qpdf_offset_t offset, bool &fits) {
+  // The section at offset; the offset of the next section (0 for none).
+  qpdf_offset_t section(qpdf_offset_t offset) {
     input_->seek(offset, SEEK_SET);
     char ch = 0;
     while (input_->read(&ch, 1) == 1) {
@@ -186,17 +253,17 @@ class Walk {
       // the white space read with it.
       int skip = 4;
       while (QUtil::is_space(word[skip])) ++skip;
-      return table(offset + skip, fits);
+      return table(offset + skip);
     }
-    QPDFObjectHandle dictionary = streamDictionary(offset);
+    QPDFObjectHandle dictionary = streamDictionary(offset, "/XRef");
     if (!dictionary.isDictionary()) return 0;
-    fits = streamFits(dictionary);
+    meet(dictionary);
     return nextOffset(dictionary);
   }
 
   // A table's trailer: past the table's subsections, each entry as long as
   // writers make it where the subsection is so, line by line where it is not.
-  qpdf_offset_t table(qpdf_offset_t offset, bool &fits) {
+  qpdf_offset_t table(qpdf_offset_t offset) {
     input_->seek(offset, SEEK_SET);
     for (;;) {
       char line[kSubsectionLine + 1] = {};
@@ -216,11 +283,9 @@ class Walk {
     // not followed.
     QPDFObjectHandle beside = trailer.getKey("/XRefStm");
     if (beside.isInteger()) {
-      QPDFObjectHandle dictionary = streamDictionary(beside.getIntValue());
-      if (dictionary.isDictionary() && !streamFits(dictionary)) {
-        fits = false;
-        return 0;
-      }
+      QPDFObjectHandle dictionary = streamDictionary(beside.getIntValue(), "/XRef");
+      if (dictionary.isDictionary()) meet(dictionary);
+      if (answer_ == CrossReference::UnfitStream) return 0;
     }
     return nextOffset(trailer);
   }
@@ -255,40 +320,13 @@ class Walk {
            entry[16] == ' ' && isEntry(entry) && (entry[19] == '\n' || entry[19] == '\r');
   }
 
-  // The dictionary of the cross-reference stream at offset (`N G obj`, a
-  // dictionary of /Type /XRef, `stream`), or null.
-  QPDFObjectHandle streamDictionary(qpdf_offset_t offset) {
-    if (offset <= 0) return QPDFObjectHandle::newNull();
-    input_->seek(offset, SEEK_SET);
-    const QPDFTokenizer::Token number = token();
-    const QPDFTokenizer::Token generation = token();
-    if (!number.isInteger() || !generation.isInteger() || !token().isWord("obj") ||
-        QUtil::string_to_ll(number.getValue().c_str()) == 0)
-      return QPDFObjectHandle::newNull();
-    QPDFObjectHandle dictionary = parseObject();
-    if (!dictionary.isDictionary() || !token().isWord("stream")) return QPDFObjectHandle::newNull();
-    // A /Type qpdf would look up may well be /XRef.
-    QPDFObjectHandle type = dictionary.getKey("/Type");
-    return type.isIndirect() || type.isNameAndEquals("/XRef") ? dictionary : QPDFObjectHandle::newNull();
-  }
-
-  // A direct object at the input's position. References in it are the
-  // scratch session's, which knows no object: they read as null.
-  QPDFObjectHandle parseObject() {
-    bool empty = false;
-    return QPDFObjectHandle::parse(input_, "cross-reference section", tokenizer_, empty, nullptr, &scratch_);
-  }
-
   static qpdf_offset_t nextOffset(QPDFObjectHandle dictionary) {
     QPDFObjectHandle previous = dictionary.getKey("/Prev");
     return previous.isInteger() ? previous.getIntValue() : 0;
   }
 
-  // Whether decoding the stream of this dictionary stays within the bounds
-  // of any stream's data.
   static bool streamFits(QPDFObjectHandle dictionary) {
-    QPDFObjectHandle parameters = dictionary.getKey("/DecodeParms");
-    if (!directParameters(parameters) || !predictorRowsFit(parameters)) return false;
+    if (!rowsFit(dictionary)) return false;
     // qpdf refuses the section itself, before decoding, when these are not
     // integers or /W has a field past an offset's width.
     QPDFObjectHandle widths = dictionary.getKey("/W");
@@ -303,49 +341,101 @@ class Walk {
     }
     if (entryBytes == 0) return true;
     const long long most = static_cast<long long>(kMaxDecodedBytes) / entryBytes;
+    if (!index.isArray()) return size.getIntValue() <= most;
     long long entries = 0;
-    if (index.isArray()) {
-      for (int i = 1; i < index.getArrayNItems(); i += 2) {
-        QPDFObjectHandle count = index.getArrayItem(i);
-        if (!count.isInteger()) return true;
-        if (count.getIntValue() > most - entries) return false;
-        entries += std::max(0LL, count.getIntValue());
-      }
-      return true;
+    for (int i = 1; i < index.getArrayNItems(); i += 2) {
+      QPDFObjectHandle count = index.getArrayItem(i);
+      if (!count.isInteger()) return true;
+      if (count.getIntValue() > most - entries) return false;
+      entries += std::max(0LL, count.getIntValue());
     }
-    return size.getIntValue() <= most;
-  }
-
-  // Decode parameters qpdf would look up in the table it is reading are not
-  // read here: none are.
-  static bool directParameters(QPDFObjectHandle parameters) {
-    auto direct = [](QPDFObjectHandle p) {
-      if (p.isIndirect()) return false;
-      if (!p.isDictionary()) return true;
-      for (const char *key : {"/Predictor", "/Columns", "/Colors", "/BitsPerComponent"})
-        if (p.getKey(key).isIndirect()) return false;
-      return true;
-    };
-    if (!direct(parameters)) return false;
-    if (!parameters.isArray()) return true;
-    for (int i = 0; i < parameters.getArrayNItems(); ++i)
-      if (!direct(parameters.getArrayItem(i))) return false;
     return true;
   }
 
-  std::shared_ptr<InputSource> input_;
-  QPDFTokenizer tokenizer_;
-  QPDF scratch_;
+  CrossReference answer_ = CrossReference::Tables;
+};
+
+// The object streams of a session, read where its table puts them.
+class ObjectStreams : StructureReader {
+ public:
+  ObjectStreams(QPDF &qpdf, std::shared_ptr<InputSource> input)
+      : StructureReader(std::move(input)), qpdf_(qpdf), table_(qpdf.getXRefTable()) {}
+
+  void setAsideUnfit() {
+    std::set<int> streams;
+    for (const auto &[object, entry] : table_)
+      if (entry.getType() == 2) streams.insert(entry.getObjStreamNumber());
+    for (int number : streams) {
+      // A stream stored in another object stream is no stream to qpdf.
+      auto found = table_.find(QPDFObjGen(number, 0));
+      if (found == table_.end() || found->second.getType() != 1) continue;
+      QPDFObjectHandle dictionary = streamDictionary(found->second.getOffset(), "/ObjStm");
+      if (!dictionary.isDictionary()) continue;
+      QPDFObjectHandle parameters = directCopy(dictionary.getKey("/DecodeParms"));
+      if (!parameters.isInitialized() || !predictorRowsFit(parameters))
+        qpdf_.replaceObject(number, 0, QPDFObjectHandle::newNull());
+    }
+  }
+
+ private:
+  // The table is complete by now, so qpdf looks up what the parameters
+  // refer to: so does this, in the file, one level down. Uninitialized where
+  // that would mean decoding a stream.
+  QPDFObjectHandle directCopy(QPDFObjectHandle parameters) {
+    auto copyOf = [this](QPDFObjectHandle p) {
+      p = looked(p);
+      if (!p.isInitialized() || !p.isDictionary()) return p;
+      QPDFObjectHandle copy = QPDFObjectHandle::newDictionary();
+      for (const char *key : {"/Predictor", "/Columns", "/Colors", "/BitsPerComponent"}) {
+        QPDFObjectHandle value = looked(p.getKey(key));
+        if (!value.isInitialized() || value.isIndirect()) return QPDFObjectHandle();
+        copy.replaceKey(key, value);
+      }
+      return copy;
+    };
+    parameters = looked(parameters);
+    if (!parameters.isInitialized() || !parameters.isArray()) return copyOf(parameters);
+    QPDFObjectHandle copy = QPDFObjectHandle::newArray();
+    for (int i = 0; i < parameters.getArrayNItems(); ++i) {
+      QPDFObjectHandle item = copyOf(parameters.getArrayItem(i));
+      if (!item.isInitialized()) return item;
+      copy.appendItem(item);
+    }
+    return copy;
+  }
+
+  // What value refers to, read at its offset; null for an object the table
+  // does not have, as qpdf reads it.
+  QPDFObjectHandle looked(QPDFObjectHandle value) {
+    if (!value.isIndirect()) return value;
+    auto found = table_.find(value.getObjGen());
+    if (found == table_.end() || found->second.getType() == 0) return QPDFObjectHandle::newNull();
+    if (found->second.getType() != 1) return QPDFObjectHandle();
+    input_->seek(found->second.getOffset(), SEEK_SET);
+    if (!token().isInteger() || !token().isInteger() || !token().isWord("obj")) return QPDFObjectHandle::newNull();
+    return parseObject();
+  }
+
+  QPDF &qpdf_;
+  const std::map<QPDFObjGen, QPDFXRefEntry> table_;
 };
 
 }  // namespace
 
-bool crossReferenceStreamsFit(const std::shared_ptr<InputSource> &input) {
+CrossReference readCrossReference(const std::shared_ptr<InputSource> &input) {
   try {
-    return Walk(input).run();
+    return CrossReferenceWalk(input).run();
   } catch (const std::exception &) {
     // A section that cannot be read ends qpdf's reading too.
-    return true;
+    return CrossReference::Tables;
+  }
+}
+
+void setAsideUnfitObjectStreams(QPDF &qpdf, const std::shared_ptr<InputSource> &input) {
+  try {
+    ObjectStreams(qpdf, input).setAsideUnfit();
+  } catch (const std::exception &) {
+    // A stream whose dictionary cannot be read here cannot be read by qpdf.
   }
 }
 
