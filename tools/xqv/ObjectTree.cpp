@@ -1,5 +1,6 @@
 #include "ObjectTree.h"
 
+#include <cmath>
 #include <deque>
 #include <utility>
 #include <vector>
@@ -83,11 +84,92 @@ void readContainer(const PdfCalls &calls, const host::Value &container, const Co
   }
 }
 
-// A CGPDFObjectXQV's type when it is a container, with its wrapper; the
-// placement needs nothing of scalars, so none is read.
-NodeType containerOf(const PdfCalls &calls, const host::Value &object, host::Value &container) {
+// A CGPDFObjectXQV's type, with a container's wrapper; no scalar's value is
+// read, as the placement needs none.
+NodeType typeOf(const PdfCalls &calls, const host::Value &object, host::Value &container) {
   if (object.isNil()) return NodeType::Null;
-  return containerValue(calls, object, calls.typeOfCode(calls.object.type.call(object).toInt()), container).type;
+  const NodeType type = calls.typeOfCode(calls.object.type.call(object).toInt());
+  return isContainer(type) ? containerValue(calls, object, type, container).type : type;
+}
+
+// Item i of an array read by the array's getter of type `as`, when the item
+// is of that type; false to read it the general way. Arrays mostly hold
+// items of one type (numbers, names, references to dictionaries), and so
+// most items take one call here, where the general way makes an object
+// wrapper and asks its type first. Without `values`, a string's contents
+// are not read.
+bool readItemAs(const PdfCalls &calls, const host::Value &array, int32_t i, NodeType as, bool values, NodeValue &node,
+                host::Value &container) {
+  const PdfCalls::Array &a = calls.array;
+  switch (as) {
+    case NodeType::Boolean: {
+      host::Var v("Boolean");
+      if (!a.booleanValue.call(array, {static_cast<int>(i), v}).toBool()) return false;
+      node.boolean = v.value().toBool();
+      break;
+    }
+    case NodeType::Integer:
+    case NodeType::Real: {
+      host::Var v("Integer");
+      if (a.integerValue.call(array, {static_cast<int>(i), v}).toBool()) {
+        node.type = NodeType::Integer;
+        node.number = v.value().toInt();
+        return true;
+      }
+      if (as == NodeType::Integer) return false;
+      // The number getter also answers for an integer wider than 32 bits,
+      // whose single-precision value is at least 2^31: only below that is
+      // the item surely a real.
+      host::Var d("Double");
+      if (!a.singleValue.call(array, {static_cast<int>(i), d}).toBool()) return false;
+      const double number = d.value().toDouble();
+      if (!(std::fabs(number) < 2147483648.0)) return false;
+      node.number = number;
+      break;
+    }
+    case NodeType::Name: {
+      host::Var v("String");
+      if (!a.nameValue.call(array, {static_cast<int>(i), v}).toBool()) return false;
+      node.name = v.value().bytes();
+      break;
+    }
+    case NodeType::String: {
+      host::Var v("CGPDFStringXQV");
+      if (!a.stringValue.call(array, {static_cast<int>(i), v}).toBool()) return false;
+      if (values) readString(calls, v.value(), node);
+      break;
+    }
+    case NodeType::Array:
+    case NodeType::Dictionary:
+    case NodeType::Stream: {
+      const host::MethodRef &getter = as == NodeType::Array        ? a.arrayValue
+                                      : as == NodeType::Dictionary ? a.dictionaryValue
+                                                                   : a.streamValue;
+      host::Var v(as == NodeType::Array ? "CGPDFArrayXQV" : as == NodeType::Dictionary ? "CGPDFDictionaryXQV" : "CGPDFStreamXQV");
+      if (!getter.call(array, {static_cast<int>(i), v}).toBool() || v.value().isNil()) return false;
+      container = v.value();
+      break;
+    }
+    default: return false;
+  }
+  node.type = as;
+  return true;
+}
+
+// Entry i of a container: with `values` as readObject reads it, without
+// only its type and a container's wrapper. `same` is the type of the
+// array's item read before, and becomes this one's.
+NodeValue readEntry(const PdfCalls &calls, const ContainerEntries &entries, int32_t i, NodeType &same, bool values,
+                    host::Value &container) {
+  NodeValue node;
+  if (entries.isArray() && readItemAs(calls, entries.array(), i, same, values, node, container)) return node;
+  if (values) {
+    node = readObject(calls, entries.value(i), container);
+  } else {
+    node.type = typeOf(calls, entries.value(i), container);
+  }
+  same = node.type;
+  return node;
 }
 
 bool shownInFull(const TreeLimits &limits, int level) { return limits.depth < 0 || level < limits.depth; }
@@ -117,9 +199,10 @@ void placeAll(const PdfCalls &calls, const std::vector<TreeRoot> &roots, const T
     queue.pop_front();
     const ContainerEntries entries(calls, at.container, at.type);
     const bool full = shownInFull(limits, at.level + 1);
+    NodeType same = NodeType::Null;
     for (int32_t i = 0; i < entries.count(); ++i) {
       host::Value container;
-      const NodeType type = containerOf(calls, entries.value(i), container);
+      const NodeType type = readEntry(calls, entries, i, same, false, container).type;
       if (!isContainer(type)) continue;
       const int32_t handle = calls.handle(type, container);
       if (placement.find(type, handle) != TreePlacement::kNone) continue;
@@ -139,6 +222,7 @@ struct Frame {
   int32_t id;
   int32_t next;
   int level;
+  NodeType same;  // the type of the array item read last
 };
 
 class TreeWriter {
@@ -179,7 +263,7 @@ class TreeWriter {
     ContainerEntries entries(calls_, container, value.type);
     readContainer(calls_, container, entries, limits_, value);
     sink_.node(label, value, level);
-    stack_.push_back(Frame{std::move(value), std::move(entries), id, 0, level});
+    stack_.push_back(Frame{std::move(value), std::move(entries), id, 0, level, NodeType::Null});
   }
 
   void run() {
@@ -195,7 +279,8 @@ class TreeWriter {
       }
       const int32_t i = top.next++;
       host::Value container;
-      const NodeValue child = readObject(calls_, top.entries.entry(i, label), container);
+      top.entries.label(i, label);
+      const NodeValue child = readEntry(calls_, top.entries, i, top.same, true, container);
       if (!isContainer(child.type)) {
         sink_.node(label, child, top.level + 1);
         continue;

@@ -25,6 +25,7 @@ struct PdfCalls {
   } object;
   struct Array {  // CGPDFArrayXQV
     host::MethodRef count, objectValue, nameValue, handle;
+    host::MethodRef booleanValue, integerValue, singleValue, stringValue, arrayValue, dictionaryValue, streamValue;
   } array;
   struct Dictionary {  // CGPDFDictionaryXQV
     host::MethodRef list, nameValue, arrayValue, handle;
