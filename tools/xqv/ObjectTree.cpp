@@ -156,17 +156,36 @@ bool readItemAs(const PdfCalls &calls, const host::Value &array, int32_t i, Node
   return true;
 }
 
+// What readEntry found besides the node.
+struct EntryRead {
+  host::Value container;     // a container's wrapper, unless `known`
+  host::Value object;        // the entry's CGPDFObjectXQV, when it was read as one
+  int32_t objectHandle = 0;  // and that object's Handle
+  int32_t known = TreePlacement::kNone;  // the record the object was noted with
+};
+
 // Entry i of a container: with `values` as readObject reads it, without
 // only its type and a container's wrapper. `same` is the type of the
-// array's item read before, and becomes this one's.
+// array's item read before, and becomes this one's. An entry whose object
+// the placement has noted is not read: the node has only its type.
 NodeValue readEntry(const PdfCalls &calls, const ContainerEntries &entries, int32_t i, NodeType &same, bool values,
-                    host::Value &container) {
+                    const TreePlacement &placement, EntryRead &read) {
   NodeValue node;
-  if (entries.isArray() && readItemAs(calls, entries.array(), i, same, values, node, container)) return node;
+  if (entries.isArray() && readItemAs(calls, entries.array(), i, same, values, node, read.container)) return node;
+  read.object = entries.value(i);
+  if (!read.object.isNil()) {
+    read.objectHandle = calls.object.handle.call(read.object).toInt();
+    read.known = placement.findByObject(read.objectHandle);
+    if (read.known != TreePlacement::kNone) {
+      node.type = placement.type(read.known);
+      same = node.type;
+      return node;
+    }
+  }
   if (values) {
-    node = readObject(calls, entries.value(i), container);
+    node = readObject(calls, read.object, read.container);
   } else {
-    node.type = typeOf(calls, entries.value(i), container);
+    node.type = typeOf(calls, read.object, read.container);
   }
   same = node.type;
   return node;
@@ -201,11 +220,16 @@ void placeAll(const PdfCalls &calls, const std::vector<TreeRoot> &roots, const T
     const bool full = shownInFull(limits, at.level + 1);
     NodeType same = NodeType::Null;
     for (int32_t i = 0; i < entries.count(); ++i) {
-      host::Value container;
-      const NodeType type = readEntry(calls, entries, i, same, false, container).type;
-      if (!isContainer(type)) continue;
+      EntryRead read;
+      const NodeType type = readEntry(calls, entries, i, same, false, placement, read).type;
+      if (read.known != TreePlacement::kNone || !isContainer(type)) continue;
+      host::Value &container = read.container;
       const int32_t handle = calls.handle(type, container);
-      if (placement.find(type, handle) != TreePlacement::kNone) continue;
+      const int32_t found = placement.find(type, handle);
+      if (found != TreePlacement::kNone) {
+        if (read.objectHandle) placement.noteObject(read.objectHandle, found);  // met again: likely more often
+        continue;
+      }
       entries.label(i, label);  // only a container placed here needs its key
       const int32_t component = label.kind == NodeLabel::Kind::Index ? placement.indexComponent(label.index)
                                                                      : placement.keyComponent(label.text);
@@ -278,18 +302,27 @@ class TreeWriter {
         continue;
       }
       const int32_t i = top.next++;
-      host::Value container;
+      EntryRead read;
       top.entries.label(i, label);
-      const NodeValue child = readEntry(calls_, top.entries, i, top.same, true, container);
+      NodeValue child = readEntry(calls_, top.entries, i, top.same, true, placement_, read);
       if (!isContainer(child.type)) {
         sink_.node(label, child, top.level + 1);
         continue;
       }
       const int32_t component = label.kind == NodeLabel::Kind::Index ? placement_.indexComponent(label.index)
                                                                      : placement_.keyComponent(label.text);
-      const int32_t id = placement_.find(child.type, calls_.handle(child.type, container));
       const int32_t parent = top.id, level = top.level + 1;
-      visit(label, child, container, id, parent, component, level);  // may grow the stack: top is stale
+      int32_t id = read.known;
+      if (id != TreePlacement::kNone && placement_.full(id) && placement_.isAt(id, parent, component)) {
+        child = readObject(calls_, read.object, read.container);  // its place: read in full after all
+        id = TreePlacement::kNone;
+      }
+      if (id == TreePlacement::kNone) {
+        id = placement_.find(child.type, calls_.handle(child.type, read.container));
+        if (read.objectHandle && id != TreePlacement::kNone && !placement_.isAt(id, parent, component))
+          placement_.noteObject(read.objectHandle, id);
+      }
+      visit(label, child, read.container, id, parent, component, level);  // may grow the stack: top is stale
     }
   }
 

@@ -21,7 +21,7 @@ struct PdfCalls {
 
   struct Object {  // CGPDFObjectXQV
     host::MethodRef type, booleanValue, integerValue, singleValue, nameValue, stringValue;
-    host::MethodRef arrayValue, dictionaryValue, streamValue;
+    host::MethodRef arrayValue, dictionaryValue, streamValue, handle;
   } object;
   struct Array {  // CGPDFArrayXQV
     host::MethodRef count, objectValue, nameValue, handle;
