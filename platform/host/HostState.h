@@ -84,6 +84,17 @@ class HostState {
   NameTable classNames;
   std::vector<ClassInfo *> namedClasses;  // by number
   size_t classesNamed = 0;                // classes given a number so far
+  // findClass for PluginNewInstance, which plugins call with one of a few
+  // literal names for every instance they make: the classes those names
+  // found last, by the address of the name and checked against its bytes.
+  ClassInfo *classForNewInstance(const char *name);
+  struct RecentClass {
+    const char *address = nullptr;
+    std::string name;
+    ClassInfo *cls = nullptr;
+  };
+  RecentClass recentClasses[8];
+  size_t nextRecentClass = 0;
   std::vector<Method> globals;
   MemberIndex globalIndex;
   std::vector<std::unique_ptr<ClassDeclarations>> globalsDeclared;  // as ClassInfo::declared

@@ -26,6 +26,9 @@ class ContainerEntries {
   // The two halves of entry(), for a caller that needs the label of only some entries.
   host::Value value(int32_t i) const;
   void label(int32_t i, NodeLabel &label) const;
+  bool isArray() const { return isArray_; }
+  // The array itself (borrowed), for an array only.
+  const host::Value &array() const { return source_; }
   // The stream's dictionary, for a stream (borrowed; nil otherwise).
   const host::Value &streamDictionary() const { return dictionary_; }
 

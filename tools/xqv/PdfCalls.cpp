@@ -8,9 +8,10 @@ PdfCalls::PdfCalls() {
 
   const auto o = in("CGPDFObjectXQV");
   object = {o("Type"),       o("BooleanValue"), o("IntegerValue"),    o("SingleValue"), o("NameValue"),
-            o("StringValue"), o("ArrayValue"),  o("DictionaryValue"), o("StreamValue")};
+            o("StringValue"), o("ArrayValue"),  o("DictionaryValue"), o("StreamValue"), o("Handle")};
   const auto a = in("CGPDFArrayXQV");
-  array = {a("Count"), a("ObjectValue"), a("NameValue"), a("Handle")};
+  array = {a("Count"),        a("ObjectValue"), a("NameValue"),  a("Handle"),          a("BooleanValue"), a("IntegerValue"),
+           a("SingleValue"),  a("StringValue"), a("ArrayValue"), a("DictionaryValue"), a("StreamValue")};
   const auto d = in("CGPDFDictionaryXQV");
   dictionary = {d("List"), d("NameValue"), d("ArrayValue"), d("Handle")};
   const auto s = in("CGPDFStreamXQV");

@@ -21,10 +21,11 @@ struct PdfCalls {
 
   struct Object {  // CGPDFObjectXQV
     host::MethodRef type, booleanValue, integerValue, singleValue, nameValue, stringValue;
-    host::MethodRef arrayValue, dictionaryValue, streamValue;
+    host::MethodRef arrayValue, dictionaryValue, streamValue, handle;
   } object;
   struct Array {  // CGPDFArrayXQV
     host::MethodRef count, objectValue, nameValue, handle;
+    host::MethodRef booleanValue, integerValue, singleValue, stringValue, arrayValue, dictionaryValue, streamValue;
   } array;
   struct Dictionary {  // CGPDFDictionaryXQV
     host::MethodRef list, nameValue, arrayValue, handle;

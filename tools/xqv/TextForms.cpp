@@ -186,6 +186,19 @@ void appendJsonText(std::string &out, const std::string &bytes) {
   out += '"';
   const size_t size = bytes.size();
   for (size_t i = 0; i < size;) {
+    // Printable ASCII other than the quote and the backslash goes as it
+    // is: a run of it in one append.
+    size_t plain = i;
+    while (plain < size) {
+      const unsigned char p = static_cast<unsigned char>(bytes[plain]);
+      if (p < 0x20 || p >= 0x80 || p == '"' || p == '\\') break;
+      ++plain;
+    }
+    if (plain > i) {
+      out.append(bytes, i, plain - i);
+      i = plain;
+      continue;
+    }
     const unsigned char c = static_cast<unsigned char>(bytes[i]);
     if (c < 0x80) {
       appendJsonCharacter(out, c);

@@ -29,6 +29,15 @@ class TreePlacement {
   int32_t place(NodeType type, int32_t handle, int32_t parent, int32_t component, bool full);
   int32_t placeRoot(NodeType type, int32_t handle, int32_t index, const std::string &path, bool full);
 
+  // A container met again is found by the Handle of the CGPDFObjectXQV that
+  // held it, without its own wrapper: fonts, /Parent and other objects that
+  // many dictionaries refer to are read in full once.
+  int32_t findByObject(int32_t objectHandle) const {
+    const int32_t *found = byObject_.find(keyOf(objectHandle));
+    return found ? *found : kNone;
+  }
+  void noteObject(int32_t objectHandle, int32_t id) { byObject_.insert(keyOf(objectHandle), id); }
+
   bool isAt(int32_t id, int32_t parent, int32_t component) const {
     return places_[id].parent == parent && places_[id].component == component;
   }
@@ -57,6 +66,7 @@ class TreePlacement {
   }
 
   xqv::AddressTable<int32_t> ids_;
+  xqv::AddressTable<int32_t> byObject_;  // noteObject's
   std::deque<Place> places_;
   std::vector<std::string> keys_;  // each distinct key once, as its path component
   std::unordered_map<std::string, int32_t> keyIds_;

@@ -32,10 +32,12 @@ CGPDFObjectType typeOf(QPDFObjectHandle &object) {
 }  // namespace
 
 Node::Node(Document &document, QPDFObjectHandle object)
-    : document_(document), object_(std::move(object)), type_(typeOf(object_)) {
-  switch (type_) {
-    case kCGPDFObjectTypeName: content_.emplace<std::string>(object_.getName(), 1); break;
-    case kCGPDFObjectTypeString: content_.emplace<std::string>(object_.getStringValue()); break;
+    : document_(document), object_(std::move(object)), type_(static_cast<std::uint8_t>(typeOf(object_))) {
+  switch (type()) {
+    case kCGPDFObjectTypeName: content_.emplace<const std::string *>(&document_.name(object_.getName().substr(1))); break;
+    case kCGPDFObjectTypeString:
+      content_.emplace<std::unique_ptr<std::string>>(std::make_unique<std::string>(object_.getStringValue()));
+      break;
     case kCGPDFObjectTypeDictionary: content_.emplace<Dictionary>(); break;
     case kCGPDFObjectTypeArray: content_.emplace<Array>(); break;
     case kCGPDFObjectTypeStream: content_.emplace<Stream>(); break;
@@ -51,8 +53,8 @@ Node::~Node() {
 
 bool Node::value(CGPDFObjectType type, void *value) {
   if (!value) return false;
-  bool integerAsReal = type == kCGPDFObjectTypeReal && type_ == kCGPDFObjectTypeInteger;
-  if (type != type_ && !integerAsReal) return false;
+  bool integerAsReal = type == kCGPDFObjectTypeReal && this->type() == kCGPDFObjectTypeInteger;
+  if (type != this->type() && !integerAsReal) return false;
   switch (type) {
     case kCGPDFObjectTypeNull:
       return true;
@@ -179,10 +181,13 @@ Node *Node::streamDictionary() {
 
 const std::string &Node::text() const {
   static const std::string kNone;
-  auto *text = std::get_if<std::string>(&content_);
-  return text ? *text : kNone;
+  if (auto *name = std::get_if<const std::string *>(&content_)) return **name;
+  if (auto *string = std::get_if<std::unique_ptr<std::string>>(&content_)) return **string;
+  return kNone;
 }
 
 Node *Node::child(const QPDFObjectHandle &value) { return document_.nodeOf(value); }
 
 }  // namespace quartz
+
+static_assert(sizeof(void *) != 4 || sizeof(quartz::Node) == 40, "a node takes 40 bytes on a 32-bit platform");

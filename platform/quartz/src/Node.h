@@ -43,7 +43,7 @@ class Node {
   Node &operator=(const Node &) = delete;
 
   Document &document() { return document_; }
-  CGPDFObjectType type() const { return type_; }
+  CGPDFObjectType type() const { return static_cast<CGPDFObjectType>(type_); }
 
   // Handles, borrowed from the document. The typed ones are null unless the
   // node is of that type.
@@ -110,15 +110,21 @@ class Node {
 
   template <class Ref>
   Ref typedHandle(CGPDFObjectType wanted) {
-    return type_ == wanted ? reinterpret_cast<Ref>(&facets_.value) : nullptr;
+    return type() == wanted ? reinterpret_cast<Ref>(&facets_.value) : nullptr;
   }
   // Null for a node that is no dictionary.
   Dictionary *listedDictionary();
   Node *child(const QPDFObjectHandle &value);
 
+  // A document holds a node for every value it has handed out, scalars
+  // included: the members are ordered so that a node takes 40 bytes on a
+  // 32-bit platform, where a wider layout took 48.
   Document &document_;
   QPDFObjectHandle object_;
-  CGPDFObjectType type_;
+  // A name's text (the document's one copy of it, Document::name), a
+  // string's bytes, or the children of a container.
+  std::variant<std::monostate, const std::string *, std::unique_ptr<std::string>, Dictionary, Array, Stream> content_;
+  std::uint8_t type_;  // a CGPDFObjectType
   // Only their addresses matter: they are the handles.
   struct Facets {
     unsigned char object = 0;
@@ -127,8 +133,6 @@ class Node {
   static_assert(offsetof(Facets, value) == offsetof(Facets, object) + 1,
                 "a typed handle is found as the byte after its object handle");
   Facets facets_;
-  // The text of a string or name, or the children of a container.
-  std::variant<std::monostate, std::string, Dictionary, Array, Stream> content_;
 };
 
 namespace node_detail {
