@@ -13,6 +13,9 @@ namespace {
 // letter was most of a call's name lookup.
 char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+bool asciiDigit(char c) { return c >= '0' && c <= '9'; }
+bool wordLetter(char c) { return asciiDigit(c) || c == '_' || (asciiLower(c) >= 'a' && asciiLower(c) <= 'z'); }
+
 }  // namespace
 
 std::string lower(std::string s) {
@@ -85,7 +88,7 @@ class Parser {
     skipSpace();
     if (!atEnd()) {
       keyword("as");
-      d.result = typeNamed(identifier("a type name"));
+      d.result = typeNamed(word("a type name"));
     }
     end();
     return d;
@@ -109,46 +112,54 @@ class Parser {
  private:
   Param param() {
     Param p;
-    std::string word = identifier("a parameter name");
-    if (sameName(word, "byref")) {
+    std::string_view name = word("a parameter name");
+    if (sameName(name, "byref")) {
       p.byRef = true;
-      word = identifier("a parameter name");
-    } else if (sameName(word, "byval")) {
-      word = identifier("a parameter name");
-    } else if (sameName(word, "assigns")) {
+      name = word("a parameter name");
+    } else if (sameName(name, "byval")) {
+      name = word("a parameter name");
+    } else if (sameName(name, "assigns")) {
       p.assigns = true;
-      word = identifier("a parameter name");
+      name = word("a parameter name");
     }
-    p.name = word;
+    p.name = name;
     keyword("as");
-    p.type = typeNamed(identifier("a type name"));
+    p.type = typeNamed(word("a type name"));
     return p;
   }
 
   void keyword(const char *kw) {
     skipSpace();
     const size_t at = pos_;
-    const std::string word = identifier(std::string("'") + kw + "'");
-    if (!sameName(word, kw)) {
+    if (!sameName(word(), kw)) {
       pos_ = at;
-      fail(std::string("'") + kw + "'");
+      fail("'", kw, "'");
     }
   }
 
-  std::string identifier(const std::string &what) {
+  // Every plugin's declarations are parsed as it loads: what is expected is
+  // spelled out only when it is missing.
+  std::string identifier(const char *what) { return std::string(word(what)); }
+
+  // The identifier at pos_, within text_; empty (pos_ left) where none is.
+  std::string_view word(const char *what = nullptr) {
     skipSpace();
     const size_t start = pos_;
-    while (!atEnd() && (std::isalnum(static_cast<unsigned char>(peek())) || peek() == '_')) ++pos_;
-    if (pos_ == start || std::isdigit(static_cast<unsigned char>(text_[start]))) {
+    while (!atEnd() && wordLetter(peek())) ++pos_;
+    if (pos_ == start || asciiDigit(text_[start])) {
       pos_ = start;
-      fail(what);
+      if (what) fail(what);
+      return {};
     }
-    return text_.substr(start, pos_ - start);
+    return std::string_view(text_).substr(start, pos_ - start);
   }
 
   void expect(char c) {
     skipSpace();
-    if (peek() != c) fail(std::string("'") + c + "'");
+    if (peek() != c) {
+      const char quoted[] = {'\'', c, '\'', '\0'};
+      fail(quoted);
+    }
     ++pos_;
   }
   void end() {
@@ -160,8 +171,8 @@ class Parser {
   }
   bool atEnd() const { return pos_ >= text_.size(); }
   char peek() const { return atEnd() ? '\0' : text_[pos_]; }
-  [[noreturn]] void fail(const std::string &expected) const {
-    throw Error("cannot parse declaration \"" + text_ + "\": expected " + expected + " at column " +
+  [[noreturn]] void fail(const char *expected, const char *more = "", const char *rest = "") const {
+    throw Error("cannot parse declaration \"" + text_ + "\": expected " + expected + more + rest + " at column " +
                 std::to_string(pos_ + 1));
   }
 

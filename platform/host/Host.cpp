@@ -33,7 +33,11 @@ Host &Host::current() {
 void Host::load(PluginMain main) { main(hostResolver()); }
 
 void Host::loadLibrary(const std::string &path) {
-  void *lib = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // Lazily: the libraries under a plugin (qpdf and its own) bind their calls
+  // as they make them, as in any program that links them, instead of all of
+  // them at load. A plugin linked with -z now (ours) still has every one of
+  // its own symbols found at load, and fails here when one is missing.
+  void *lib = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
   if (!lib) throw Error("cannot load plugin " + path + ": " + dlerror());
   auto main = reinterpret_cast<PluginMain>(dlsym(lib, "REALPluginMain"));
   if (!main) throw Error("plugin " + path + " exports no REALPluginMain");

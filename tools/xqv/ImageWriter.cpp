@@ -1,13 +1,12 @@
 #include "ImageWriter.h"
 
-#include <turbojpeg.h>
-
 #include <cstdint>
 #include <cstring>
 #include <memory>
 
 #include "ExitCode.h"
 #include "PngEncoding.h"
+#include "TurboJpeg.h"
 
 namespace xqv_tool {
 
@@ -24,7 +23,8 @@ std::string png(const host::Picture &picture, const PixelArea &area) {
 }
 
 std::string jpeg(const host::Picture &picture, const PixelArea &area, int quality) {
-  std::unique_ptr<void, int (*)(tjhandle)> encoder(tjInitCompress(), tjDestroy);
+  const TurboJpeg &tj = turboJpeg();
+  std::unique_ptr<void, int (*)(tjhandle)> encoder(tj.initCompress(), tj.destroy);
   if (!encoder) throw Failure(ExitCode::Failed, "cannot start the JPEG encoder");
   // ARGB words: B G R A in memory on a little-endian machine, A R G B on a big-endian one.
   const uint32_t probe = 1;
@@ -35,10 +35,10 @@ std::string jpeg(const host::Picture &picture, const PixelArea &area, int qualit
   unsigned char *out = nullptr;
   unsigned long size = 0;
   // Chroma halved both ways, as libjpeg's defaults and pdftocairo do.
-  const int failed = tjCompress2(encoder.get(), start, area.width, picture.width * 4, area.height, layout, &out, &size,
+  const int failed = tj.compress2(encoder.get(), start, area.width, picture.width * 4, area.height, layout, &out, &size,
                                  TJSAMP_420, quality, 0);
-  std::unique_ptr<unsigned char, void (*)(unsigned char *)> owned(out, tjFree);
-  if (failed) throw Failure(ExitCode::Failed, std::string("cannot encode the JPEG image: ") + tjGetErrorStr2(encoder.get()));
+  std::unique_ptr<unsigned char, void (*)(unsigned char *)> owned(out, tj.free);
+  if (failed) throw Failure(ExitCode::Failed, std::string("cannot encode the JPEG image: ") + tj.errorText(encoder.get()));
   return std::string(reinterpret_cast<const char *>(out), size);
 }
 

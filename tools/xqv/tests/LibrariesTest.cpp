@@ -1,5 +1,6 @@
 // What a run of xqv maps: cairo, poppler and the drawing modules only when
-// it draws, qpdf and the stand-ins only when it reads a document, by the
+// it draws, the PNG writer only for a PNG image and the JPEG encoder only
+// for a JPEG one, qpdf and the stand-ins only when it reads a document, by the
 // dynamic loader's own account (LD_DEBUG=libs).
 #include <string>
 
@@ -21,7 +22,9 @@ std::string initialised(const std::vector<std::string> &args, const ScratchFolde
   return lines;
 }
 
-const char *const kDrawingLibraries[] = {"libcairo", "libpoppler", "libxqv_quartz_drawing", "libxqv_host_canvas"};
+const char *const kDrawingLibraries[] = {"libcairo",           "libpoppler",      "libxqv_quartz_drawing",
+                                         "libxqv_host_canvas", "libxqv_host_png", "libpng16",
+                                         "libturbojpeg"};
 
 TEST(XqvLibraries, WhatDrawsNothingMapsNoDrawingLibrary) {
   ScratchFolder folder;
@@ -51,8 +54,18 @@ TEST(XqvLibraries, DrawingMapsTheEngine) {
   ScratchFolder folder;
   const std::string lines =
       initialised({"draw", fixture(std::string(fixtures::kColors)), "--pages", "1", "-o", folder.file("p.png")}, folder);
-  for (const char *library : {"libcairo", "libpoppler", "libxqv_quartz_drawing"})
+  for (const char *library : {"libcairo", "libpoppler", "libxqv_quartz_drawing", "libxqv_host_png"})
     EXPECT_NE(lines.find(library), std::string::npos) << library << ":\n" << lines;
+}
+
+// The JPEG encoder only for a JPEG image.
+TEST(XqvLibraries, OnlyJpegMapsTheJpegEncoder) {
+  ScratchFolder folder;
+  const std::string file = fixture(std::string(fixtures::kColors));
+  const std::string png = initialised({"draw", file, "--pages", "1", "-o", folder.file("p.png")}, folder);
+  EXPECT_EQ(png.find("libturbojpeg"), std::string::npos) << png;
+  const std::string jpeg = initialised({"draw", file, "--pages", "1", "-o", folder.file("p.jpg")}, folder);
+  EXPECT_NE(jpeg.find("libturbojpeg"), std::string::npos) << jpeg;
 }
 
 }  // namespace
