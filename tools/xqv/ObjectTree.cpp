@@ -279,8 +279,13 @@ class TreeWriter {
     if (!placement_.isAt(id, parent, component)) {
       ref_.type = NodeType::Ref;
       ref_.refersTo = value.type;
-      ref_.path.clear();
-      placement_.appendPath(id, ref_.path);
+      CachedPath &cached = paths_[static_cast<uint32_t>(id) % kCachedPaths];
+      if (cached.id != id) {
+        cached.id = id;
+        cached.path.clear();
+        placement_.appendPath(id, cached.path);
+      }
+      ref_.path = cached.path;
       sink_.node(label, ref_, level);
       return;
     }
@@ -332,6 +337,15 @@ class TreeWriter {
   TreeSink &sink_;
   std::vector<Frame> stack_;
   NodeValue ref_;  // every Ref written, its path's capacity kept
+  // The paths of the containers referred to last, by their record: a
+  // document refers to its fonts, its pages' parents and the like over
+  // and over.
+  static constexpr uint32_t kCachedPaths = 64;
+  struct CachedPath {
+    int32_t id = TreePlacement::kNone;
+    std::string path;
+  };
+  CachedPath paths_[kCachedPaths];
 };
 
 }  // namespace
