@@ -164,6 +164,9 @@ struct EntryRead {
   int32_t known = TreePlacement::kNone;  // the record the object was noted with
 };
 
+// An array's first item is tried as a number, the type most arrays hold.
+constexpr NodeType kFirstItemGuess = NodeType::Real;
+
 // Entry i of a container: with `values` as readObject reads it, without
 // only its type and a container's wrapper. `same` is the type of the
 // array's item read before, and becomes this one's. An entry whose object
@@ -218,7 +221,7 @@ void placeAll(const PdfCalls &calls, const std::vector<TreeRoot> &roots, const T
     queue.pop_front();
     const ContainerEntries entries(calls, at.container, at.type);
     const bool full = shownInFull(limits, at.level + 1);
-    NodeType same = NodeType::Null;
+    NodeType same = kFirstItemGuess;
     for (int32_t i = 0; i < entries.count(); ++i) {
       EntryRead read;
       const NodeType type = readEntry(calls, entries, i, same, false, placement, read).type;
@@ -292,7 +295,7 @@ class TreeWriter {
     ContainerEntries entries(calls_, container, value.type);
     readContainer(calls_, container, entries, limits_, value);
     sink_.node(label, value, level);
-    stack_.push_back(Frame{std::move(value), std::move(entries), id, 0, level, NodeType::Null});
+    stack_.push_back(Frame{std::move(value), std::move(entries), id, 0, level, kFirstItemGuess});
   }
 
   void run() {
