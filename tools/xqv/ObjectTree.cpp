@@ -164,6 +164,9 @@ struct EntryRead {
   int32_t known = TreePlacement::kNone;  // the record the object was noted with
 };
 
+// An array's first item is tried as a number, the type most arrays hold.
+constexpr NodeType kFirstItemGuess = NodeType::Real;
+
 // Entry i of a container: with `values` as readObject reads it, without
 // only its type and a container's wrapper. `same` is the type of the
 // array's item read before, and becomes this one's. An entry whose object
@@ -218,7 +221,7 @@ void placeAll(const PdfCalls &calls, const std::vector<TreeRoot> &roots, const T
     queue.pop_front();
     const ContainerEntries entries(calls, at.container, at.type);
     const bool full = shownInFull(limits, at.level + 1);
-    NodeType same = NodeType::Null;
+    NodeType same = kFirstItemGuess;
     for (int32_t i = 0; i < entries.count(); ++i) {
       EntryRead read;
       const NodeType type = readEntry(calls, entries, i, same, false, placement, read).type;
@@ -279,15 +282,20 @@ class TreeWriter {
     if (!placement_.isAt(id, parent, component)) {
       ref_.type = NodeType::Ref;
       ref_.refersTo = value.type;
-      ref_.path.clear();
-      placement_.appendPath(id, ref_.path);
+      CachedPath &cached = paths_[static_cast<uint32_t>(id) % kCachedPaths];
+      if (cached.id != id) {
+        cached.id = id;
+        cached.path.clear();
+        placement_.appendPath(id, cached.path);
+      }
+      ref_.path = cached.path;
       sink_.node(label, ref_, level);
       return;
     }
     ContainerEntries entries(calls_, container, value.type);
     readContainer(calls_, container, entries, limits_, value);
     sink_.node(label, value, level);
-    stack_.push_back(Frame{std::move(value), std::move(entries), id, 0, level, NodeType::Null});
+    stack_.push_back(Frame{std::move(value), std::move(entries), id, 0, level, kFirstItemGuess});
   }
 
   void run() {
@@ -332,6 +340,15 @@ class TreeWriter {
   TreeSink &sink_;
   std::vector<Frame> stack_;
   NodeValue ref_;  // every Ref written, its path's capacity kept
+  // The paths of the containers referred to last, by their record: a
+  // document refers to its fonts, its pages' parents and the like over
+  // and over.
+  static constexpr uint32_t kCachedPaths = 64;
+  struct CachedPath {
+    int32_t id = TreePlacement::kNone;
+    std::string path;
+  };
+  CachedPath paths_[kCachedPaths];
 };
 
 }  // namespace

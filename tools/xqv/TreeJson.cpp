@@ -56,6 +56,23 @@ namespace xqv_tool {
 
 namespace {
 
+// What a node with a value begins with, up to the value.
+const char *valueOpening(NodeType type) {
+  switch (type) {
+    case NodeType::Null: return "{\"type\": \"null\", \"value\": ";
+    case NodeType::Boolean: return "{\"type\": \"boolean\", \"value\": ";
+    case NodeType::Integer: return "{\"type\": \"integer\", \"value\": ";
+    case NodeType::Real: return "{\"type\": \"real\", \"value\": ";
+    case NodeType::Name: return "{\"type\": \"name\", \"value\": ";
+    case NodeType::String: return "{\"type\": \"string\", \"value\": ";
+    case NodeType::Array: return "{\"type\": \"array\", \"value\": ";
+    case NodeType::Dictionary: return "{\"type\": \"dictionary\", \"value\": ";
+    case NodeType::Stream: return "{\"type\": \"stream\", \"value\": ";
+    case NodeType::Ref: break;
+  }
+  return "{\"type\": \"ref\", ";
+}
+
 std::string number(double v) {
   const std::string text = formatNumber(v);
   return text == "nan" || text == "inf" || text == "-inf" ? "null" : text;
@@ -89,19 +106,18 @@ class JsonSink : public TreeSink {
       out_.indent(line);
       if (label.kind == NodeLabel::Kind::Key) out_ << written(keys_, label.text, ": ");
     }
-    out_ << "{\"type\": \"" << typeName(value.type) << "\", ";
     if (value.type == NodeType::Ref) {
-      scratch_.assign("\"path\": ");
+      scratch_.assign("{\"type\": \"ref\", \"path\": ");
       appendJsonText(scratch_, value.path);  // a --path as given may be any bytes
       scratch_ += '}';
       out_ << scratch_;
       return;
     }
     if (value.truncated) {
-      out_ << "\"truncated\": true}";
+      out_ << "{\"type\": \"" << typeName(value.type) << "\", \"truncated\": true}";
       return;
     }
-    out_ << "\"value\": ";
+    out_ << valueOpening(value.type);
     switch (value.type) {
       case NodeType::Null: out_ << "null}"; break;
       case NodeType::Boolean: out_ << (value.boolean ? "true}" : "false}"); break;

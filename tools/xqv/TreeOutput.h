@@ -52,7 +52,9 @@ class OutputBuffer {
   }
 
  private:
-  static constexpr size_t kChunk = 1 << 16;
+  // Large enough that a write costs nothing beside the text, small enough
+  // not to count in the peak memory of a walk.
+  static constexpr size_t kChunk = 1 << 14;
   OutputBuffer &spill() {
     if (text_.size() >= kChunk) {
       out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));

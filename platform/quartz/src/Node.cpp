@@ -51,27 +51,57 @@ Node::~Node() {
   if (document_.nodesRegistered()) Registry::instance().remove(objectHandle());
 }
 
-bool Node::value(CGPDFObjectType type, void *value) {
-  if (!value) return false;
-  bool integerAsReal = type == kCGPDFObjectTypeReal && this->type() == kCGPDFObjectTypeInteger;
-  if (type != this->type() && !integerAsReal) return false;
+namespace {
+
+bool isPlainValue(CGPDFObjectType type) {
+  return type == kCGPDFObjectTypeBoolean || type == kCGPDFObjectTypeInteger || type == kCGPDFObjectTypeReal ||
+         type == kCGPDFObjectTypeName;
+}
+
+}  // namespace
+
+// A boolean, number or name as type asks for it (the layouts of
+// CGPDFObjectGetValue), of an object of type own; false, with value
+// untouched, when own is not that type or an integer does not fit 32 bits.
+// A name's text is the document's copy.
+bool Node::plainValue(Document &document, QPDFObjectHandle &object, CGPDFObjectType own, CGPDFObjectType type,
+                      void *value) {
+  bool integerAsReal = type == kCGPDFObjectTypeReal && own == kCGPDFObjectTypeInteger;
+  if (type != own && !integerAsReal) return false;
   switch (type) {
-    case kCGPDFObjectTypeNull:
-      return true;
     case kCGPDFObjectTypeBoolean:
-      *static_cast<CGPDFBoolean *>(value) = object_.getBoolValue() ? 1 : 0;
+      *static_cast<CGPDFBoolean *>(value) = object.getBoolValue() ? 1 : 0;
       return true;
     case kCGPDFObjectTypeInteger: {
-      long long integer = object_.getIntValue();
+      long long integer = object.getIntValue();
       if (integer < std::numeric_limits<CGPDFInteger>::min() || integer > std::numeric_limits<CGPDFInteger>::max())
         return false;
       *static_cast<CGPDFInteger *>(value) = static_cast<CGPDFInteger>(integer);
       return true;
     }
     case kCGPDFObjectTypeReal:
-      *static_cast<CGPDFReal *>(value) = static_cast<CGPDFReal>(object_.getNumericValue());
+      *static_cast<CGPDFReal *>(value) = static_cast<CGPDFReal>(object.getNumericValue());
       return true;
     case kCGPDFObjectTypeName:
+      *static_cast<const char **>(value) = document.name(object.getName().substr(1)).c_str();
+      return true;
+    default: return false;
+  }
+}
+
+bool Node::value(CGPDFObjectType type, void *value) {
+  if (!value) return false;
+  switch (type) {
+    case kCGPDFObjectTypeBoolean:
+    case kCGPDFObjectTypeInteger:
+    case kCGPDFObjectTypeReal: return plainValue(document_, object_, this->type(), type, value);
+    default: break;
+  }
+  if (type != this->type()) return false;
+  switch (type) {
+    case kCGPDFObjectTypeNull:
+      return true;
+    case kCGPDFObjectTypeName:  // the node's own copy, as plainValue would give
       *static_cast<const char **>(value) = text().c_str();
       return true;
     case kCGPDFObjectTypeString:
@@ -86,6 +116,7 @@ bool Node::value(CGPDFObjectType type, void *value) {
     case kCGPDFObjectTypeStream:
       *static_cast<CGPDFStreamRef *>(value) = streamHandle();
       return true;
+    default: break;
   }
   return false;
 }
@@ -159,6 +190,21 @@ Node *Node::entry(const std::string &key) {
 std::size_t Node::count() {
   int count = object_.getArrayNItems();
   return count > 0 ? static_cast<std::size_t>(count) : 0;
+}
+
+bool Node::itemValue(std::size_t index, CGPDFObjectType type, void *value) {
+  auto *array = std::get_if<Array>(&content_);
+  if (!array || !value) return false;
+  if (array->items.empty()) array->items.resize(count(), nullptr);
+  if (index >= array->items.size()) return false;
+  if (!array->items[index] && isPlainValue(type)) {
+    // Read from the item itself: an array of numbers or names read by value
+    // makes no node for each of its items.
+    QPDFObjectHandle item = object_.getArrayItem(static_cast<int>(index));
+    return plainValue(document_, item, typeOf(item), type, value);
+  }
+  Node *node = item(index);
+  return node && node->value(type, value);
 }
 
 Node *Node::item(std::size_t index) {

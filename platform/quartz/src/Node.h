@@ -73,6 +73,9 @@ class Node {
   // Array.
   std::size_t count();
   Node *item(std::size_t index);
+  // item(index)->value(type, value), without making the item's node for a
+  // boolean, number or name.
+  bool itemValue(std::size_t index, CGPDFObjectType type, void *value);
 
   // Stream: its dictionary, a node of its own.
   Node *streamDictionary();
@@ -115,6 +118,8 @@ class Node {
   // Null for a node that is no dictionary.
   Dictionary *listedDictionary();
   Node *child(const QPDFObjectHandle &value);
+  static bool plainValue(Document &document, QPDFObjectHandle &object, CGPDFObjectType own, CGPDFObjectType type,
+                         void *value);
 
   // A document holds a node for every value it has handed out, scalars
   // included: the members are ordered so that a node takes 40 bytes on a
