@@ -67,6 +67,18 @@ TEST_F(RealLibraryExports, EachPluginExportsItsEntryPointAlone) {
   }
 }
 
+// The host loads plugins lazily; one linked -z now, as ours are, that needs a
+// function no library has is refused as it loads, with the loader's reason.
+TEST_F(RealLibraryExports, PluginMissingAFunctionIsRefusedAtLoad) {
+  try {
+    host.loadLibrary(XQV_UNBOUND_PLUGIN);
+    ADD_FAILURE() << "loaded";
+  } catch (const host::Error &e) {
+    EXPECT_NE(std::string(e.what()).find("cannot load plugin"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("XQVNoSuchFunction"), std::string::npos) << e.what();
+  }
+}
+
 // Loaded in either order, the two libraries give host code the whole plugin.
 class RealLibrary : public HostTest, public ::testing::WithParamInterface<bool> {};
 
