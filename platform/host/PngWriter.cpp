@@ -50,11 +50,33 @@ bool opaque(const uint32_t *pixels, int width, int height, std::size_t rowPixels
   return true;
 }
 
+// The pixels to write, and the row of the file they are packed into, one at a time.
+struct Image {
+  const uint32_t *pixels;
+  int width, height;
+  std::size_t rowPixels;
+  bool alpha;
+};
+
+// Row y of image as the file's bytes: RGBA with the colours divided back, or RGB.
+void pack(const Image &image, int y, png_bytep row) {
+  const uint32_t *from = image.pixels + image.rowPixels * static_cast<std::size_t>(y);
+  if (image.alpha) {
+    for (int x = 0; x < image.width; ++x, row += 4) unpremultiply(from[x], row);
+    return;
+  }
+  for (int x = 0; x < image.width; ++x, row += 3) {
+    row[0] = static_cast<png_byte>(from[x] >> 16);
+    row[1] = static_cast<png_byte>(from[x] >> 8);
+    row[2] = static_cast<png_byte>(from[x]);
+  }
+}
+
 // Only plain data lives in this frame: libpng leaves it by longjmp on error.
-bool writeRows(png_structp png, png_infop info, int width, int height, bool alpha, png_bytepp rows) {
+bool writeRows(png_structp png, png_infop info, const Image &image, png_bytep row) {
   if (setjmp(png_jmpbuf(png))) return false;
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-               alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
+               image.alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   // Every row by its difference from the row above, at zlib's default level
   // and strategy. Pages are mostly rows like the one above, and libpng's
@@ -67,7 +89,10 @@ bool writeRows(png_structp png, png_infop info, int width, int height, bool alph
   white.red = white.green = white.blue = white.gray = 0xFF;
   png_set_bKGD(png, info, &white);
   png_write_info(png, info);
-  png_write_image(png, rows);
+  for (int y = 0; y < image.height; ++y) {
+    pack(image, y, row);
+    png_write_row(png, row);
+  }
   png_write_end(png, info);
   return true;
 }
@@ -77,29 +102,13 @@ PngOutcome encode(const uint32_t *pixels, int width, int height, std::size_t row
                   std::string &result) noexcept {
   // An opaque picture is written as RGB all the same, as cairo writes it.
   if (alpha) alpha = !opaque(pixels, width, height, rowPixels);
-  const std::size_t channels = alpha ? 4 : 3;
-  const std::size_t rowBytes = channels * static_cast<std::size_t>(width);
-  std::vector<png_byte> data;
-  std::vector<png_bytep> rows;
+  const Image image{pixels, width, height, rowPixels, alpha};
+  // One row at a time: no copy of the whole picture beside it.
+  std::vector<png_byte> row;
   try {
-    data.resize(rowBytes * static_cast<std::size_t>(height));
-    rows.resize(static_cast<std::size_t>(height));
+    row.resize((alpha ? 4 : 3) * static_cast<std::size_t>(width));
   } catch (...) {
     return PngOutcome::OutOfMemory;
-  }
-  for (int y = 0; y < height; ++y) {
-    png_bytep row = &data[rowBytes * static_cast<std::size_t>(y)];
-    rows[static_cast<std::size_t>(y)] = row;
-    const uint32_t *from = pixels + rowPixels * static_cast<std::size_t>(y);
-    for (int x = 0; x < width; ++x, row += channels) {
-      if (alpha) {
-        unpremultiply(from[x], row);
-      } else {
-        row[0] = static_cast<png_byte>(from[x] >> 16);
-        row[1] = static_cast<png_byte>(from[x] >> 8);
-        row[2] = static_cast<png_byte>(from[x]);
-      }
-    }
   }
 
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -110,7 +119,7 @@ PngOutcome encode(const uint32_t *pixels, int width, int height, std::size_t row
   }
   Output out;
   png_set_write_fn(png, &out, append, flushNothing);
-  const bool written = writeRows(png, info, width, height, alpha, rows.data());
+  const bool written = writeRows(png, info, image, row.data());
   png_destroy_write_struct(&png, &info);
   if (!written) return out.failed ? PngOutcome::OutOfMemory : PngOutcome::Failed;
   result = std::move(out.bytes);
