@@ -36,7 +36,10 @@ Failure usageError(const std::string &message) {
 }
 
 // The commands an option belongs to, as bits.
-enum : unsigned { kInfo = 1, kTree = 2, kDraw = 4, kStream = 8, kRun = 16, kClasses = 32, kPdfCommands = 15, kEvery = 63 };
+enum : unsigned {
+  kInfo = 1, kTree = 2, kDraw = 4, kStream = 8, kRun = 16, kClasses = 32, kImages = 64,
+  kPdfCommands = kInfo | kTree | kDraw | kStream | kImages, kEvery = 127
+};
 
 struct OptionSpec {
   const char *name;
@@ -54,16 +57,16 @@ const OptionSpec kOptions[] = {
     {"--plugins", nullptr, true, kEvery},
     {"--password", nullptr, true, kPdfCommands},
     {"--password-file", nullptr, true, kPdfCommands},
-    {"--json", nullptr, false, kInfo | kTree},
+    {"--json", nullptr, false, kInfo | kTree | kImages},
     {"--depth", nullptr, true, kTree},
     {"--data", nullptr, false, kTree},
     {"--boxes", nullptr, false, kInfo},
-    {"--pages", nullptr, true, kInfo | kDraw},
+    {"--pages", nullptr, true, kInfo | kDraw | kImages},
     {"--page", nullptr, true, kTree | kDraw | kStream},
     {"--path", nullptr, true, kTree | kStream},
     {"--resource", nullptr, true, kStream},
     {"--info", nullptr, false, kStream},
-    {"--output", "-o", true, kDraw | kStream},
+    {"--output", "-o", true, kDraw | kStream | kImages},
     {"--width", nullptr, true, kDraw},
     {"--height", nullptr, true, kDraw},
     {"--dpi", nullptr, true, kDraw},
@@ -71,6 +74,7 @@ const OptionSpec kOptions[] = {
     {"--quality", nullptr, true, kDraw},
     {"--box", nullptr, true, kDraw},
     {"--host", nullptr, false, kClasses},
+    {"--list", nullptr, false, kImages},
 };
 
 const OptionSpec *optionNamed(const std::string &name) {
@@ -87,6 +91,7 @@ unsigned commandBit(Command c) {
     case Command::Stream: return kStream;
     case Command::Run: return kRun;
     case Command::Classes: return kClasses;
+    case Command::Images: return kImages;
     case Command::None: break;
   }
   return 0;
@@ -99,6 +104,7 @@ Command commandNamed(const std::string &name) {
   if (name == "stream") return Command::Stream;
   if (name == "run") return Command::Run;
   if (name == "classes") return Command::Classes;
+  if (name == "images") return Command::Images;
   return Command::None;
 }
 
@@ -230,6 +236,8 @@ class OptionReader {
       o_.resource = v;
     } else if (name == "--info") {
       o_.streamInfo = true;
+    } else if (name == "--list") {
+      o_.list = true;
     } else if (name == "--host") {
       o_.hostClasses = true;
     } else if (name == "--output") {
@@ -379,6 +387,21 @@ std::string usageText(Command command) {
                  "  --accounting    print the host's live object and string counts at exit\n"
                  "  --help          print this text\n"
                  "\nExample:\n  xqv run tools/basic/examples/info.rbs report.pdf\n");
+    case Command::Images:
+      return std::string(
+                 "usage: xqv images FILE.pdf [--pages RANGE] (--list | --json | -o PREFIX)\n"
+                 "Lists the images the pages draw, in the order they draw them, as pdfimages\n"
+                 "-list does: every use of an image (also inside forms) and every inline image,\n"
+                 "each followed by its soft mask or mask. Columns: page, num, type (image,\n"
+                 "smask, mask, stencil), width, height, color, comp, bpc, enc, interp, object ID\n"
+                 "(the image's resource name: the plugin gives no object numbers; [inline] for\n"
+                 "inline images), x-ppi, y-ppi, size (as stored) and ratio (size against the\n"
+                 "samples' size).\n\nOptions:\n"
+                 "  --pages RANGE   the pages to read: 1-3,7, 5- (to the end), all (default)\n"
+                 "  --list          print the table\n"
+                 "  --json          the same rows as one JSON document, with each image's path\n"
+                 "                  (as xqv tree and xqv stream --path name it)\n") +
+             kCommonOptions + "\nExample:\n  xqv images report.pdf --pages 1-3 --list\n\n" + kExitCodes;
     case Command::Classes:
       return std::string(
                  "usage: xqv classes [NAME] [--host]\n"
@@ -403,6 +426,7 @@ std::string usageText(Command command) {
              "  tree    the object tree, as text or JSON\n"
              "  draw    pages as PNG or JPEG images\n"
              "  stream  one stream's data, decoded\n"
+             "  images  the images the pages draw: listed, or written as files\n"
              "  run     a host-language program (xqv run PROGRAM.rbs [ARGS...])\n"
              "  classes the classes, methods and constants the plugins registered\n\n"
              "xqv COMMAND --help describes a command. Options may stand before or after the\n"
@@ -479,6 +503,10 @@ Options parseCommandLine(const std::vector<std::string> &args) {
   if (o.command == Command::Draw) {
     if (o.output.empty()) throw usageError("xqv draw needs -o OUT.png");
     checkDrawOutput(o, reader.given("--format"));
+  }
+  if (o.command == Command::Images) {
+    if (o.json) o.list = true;
+    if (o.list == !o.output.empty()) throw usageError("xqv images needs one of --list, --json and -o PREFIX");
   }
   if (o.command == Command::Tree && !o.path.empty() && o.startPage)
     throw usageError("give only one of --path and --page");
