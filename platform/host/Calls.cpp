@@ -5,6 +5,7 @@
 
 #include "Dispatch.h"
 #include "HostState.h"
+#include "IntegerConversion.h"
 
 namespace host {
 namespace {
@@ -25,24 +26,46 @@ bool isInstanceOf(const Value &v, const Param &p) {
   return true;
 }
 
-// Whether an argument can be passed where a parameter of this declaration stands.
-bool fits(const Param &p, const Arg &a) {
-  if (p.byRef) {
-    if (!a.var()) return false;
-    const Type &t = a.var()->type();
-    return t.kind == p.type.kind && (t.kind != Kind::Object || sameName(t.className, p.type.className));
-  }
-  if (a.var()) return false;
+// How well an argument fits where a parameter of this declaration stands:
+// kNoFit, kExact (its own type), or kLoose (an Integer for a Double, a plain
+// nil for a String or an object).
+constexpr int kNoFit = -1, kExact = 0, kLoose = 1;
+
+bool sameType(const Type &a, const Type &b) {
+  return a.kind == b.kind && (a.kind != Kind::Object || sameName(a.className, b.className));
+}
+
+int fitOf(const Param &p, const Arg &a) {
+  // A variable, or a typed nil, only where its own type is declared.
+  if (p.byRef) return a.var() && sameType(a.var()->type(), p.type) ? kExact : kNoFit;
+  if (a.var()) return kNoFit;
+  if (const Type *t = a.nilType()) return sameType(*t, p.type) ? kExact : kNoFit;
   const Value &v = a.value();
   switch (p.type.kind) {
-    case Kind::Integer: return v.kind() == Kind::Integer;
-    case Kind::Boolean: return v.kind() == Kind::Boolean;
-    case Kind::Double: return v.kind() == Kind::Double || v.kind() == Kind::Integer;
-    case Kind::String: return v.kind() == Kind::String || v.kind() == Kind::Nil;
-    case Kind::Object: return v.kind() == Kind::Nil || isInstanceOf(v, p);
-    case Kind::Nil: return false;
+    case Kind::Integer: return v.kind() == Kind::Integer ? kExact : kNoFit;
+    case Kind::Boolean: return v.kind() == Kind::Boolean ? kExact : kNoFit;
+    case Kind::Double: return v.kind() == Kind::Double ? kExact : v.kind() == Kind::Integer ? kLoose : kNoFit;
+    case Kind::String: return v.kind() == Kind::String ? kExact : v.kind() == Kind::Nil ? kLoose : kNoFit;
+    case Kind::Object:
+      if (v.kind() == Kind::Nil || (v.kind() == Kind::Object && v.isNil())) return kLoose;
+      return isInstanceOf(v, p) ? kExact : kNoFit;
+    case Kind::Nil: return kNoFit;
   }
-  return false;
+  return kNoFit;
+}
+
+bool fits(const Param &p, const Arg &a) { return fitOf(p, a) != kNoFit; }
+
+// How well a declaration takes the arguments: the number of loose fits, or kNoFit.
+int fitOf(const Declaration &d, Args args) {
+  if (d.params.size() != args.size()) return kNoFit;
+  int loose = 0;
+  for (size_t k = 0; k < args.size(); ++k) {
+    const int f = fitOf(d.params[k], args[k]);
+    if (f == kNoFit) return kNoFit;
+    loose += f;
+  }
+  return loose;
 }
 
 Slot slotFor(const Param &p, const Arg &a) {
@@ -87,6 +110,11 @@ std::string describeArgs(Args args) {
   return "(" + s + ")";
 }
 
+// CLASS.NAME, or NAME for a global method, as messages name a call.
+std::string qualifiedName(const ClassInfo *cls, std::string_view name) {
+  return (cls ? cls->name + "." : std::string()) + std::string(name);
+}
+
 [[noreturn]] __attribute__((noinline)) void notAnObject(const Value &self, std::string_view member) {
   if (self.kind() != Kind::Object) throw Error("'" + std::string(member) + "' of a " + self.describe() + ", not an object");
   throw Error("'" + std::string(member) + "' of a nil object");
@@ -107,12 +135,12 @@ const MemberIndex::Member *memberOf(ClassInfo &c, std::string_view name) {
 
 Value callNamed(const Value *self, ClassInfo *cls, const MemberIndex::Member *named, std::string_view name, Args args) {
   const std::vector<Method> &methods = cls ? cls->methods : state().globals;
-  const Method *m = pickOverload(methods, named, args);
+  const Method *m = pickOverload(methods, named, args, cls);
   if (!m) {
     std::string known;
     if (named)
       for (uint32_t i : named->methods) known += "\n  " + methods[i].decl.text;
-    throw NoMatch("no " + (cls ? cls->name + "." : std::string()) + std::string(name) + describeArgs(args) +
+    throw NoMatch("no " + qualifiedName(cls, name) + describeArgs(args) +
                   (known.empty() ? "" : "; declared:" + known));
   }
   if (m->native) {
@@ -155,16 +183,43 @@ Value readProperty(const Value &self, ClassInfo &c, const Property &p) {
 
 }  // namespace
 
-const Method *pickOverload(const std::vector<Method> &methods, const MemberIndex::Member *named, Args args) {
+const Method *pickOverload(const std::vector<Method> &methods, const MemberIndex::Member *named, Args args,
+                           const ClassInfo *cls) {
   if (!named) return nullptr;
+  const Method *best = nullptr;
+  int bestFit = kNoFit;
+  bool tied = false;
   for (uint32_t i : named->methods) {
     const Method &m = methods[i];
-    if (m.decl.params.size() != args.size()) continue;
-    bool ok = true;
-    for (size_t k = 0; ok && k < args.size(); ++k) ok = fits(m.decl.params[k], args[k]);
-    if (ok) return &m;
+    const int f = fitOf(m.decl, args);
+    if (f == kNoFit) continue;
+    // Declarations of one name differ in some parameter's type, so no other takes the arguments exactly.
+    if (f == kExact) return &m;
+    if (!best || f < bestFit) {
+      best = &m;
+      bestFit = f;
+      tied = false;
+    } else if (f == bestFit) {
+      tied = true;
+    }
   }
-  return nullptr;
+  if (tied) {
+    std::vector<std::string> candidates;
+    for (uint32_t i : named->methods)
+      if (fitOf(methods[i].decl, args) == bestFit) candidates.push_back(methods[i].decl.text);
+    // The name as declared, however the call spelt it.
+    throw Error(ambiguousCall(qualifiedName(cls, best->decl.name), candidates));
+  }
+  return best;
+}
+
+std::string ambiguousCall(std::string_view call, const std::vector<std::string> &candidates) {
+  std::string s = "ambiguous call to " + std::string(call) + ": could be ";
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    if (i > 0) s += i + 1 == candidates.size() ? " or " : ", ";
+    s += candidates[i];
+  }
+  return s;
 }
 
 Value callMethod(const Value *self, ClassInfo *cls, std::string_view name, Args args) {
@@ -250,10 +305,7 @@ int32_t Value::otherToInt() const {
   switch (kind_) {
     case Kind::Integer: return i_;
     case Kind::Boolean: return b_ ? 1 : 0;
-    case Kind::Double:  // toward zero, the nearest end past the range, NaN the lowest
-      if (!(d_ >= -2147483648.0)) return INT32_MIN;
-      if (d_ >= 2147483647.0) return INT32_MAX;
-      return static_cast<int32_t>(d_);
+    case Kind::Double: return xqv::integerTowardZero(d_);
     default: throw Error("an Integer wanted, " + describe() + " found");
   }
 }
@@ -344,7 +396,7 @@ void Value::set(std::string_view property, const Arg &arg) const {
       }
     throw Error(c.name + " has no property " + std::string(property));
   }
-  Param asParam{p->name, p->type, false};
+  Param asParam{{p->name, p->type, false}};
   if (!fits(asParam, arg)) throw Error(c.name + "." + p->name + " takes " + p->type.name() + ", not " +
                                        arg.value().describe());
   const Value &v = arg.value();
@@ -403,7 +455,7 @@ Value Var::value() const {
 }
 
 void Var::set(const Value &v) {
-  Param asParam{"", *type_, false};
+  Param asParam{{"", *type_, false}};
   if (!fits(asParam, Arg(v))) throw Error("a " + type_->name() + " variable cannot hold " + v.describe());
   switch (type_->kind) {
     case Kind::Integer: storage_.i = v.toInt(); return;
@@ -420,6 +472,14 @@ void Var::set(const Value &v) {
       }
     }
   }
+}
+
+Arg Arg::nilOf(std::string_view typeName) {
+  Arg a(nullptr);
+  a.nilType_ = &internedType(typeName);
+  if (a.nilType_->kind != Kind::String && a.nilType_->kind != Kind::Object)
+    throw Error("Nil is no " + a.nilType_->name() + ": only a String or an object can be nil");
+  return a;
 }
 
 Arg::Arg(const char *text) : value_(Host::current().string(text)) {}

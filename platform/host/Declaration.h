@@ -13,11 +13,7 @@
 
 namespace host {
 
-struct Param {
-  std::string name;
-  Type type;
-  bool byRef = false;
-  bool assigns = false;  // the value of `x.Name(args) = value`
+struct Param : ParameterDeclaration {
   // The class an object parameter names, once an argument of it was seen:
   // classes are then told apart by identity instead of by name.
   mutable const void *knownClass = nullptr;
@@ -28,11 +24,6 @@ struct Declaration {
   std::string name;
   std::vector<Param> params;
   Type result;  // Kind::Nil for none
-};
-
-struct Constant {
-  std::string name;
-  int32_t value = 0;
 };
 
 // Throw Error naming the text, the column and what was expected.

@@ -188,7 +188,7 @@ void *PluginNewInstance(const char *className) noexcept {
     s.note([&] { return std::string("PluginNewInstance(") + (className ? className : "null") + ")"; });
     if (!className || s.failing("PluginNewInstance")) return nullptr;
     if (!s.nilClasses.empty() && s.nilClasses.count(lower(className))) return nullptr;
-    ClassInfo *c = s.findClass(className);
+    ClassInfo *c = s.classForNewInstance(className);
     return c ? s.newInstance(*c) : nullptr;
   });
 }

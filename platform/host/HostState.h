@@ -69,6 +69,9 @@ struct ClassInfo {
   std::function<void(void *native)> freeNative;
   int64_t live = 0;
   MemberIndex index;  // properties and methods by name
+  // Host code's copies of the declarations, the last one current; earlier ones
+  // stay for the references handed out (ClassDeclarations.cpp).
+  std::vector<std::unique_ptr<ClassDeclarations>> declared;
 };
 
 class HostState {
@@ -81,8 +84,20 @@ class HostState {
   NameTable classNames;
   std::vector<ClassInfo *> namedClasses;  // by number
   size_t classesNamed = 0;                // classes given a number so far
+  // findClass for PluginNewInstance, which plugins call with one of a few
+  // literal names for every instance they make: the classes those names
+  // found last, by the address of the name and checked against its bytes.
+  ClassInfo *classForNewInstance(const char *name);
+  struct RecentClass {
+    const char *address = nullptr;
+    std::string name;
+    ClassInfo *cls = nullptr;
+  };
+  RecentClass recentClasses[8];
+  size_t nextRecentClass = 0;
   std::vector<Method> globals;
   MemberIndex globalIndex;
+  std::vector<std::unique_ptr<ClassDeclarations>> globalsDeclared;  // as ClassInfo::declared
 
   // Instances and strings
   // Null when memory is short; native (the instance's from then on) is freed then.
@@ -144,9 +159,17 @@ void registerHostClasses(HostState &s);
 void *entryPoint(std::string_view name);  // null for an unknown name
 EntryResolver hostResolver();
 
+// Host code's copy of a class's, or the global methods', declarations
+// (ClassDeclarations.cpp): made once, and again after members were added.
+const ClassDeclarations &declarationsOf(ClassInfo &c);
+const ClassDeclarations &globalDeclarationsOf(HostState &s);
+
 // Calls: a method of cls (with self) or a global method (cls and self null).
 Value callMethod(const Value *self, ClassInfo *cls, std::string_view name, Args args);
-// The first overload of that name in methods that takes args, or null.
-const Method *pickOverload(const std::vector<Method> &methods, const MemberIndex::Member *named, Args args);
+// The overload of that name in methods (cls's, or the globals for null) that
+// takes args best, or null when none takes them; throws Error naming them
+// when several take them equally well.
+const Method *pickOverload(const std::vector<Method> &methods, const MemberIndex::Member *named, Args args,
+                           const ClassInfo *cls);
 
 }  // namespace host

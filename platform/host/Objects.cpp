@@ -26,6 +26,22 @@ ClassInfo *HostState::findClass(std::string_view name) {
   return n == NameTable::kNone ? nullptr : namedClasses[static_cast<size_t>(n)];
 }
 
+ClassInfo *HostState::classForNewInstance(const char *name) {
+  // Classes are only ever added, and a name finds the first class of that
+  // name: what a name found stays its class.
+  for (const RecentClass &recent : recentClasses)
+    if (recent.address == name && std::strcmp(recent.name.c_str(), name) == 0) return recent.cls;
+  ClassInfo *cls = findClass(name);
+  if (cls) {
+    RecentClass &slot = recentClasses[nextRecentClass];
+    nextRecentClass = (nextRecentClass + 1) % (sizeof recentClasses / sizeof recentClasses[0]);
+    slot.name = name;
+    slot.address = name;
+    slot.cls = cls;
+  }
+  return cls;
+}
+
 ClassInfo &HostState::addClass(const std::string &name) {
   classes.push_back(std::make_unique<ClassInfo>());
   classes.back()->name = name;

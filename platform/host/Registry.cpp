@@ -1,5 +1,6 @@
-// The registry as host code lists it: copies of what registration recorded,
-// so a listing can never disagree with what calls are dispatched by.
+// The registry as host code lists it, from the same copy of the parsed
+// declarations that Host::declarations gives, so a listing can never
+// disagree with what calls are dispatched by.
 #include "HostState.h"
 
 namespace host {
@@ -7,12 +8,14 @@ namespace host {
 std::vector<ClassDescription> Host::classes() const {
   std::vector<ClassDescription> out;
   for (const std::unique_ptr<ClassInfo> &c : state_->classes) {
+    const ClassDeclarations &declared = declarationsOf(*c);
     ClassDescription d;
-    d.name = c->name;
-    d.hostClass = c->record == nullptr;
-    for (const Property &p : c->properties) d.properties.push_back({p.name, p.type.name(), p.getter != 0, p.setter != 0});
-    for (const Method &m : c->methods) d.methods.push_back({m.decl.text, m.native == nullptr});
-    for (const Constant &k : c->constants) d.constants.push_back({k.name, k.value});
+    d.name = declared.name;
+    d.hostClass = declared.hostClass;
+    for (const PropertyDeclaration &p : declared.properties)
+      d.properties.push_back({p.name, p.type.name(), p.readable, p.writable});
+    for (const MethodDeclaration &m : declared.methods) d.methods.push_back({m.text, m.fromPlugin});
+    d.constants = declared.constants;
     out.push_back(std::move(d));
   }
   return out;
@@ -20,7 +23,7 @@ std::vector<ClassDescription> Host::classes() const {
 
 std::vector<std::string> Host::globalMethods() const {
   std::vector<std::string> out;
-  for (const Method &m : state_->globals) out.push_back(m.decl.text);
+  for (const MethodDeclaration &m : globalDeclarationsOf(*state_).methods) out.push_back(m.text);
   return out;
 }
 

@@ -1,6 +1,6 @@
 // Members found through the classes' indexes and through kept method
 // references answer exactly as a search of the class in declaration order
-// would: first fitting overload, names folded, the same errors, and members
+// would: the best fitting overload, names folded, the same errors, and members
 // added after the index or the reference was made found too.
 #include <functional>
 #include <string>
@@ -55,28 +55,54 @@ TEST(HostNameTable, FoldsAsciiLettersOnlyAndKeepsTheFirstSpelling) {
   for (int i = 0; i < 500; ++i) EXPECT_EQ(names.find("NAME" + std::to_string(i)), i + 2) << i;
 }
 
-TEST_F(MemberLookup, TheFirstFittingOverloadInDeclarationOrderIsCalled) {
-  addPick("Pick(i as integer) as integer", 1);
+TEST_F(MemberLookup, TheOverloadThatTakesTheArgumentsBestIsCalledAndATieIsAnError) {
+  // The Double overload first: an Integer fits it too, but the Integer one exactly.
   addPick("Pick(d as double) as integer", 2);
+  addPick("Pick(i as integer) as integer", 1);
   addPick("Pick(s as string) as integer", 3);
   addPick("Pick(p as Probe) as integer", 4);
+  addPick("Pick(f as FolderItem) as integer", 5);
+  addPick("Pick(n as integer, p as Probe) as integer", 6);
+  addPick("Pick(n as double, s as string) as integer", 7);
   Value p = host.newObject("Probe", {3});
   const host::MethodRef pick = host.method("Probe", "pick");
   struct Case {
     const char *what;
     std::vector<Arg> args;
     int expected;
+    const char *candidates;  // when ambiguous
   } cases[] = {
-      {"an Integer, which a Double parameter takes too", {5}, 1},
-      {"a Double", {2.5}, 2},
-      {"a String", {"x"}, 3},
-      {"Nil, which a String parameter takes first", {nullptr}, 3},
-      {"a Probe", {p}, 4},
+      {"an Integer, which the Double parameter declared first takes too", {5}, 1, nullptr},
+      {"a Double", {2.5}, 2, nullptr},
+      {"a String", {"x"}, 3, nullptr},
+      {"a nil String", {Value::adoptString(nullptr)}, 3, nullptr},
+      {"Nil as a String", {Arg::nilOf("string")}, 3, nullptr},
+      {"Nil as a Probe", {Arg::nilOf("PROBE")}, 4, nullptr},
+      {"a Probe", {p}, 4, nullptr},
+      {"Nil as a FolderItem", {Arg::nilOf("FolderItem")}, 5, nullptr},
+      {"an Integer and Nil: the Integer decides", {1, nullptr}, 6, nullptr},
+      {"a Double and Nil", {1.5, nullptr}, 7, nullptr},
+      {"Nil", {nullptr}, 0,
+       "Pick(s as string) as integer, Pick(p as Probe) as integer or Pick(f as FolderItem) as integer"},
+      {"a nil object, which no String parameter takes", {Value::adoptObject(nullptr)}, 0,
+       "Pick(p as Probe) as integer or Pick(f as FolderItem) as integer"},
   };
-  for (const Case &c : cases) {
-    EXPECT_EQ(p.call("Pick", c.args).toInt(), c.expected) << c.what;
-    EXPECT_EQ(pick.call(p, c.args).toInt(), c.expected) << c.what << ", through a kept reference";
-  }
+  for (const Case &c : cases)
+    for (int kept = 0; kept < 2; ++kept) {
+      const std::string what = std::string(c.what) + (kept ? ", through a kept reference" : "");
+      try {
+        const Value answer = kept ? pick.call(p, c.args) : p.call("Pick", c.args);
+        EXPECT_EQ(c.candidates, nullptr) << what << ": no error";
+        EXPECT_EQ(answer.toInt(), c.expected) << what;
+      } catch (const host::NoMatch &e) {
+        ADD_FAILURE() << what << ": a refusal: " << e.what();
+      } catch (const host::Error &e) {
+        // The name as declared, however the call spelt it.
+        ASSERT_NE(c.candidates, nullptr) << what << ": " << e.what();
+        EXPECT_EQ(e.what(), std::string("ambiguous call to Probe.Pick: could be ") + c.candidates) << what;
+      }
+    }
+  EXPECT_THROW(Arg::nilOf("Integer"), host::Error) << "a scalar is never nil";
 }
 
 TEST_F(MemberLookup, AKeptReferenceAnswersAsACallByName) {

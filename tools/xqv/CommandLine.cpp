@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cerrno>
 #include <cstddef>
+#include <cstdio>
+#include <cstring>
 #include <set>
 
 #include "ExitCode.h"
@@ -17,6 +20,8 @@ const char *const kVersion = "1.1.0";
 
 const char *const kCommonOptions =
     "  --password PW   the user or owner password of an encrypted document\n"
+    "  --password-file FILE  the password as the first line of FILE (- for\n"
+    "                  standard input), kept off the command line\n"
     "  --plugins DIR   load XQVPDF.so and XQVSiblings.so from DIR (default: the\n"
     "                  Plugins folder beside the xqv program)\n"
     "  --accounting    print the host's live object and string counts at exit\n"
@@ -31,7 +36,10 @@ Failure usageError(const std::string &message) {
 }
 
 // The commands an option belongs to, as bits.
-enum : unsigned { kInfo = 1, kTree = 2, kDraw = 4, kStream = 8, kRun = 16, kClasses = 32, kPdfCommands = 15, kEvery = 63 };
+enum : unsigned {
+  kInfo = 1, kTree = 2, kDraw = 4, kStream = 8, kRun = 16, kClasses = 32, kImages = 64,
+  kPdfCommands = kInfo | kTree | kDraw | kStream | kImages, kEvery = 127
+};
 
 struct OptionSpec {
   const char *name;
@@ -48,16 +56,17 @@ const OptionSpec kOptions[] = {
     {"--accounting", nullptr, false, kEvery},
     {"--plugins", nullptr, true, kEvery},
     {"--password", nullptr, true, kPdfCommands},
-    {"--json", nullptr, false, kInfo | kTree},
+    {"--password-file", nullptr, true, kPdfCommands},
+    {"--json", nullptr, false, kInfo | kTree | kImages},
     {"--depth", nullptr, true, kTree},
     {"--data", nullptr, false, kTree},
     {"--boxes", nullptr, false, kInfo},
-    {"--pages", nullptr, true, kInfo | kDraw},
+    {"--pages", nullptr, true, kInfo | kDraw | kImages},
     {"--page", nullptr, true, kTree | kDraw | kStream},
     {"--path", nullptr, true, kTree | kStream},
     {"--resource", nullptr, true, kStream},
     {"--info", nullptr, false, kStream},
-    {"--output", "-o", true, kDraw | kStream},
+    {"--output", "-o", true, kDraw | kStream | kImages},
     {"--width", nullptr, true, kDraw},
     {"--height", nullptr, true, kDraw},
     {"--dpi", nullptr, true, kDraw},
@@ -65,6 +74,7 @@ const OptionSpec kOptions[] = {
     {"--quality", nullptr, true, kDraw},
     {"--box", nullptr, true, kDraw},
     {"--host", nullptr, false, kClasses},
+    {"--list", nullptr, false, kImages},
 };
 
 const OptionSpec *optionNamed(const std::string &name) {
@@ -81,6 +91,7 @@ unsigned commandBit(Command c) {
     case Command::Stream: return kStream;
     case Command::Run: return kRun;
     case Command::Classes: return kClasses;
+    case Command::Images: return kImages;
     case Command::None: break;
   }
   return 0;
@@ -93,6 +104,7 @@ Command commandNamed(const std::string &name) {
   if (name == "stream") return Command::Stream;
   if (name == "run") return Command::Run;
   if (name == "classes") return Command::Classes;
+  if (name == "images") return Command::Images;
   return Command::None;
 }
 
@@ -149,6 +161,30 @@ size_t commandIndex(const std::vector<std::string> &args) {
   return args.size();
 }
 
+// The first line of the file, without its line end, as qpdf's
+// --password-file reads it. A first line of a mebibyte is no password: it
+// ends the read, so that /dev/zero or a large file cannot take all memory.
+std::string passwordFromFile(const std::string &path) {
+  if (path.empty()) throw usageError("--password-file needs a file name (- for standard input)");
+  FILE *file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+  auto unreadable = [&](int error) {
+    return Failure(ExitCode::BadArguments, "cannot read the password file " + shown(path) + ": " + std::strerror(error));
+  };
+  if (!file) throw unreadable(errno);
+  constexpr size_t kLongest = 1 << 20;
+  std::string line;
+  int c;
+  while (line.size() <= kLongest && (c = std::getc(file)) != EOF && c != '\n') line.push_back(static_cast<char>(c));
+  const bool failed = std::ferror(file) != 0;
+  const int readError = errno;
+  if (file != stdin) std::fclose(file);
+  if (failed) throw unreadable(readError);
+  if (line.size() > kLongest)
+    throw Failure(ExitCode::BadArguments, "the password file " + shown(path) + " has a first line of over 1 MiB");
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
 class OptionReader {
  public:
   OptionReader(Options &o, const std::string &commandWord) : o_(o), word_(commandWord) {}
@@ -167,8 +203,9 @@ class OptionReader {
       o_.version = true;
     } else if (name == "--accounting") {
       o_.accounting = true;
-    } else if (name == "--password") {
-      o_.password = v;
+    } else if (name == "--password" || name == "--password-file") {
+      if (o_.password) throw usageError("give only one of --password and --password-file");
+      o_.password = name == "--password" ? v : passwordFromFile(v);
     } else if (name == "--plugins") {
       if (v.empty()) throw usageError("--plugins needs a folder");
       o_.pluginsDir = v;
@@ -199,6 +236,8 @@ class OptionReader {
       o_.resource = v;
     } else if (name == "--info") {
       o_.streamInfo = true;
+    } else if (name == "--list") {
+      o_.list = true;
     } else if (name == "--host") {
       o_.hostClasses = true;
     } else if (name == "--output") {
@@ -348,6 +387,21 @@ std::string usageText(Command command) {
                  "  --accounting    print the host's live object and string counts at exit\n"
                  "  --help          print this text\n"
                  "\nExample:\n  xqv run tools/basic/examples/info.rbs report.pdf\n");
+    case Command::Images:
+      return std::string(
+                 "usage: xqv images FILE.pdf [--pages RANGE] (--list | --json | -o PREFIX)\n"
+                 "Lists the images the pages draw, in the order they draw them, as pdfimages\n"
+                 "-list does: every use of an image (also inside forms) and every inline image,\n"
+                 "each followed by its soft mask or mask. Columns: page, num, type (image,\n"
+                 "smask, mask, stencil), width, height, color, comp, bpc, enc, interp, object ID\n"
+                 "(the image's resource name: the plugin gives no object numbers; [inline] for\n"
+                 "inline images), x-ppi, y-ppi, size (as stored) and ratio (size against the\n"
+                 "samples' size).\n\nOptions:\n"
+                 "  --pages RANGE   the pages to read: 1-3,7, 5- (to the end), all (default)\n"
+                 "  --list          print the table\n"
+                 "  --json          the same rows as one JSON document, with each image's path\n"
+                 "                  (as xqv tree and xqv stream --path name it)\n") +
+             kCommonOptions + "\nExample:\n  xqv images report.pdf --pages 1-3 --list\n\n" + kExitCodes;
     case Command::Classes:
       return std::string(
                  "usage: xqv classes [NAME] [--host]\n"
@@ -372,6 +426,7 @@ std::string usageText(Command command) {
              "  tree    the object tree, as text or JSON\n"
              "  draw    pages as PNG or JPEG images\n"
              "  stream  one stream's data, decoded\n"
+             "  images  the images the pages draw: listed, or written as files\n"
              "  run     a host-language program (xqv run PROGRAM.rbs [ARGS...])\n"
              "  classes the classes, methods and constants the plugins registered\n\n"
              "xqv COMMAND --help describes a command. Options may stand before or after the\n"
@@ -448,6 +503,10 @@ Options parseCommandLine(const std::vector<std::string> &args) {
   if (o.command == Command::Draw) {
     if (o.output.empty()) throw usageError("xqv draw needs -o OUT.png");
     checkDrawOutput(o, reader.given("--format"));
+  }
+  if (o.command == Command::Images) {
+    if (o.json) o.list = true;
+    if (o.list == !o.output.empty()) throw usageError("xqv images needs one of --list, --json and -o PREFIX");
   }
   if (o.command == Command::Tree && !o.path.empty() && o.startPage)
     throw usageError("give only one of --path and --page");

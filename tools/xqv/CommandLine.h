@@ -12,7 +12,7 @@
 
 namespace xqv_tool {
 
-enum class Command { None, Info, Tree, Draw, Stream, Run, Classes };
+enum class Command { None, Info, Tree, Draw, Stream, Run, Classes, Images };
 
 enum class ImageFormat { Png, Jpeg };
 enum class DrawnBox { Media, Crop };
@@ -26,8 +26,11 @@ struct Options {
   std::optional<std::string> password;
   std::string pluginsDir;   // empty: the Plugins folder beside the program
 
-  // tree and info
+  // tree, info and images
   bool json = false;
+
+  // images: list them (with --json too) rather than write them
+  bool list = false;
 
   // tree
   bool data = false;
@@ -39,7 +42,7 @@ struct Options {
   std::string resource;
   bool streamInfo = false;  // --info: describe the stream on standard output
 
-  // info and draw
+  // info, draw and images
   std::vector<PageRange> pages;  // empty: info every page, draw page 1
   bool boxes = false;            // info: every selected page's boxes
 
@@ -49,7 +52,7 @@ struct Options {
   // run: the program is `file`, and everything after it is the program's
   std::vector<std::string> programArgs;
 
-  // draw and stream
+  // draw, stream and images (images: the files' prefix)
   std::string output;  // "-": standard output
   OutputPattern outputPattern;
 

@@ -12,5 +12,6 @@ void runTree(host::Host &host, const Options &options);
 void runDraw(host::Host &host, const Options &options);
 void runStream(host::Host &host, const Options &options);
 void runClasses(host::Host &host, const Options &options);
+void runImages(host::Host &host, const Options &options);
 
 }  // namespace xqv_tool

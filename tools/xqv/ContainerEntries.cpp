@@ -44,17 +44,28 @@ ContainerEntries::~ContainerEntries() {
 }
 
 host::Value ContainerEntries::entry(int32_t i, NodeLabel &label) const {
+  this->label(i, label);
+  return value(i);
+}
+
+host::Value ContainerEntries::value(int32_t i) const {
   if (isArray_) {
-    label.kind = NodeLabel::Kind::Index;
-    label.index = i;
-    label.text.clear();
     host::Var item("CGPDFObjectXQV");
     calls_->array.objectValue.call(source_, {static_cast<int>(i), item});
     return item.value();
   }
+  return calls_->list.value.call(source_, {static_cast<int>(i)});
+}
+
+void ContainerEntries::label(int32_t i, NodeLabel &label) const {
+  if (isArray_) {
+    label.kind = NodeLabel::Kind::Index;
+    label.index = i;
+    label.text.clear();
+    return;
+  }
   label.kind = NodeLabel::Kind::Key;
   label.text = calls_->list.key.call(source_, {static_cast<int>(i)}).bytes();
-  return calls_->list.value.call(source_, {static_cast<int>(i)});
 }
 
 }  // namespace xqv_tool

@@ -23,6 +23,12 @@ class ContainerEntries {
   int32_t count() const { return count_; }
   // Entry i's CGPDFObjectXQV (new; nil for a missing one); sets its label.
   host::Value entry(int32_t i, NodeLabel &label) const;
+  // The two halves of entry(), for a caller that needs the label of only some entries.
+  host::Value value(int32_t i) const;
+  void label(int32_t i, NodeLabel &label) const;
+  bool isArray() const { return isArray_; }
+  // The array itself (borrowed), for an array only.
+  const host::Value &array() const { return source_; }
   // The stream's dictionary, for a stream (borrowed; nil otherwise).
   const host::Value &streamDictionary() const { return dictionary_; }
 

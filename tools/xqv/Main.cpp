@@ -35,6 +35,7 @@ int run(host::Host &host, const Options &options) {
     case Command::Draw: runDraw(host, options); break;
     case Command::Stream: runStream(host, options); break;
     case Command::Classes: runClasses(host, options); break;
+    case Command::Images: runImages(host, options); break;
     case Command::Run: return basic::run(host, options.file, options.programArgs, std::cout, std::cerr);
     case Command::None: break;
   }

@@ -1,5 +1,6 @@
 #include "ObjectTree.h"
 
+#include <cmath>
 #include <deque>
 #include <utility>
 #include <vector>
@@ -37,8 +38,8 @@ NodeValue typed(const host::Value &object, const host::MethodRef &getter, const 
 
 // The format a stream's data is given in, from its last filter: what the data
 // getter would report, without decoding anything.
-int32_t formatByFilter(const PdfCalls &calls, const host::Value &dictionary) {
-  if (dictionary.isNil()) return 0;
+StreamFormat formatByFilter(const PdfCalls &calls, const host::Value &dictionary) {
+  if (dictionary.isNil()) return StreamFormat::Raw;
   std::string last;
   host::Var name("String");
   if (calls.dictionary.nameValue.call(dictionary, {"Filter", name}).toBool()) {
@@ -51,9 +52,9 @@ int32_t formatByFilter(const PdfCalls &calls, const host::Value &dictionary) {
       if (count > 0 && calls.array.nameValue.call(array.value(), {count - 1, item}).toBool()) last = item.value().bytes();
     }
   }
-  if (last == "DCTDecode" || last == "DCT") return 1;
-  if (last == "JPXDecode") return 2;
-  return 0;
+  if (last == "DCTDecode" || last == "DCT") return StreamFormat::Jpeg;
+  if (last == "JPXDecode") return StreamFormat::Jpeg2000;
+  return StreamFormat::Raw;
 }
 
 // A container's type and wrapper by the getter of its type (a type code read already).
@@ -76,18 +77,121 @@ void readContainer(const PdfCalls &calls, const host::Value &container, const Co
   if (limits.streamData) {
     host::Var format("Integer");
     node.bytes = calls.stream.data.call(container, {format}).bytes();
-    node.format = format.value().toInt();
+    node.format = calls.formatOfCode(format.value().toInt());
     node.hasData = true;
   } else {
     node.format = formatByFilter(calls, entries.streamDictionary());
   }
 }
 
-// A CGPDFObjectXQV's type when it is a container, with its wrapper; the
-// placement needs nothing of scalars, so none is read.
-NodeType containerOf(const PdfCalls &calls, const host::Value &object, host::Value &container) {
+// A CGPDFObjectXQV's type, with a container's wrapper; no scalar's value is
+// read, as the placement needs none.
+NodeType typeOf(const PdfCalls &calls, const host::Value &object, host::Value &container) {
   if (object.isNil()) return NodeType::Null;
-  return containerValue(calls, object, calls.typeOfCode(calls.object.type.call(object).toInt()), container).type;
+  const NodeType type = calls.typeOfCode(calls.object.type.call(object).toInt());
+  return isContainer(type) ? containerValue(calls, object, type, container).type : type;
+}
+
+// Item i of an array read by the array's getter of type `as`, when the item
+// is of that type; false to read it the general way. Arrays mostly hold
+// items of one type (numbers, names, references to dictionaries), and so
+// most items take one call here, where the general way makes an object
+// wrapper and asks its type first. Without `values`, a string's contents
+// are not read.
+bool readItemAs(const PdfCalls &calls, const host::Value &array, int32_t i, NodeType as, bool values, NodeValue &node,
+                host::Value &container) {
+  const PdfCalls::Array &a = calls.array;
+  switch (as) {
+    case NodeType::Boolean: {
+      host::Var v("Boolean");
+      if (!a.booleanValue.call(array, {static_cast<int>(i), v}).toBool()) return false;
+      node.boolean = v.value().toBool();
+      break;
+    }
+    case NodeType::Integer:
+    case NodeType::Real: {
+      host::Var v("Integer");
+      if (a.integerValue.call(array, {static_cast<int>(i), v}).toBool()) {
+        node.type = NodeType::Integer;
+        node.number = v.value().toInt();
+        return true;
+      }
+      if (as == NodeType::Integer) return false;
+      // The number getter also answers for an integer wider than 32 bits,
+      // whose single-precision value is at least 2^31: only below that is
+      // the item surely a real.
+      host::Var d("Double");
+      if (!a.singleValue.call(array, {static_cast<int>(i), d}).toBool()) return false;
+      const double number = d.value().toDouble();
+      if (!(std::fabs(number) < 2147483648.0)) return false;
+      node.number = number;
+      break;
+    }
+    case NodeType::Name: {
+      host::Var v("String");
+      if (!a.nameValue.call(array, {static_cast<int>(i), v}).toBool()) return false;
+      node.name = v.value().bytes();
+      break;
+    }
+    case NodeType::String: {
+      host::Var v("CGPDFStringXQV");
+      if (!a.stringValue.call(array, {static_cast<int>(i), v}).toBool()) return false;
+      if (values) readString(calls, v.value(), node);
+      break;
+    }
+    case NodeType::Array:
+    case NodeType::Dictionary:
+    case NodeType::Stream: {
+      const host::MethodRef &getter = as == NodeType::Array        ? a.arrayValue
+                                      : as == NodeType::Dictionary ? a.dictionaryValue
+                                                                   : a.streamValue;
+      host::Var v(as == NodeType::Array ? "CGPDFArrayXQV" : as == NodeType::Dictionary ? "CGPDFDictionaryXQV" : "CGPDFStreamXQV");
+      if (!getter.call(array, {static_cast<int>(i), v}).toBool() || v.value().isNil()) return false;
+      container = v.value();
+      break;
+    }
+    default: return false;
+  }
+  node.type = as;
+  return true;
+}
+
+// What readEntry found besides the node.
+struct EntryRead {
+  host::Value container;     // a container's wrapper, unless `known`
+  host::Value object;        // the entry's CGPDFObjectXQV, when it was read as one
+  int32_t objectHandle = 0;  // and that object's Handle
+  int32_t known = TreePlacement::kNone;  // the record the object was noted with
+};
+
+// An array's first item is tried as a number, the type most arrays hold.
+constexpr NodeType kFirstItemGuess = NodeType::Real;
+
+// Entry i of a container: with `values` as readObject reads it, without
+// only its type and a container's wrapper. `same` is the type of the
+// array's item read before, and becomes this one's. An entry whose object
+// the placement has noted is not read: the node has only its type.
+NodeValue readEntry(const PdfCalls &calls, const ContainerEntries &entries, int32_t i, NodeType &same, bool values,
+                    const TreePlacement &placement, EntryRead &read) {
+  NodeValue node;
+  if (entries.isArray() && readItemAs(calls, entries.array(), i, same, values, node, read.container)) return node;
+  read.object = entries.value(i);
+  if (!read.object.isNil()) {
+    read.objectHandle = calls.object.handle.call(read.object).toInt();
+    read.known = placement.findByObject(read.objectHandle);
+    if (read.known != TreePlacement::kNone) {
+      node.type = placement.type(read.known);
+      same = node.type;
+      return node;
+    }
+  }
+  if (values) {
+    node = readObject(calls, read.object, read.container);
+  } else {
+    node.type = typeOf(calls, read.object, read.container);
+  }
+  same = node.type;
+  return node;
 }
 
 bool shownInFull(const TreeLimits &limits, int level) { return limits.depth < 0 || level < limits.depth; }
@@ -117,12 +221,19 @@ void placeAll(const PdfCalls &calls, const std::vector<TreeRoot> &roots, const T
     queue.pop_front();
     const ContainerEntries entries(calls, at.container, at.type);
     const bool full = shownInFull(limits, at.level + 1);
+    NodeType same = kFirstItemGuess;
     for (int32_t i = 0; i < entries.count(); ++i) {
-      host::Value container;
-      const NodeType type = containerOf(calls, entries.entry(i, label), container);
-      if (!isContainer(type)) continue;
+      EntryRead read;
+      const NodeType type = readEntry(calls, entries, i, same, false, placement, read).type;
+      if (read.known != TreePlacement::kNone || !isContainer(type)) continue;
+      host::Value &container = read.container;
       const int32_t handle = calls.handle(type, container);
-      if (placement.find(type, handle) != TreePlacement::kNone) continue;
+      const int32_t found = placement.find(type, handle);
+      if (found != TreePlacement::kNone) {
+        if (read.objectHandle) placement.noteObject(read.objectHandle, found);  // met again: likely more often
+        continue;
+      }
+      entries.label(i, label);  // only a container placed here needs its key
       const int32_t component = label.kind == NodeLabel::Kind::Index ? placement.indexComponent(label.index)
                                                                      : placement.keyComponent(label.text);
       const int32_t id = placement.place(type, handle, at.id, component, full);
@@ -138,6 +249,7 @@ struct Frame {
   int32_t id;
   int32_t next;
   int level;
+  NodeType same;  // the type of the array item read last
 };
 
 class TreeWriter {
@@ -168,17 +280,22 @@ class TreeWriter {
       return;
     }
     if (!placement_.isAt(id, parent, component)) {
-      NodeValue ref;
-      ref.type = NodeType::Ref;
-      ref.refersTo = value.type;
-      ref.path = placement_.path(id);
-      sink_.node(label, ref, level);
+      ref_.type = NodeType::Ref;
+      ref_.refersTo = value.type;
+      CachedPath &cached = paths_[static_cast<uint32_t>(id) % kCachedPaths];
+      if (cached.id != id) {
+        cached.id = id;
+        cached.path.clear();
+        placement_.appendPath(id, cached.path);
+      }
+      ref_.path = cached.path;
+      sink_.node(label, ref_, level);
       return;
     }
     ContainerEntries entries(calls_, container, value.type);
     readContainer(calls_, container, entries, limits_, value);
     sink_.node(label, value, level);
-    stack_.push_back(Frame{std::move(value), std::move(entries), id, 0, level});
+    stack_.push_back(Frame{std::move(value), std::move(entries), id, 0, level, kFirstItemGuess});
   }
 
   void run() {
@@ -193,17 +310,27 @@ class TreeWriter {
         continue;
       }
       const int32_t i = top.next++;
-      host::Value container;
-      const NodeValue child = readObject(calls_, top.entries.entry(i, label), container);
+      EntryRead read;
+      top.entries.label(i, label);
+      NodeValue child = readEntry(calls_, top.entries, i, top.same, true, placement_, read);
       if (!isContainer(child.type)) {
         sink_.node(label, child, top.level + 1);
         continue;
       }
       const int32_t component = label.kind == NodeLabel::Kind::Index ? placement_.indexComponent(label.index)
                                                                      : placement_.keyComponent(label.text);
-      const int32_t id = placement_.find(child.type, calls_.handle(child.type, container));
       const int32_t parent = top.id, level = top.level + 1;
-      visit(label, child, container, id, parent, component, level);  // may grow the stack: top is stale
+      int32_t id = read.known;
+      if (id != TreePlacement::kNone && placement_.full(id) && placement_.isAt(id, parent, component)) {
+        child = readObject(calls_, read.object, read.container);  // its place: read in full after all
+        id = TreePlacement::kNone;
+      }
+      if (id == TreePlacement::kNone) {
+        id = placement_.find(child.type, calls_.handle(child.type, read.container));
+        if (read.objectHandle && id != TreePlacement::kNone && !placement_.isAt(id, parent, component))
+          placement_.noteObject(read.objectHandle, id);
+      }
+      visit(label, child, read.container, id, parent, component, level);  // may grow the stack: top is stale
     }
   }
 
@@ -212,6 +339,16 @@ class TreeWriter {
   TreePlacement &placement_;
   TreeSink &sink_;
   std::vector<Frame> stack_;
+  NodeValue ref_;  // every Ref written, its path's capacity kept
+  // The paths of the containers referred to last, by their record: a
+  // document refers to its fonts, its pages' parents and the like over
+  // and over.
+  static constexpr uint32_t kCachedPaths = 64;
+  struct CachedPath {
+    int32_t id = TreePlacement::kNone;
+    std::string path;
+  };
+  CachedPath paths_[kCachedPaths];
 };
 
 }  // namespace

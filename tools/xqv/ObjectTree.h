@@ -37,6 +37,10 @@ struct NodeLabel {
   int32_t index = 0;
 };
 
+// How a stream's data is given: every filter decoded, or the JPEG or JPEG 2000
+// file a last DCT or JPX filter leaves.
+enum class StreamFormat { Raw, Jpeg, Jpeg2000 };
+
 struct NodeValue {
   NodeType type = NodeType::Null;
   bool truncated = false;  // a container below the depth limit: nothing of it read
@@ -51,7 +55,7 @@ struct NodeValue {
   bool hasText = false;
 
   int32_t count = 0;     // Dictionary, Stream: entries; Array: items
-  int32_t format = 0;    // Stream: 0 raw, 1 JPEG, 2 JPEG 2000
+  StreamFormat format = StreamFormat::Raw;  // Stream
   bool hasData = false;  // Stream: bytes holds the data (length 0 also when it cannot be decoded)
 
   std::string path;            // Ref: where the object is shown

@@ -13,9 +13,6 @@ namespace xqv_tool {
 
 namespace {
 
-// The path as one line of an error message, whatever bytes it holds.
-std::string shown(const std::string &path) { return escapeForLine(displayUtf8(path), false); }
-
 // What the plugin answers nil for, said as what it is. The file is opened
 // without waiting (a plain open of a FIFO waits for a writer) and its kind is
 // read from the open file, so the answer is about the file the plugin then

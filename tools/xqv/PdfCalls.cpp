@@ -8,9 +8,10 @@ PdfCalls::PdfCalls() {
 
   const auto o = in("CGPDFObjectXQV");
   object = {o("Type"),       o("BooleanValue"), o("IntegerValue"),    o("SingleValue"), o("NameValue"),
-            o("StringValue"), o("ArrayValue"),  o("DictionaryValue"), o("StreamValue")};
+            o("StringValue"), o("ArrayValue"),  o("DictionaryValue"), o("StreamValue"), o("Handle")};
   const auto a = in("CGPDFArrayXQV");
-  array = {a("Count"), a("ObjectValue"), a("NameValue"), a("Handle")};
+  array = {a("Count"),        a("ObjectValue"), a("NameValue"),  a("Handle"),          a("BooleanValue"), a("IntegerValue"),
+           a("SingleValue"),  a("StringValue"), a("ArrayValue"), a("DictionaryValue"), a("StreamValue")};
   const auto d = in("CGPDFDictionaryXQV");
   dictionary = {d("List"), d("NameValue"), d("ArrayValue"), d("Handle")};
   const auto s = in("CGPDFStreamXQV");
@@ -38,6 +39,20 @@ PdfCalls::PdfCalls() {
       {"kCGPDFObjectTypeDictionary", NodeType::Dictionary}, {"kCGPDFObjectTypeStream", NodeType::Stream},
   };
   for (const auto &n : kNamed) codes_.emplace_back(h.constant("CGPDFObjectXQV", n.constant), n.type);
+  const struct {
+    const char *constant;
+    StreamFormat format;
+  } kFormats[] = {
+      {"CGPDFDataFormatJPEGEncoded", StreamFormat::Jpeg},
+      {"CGPDFDataFormatJPEG2000", StreamFormat::Jpeg2000},
+  };
+  for (const auto &f : kFormats) formats_.emplace_back(h.constant("CGPDFStreamXQV", f.constant), f.format);
+}
+
+StreamFormat PdfCalls::formatOfCode(int32_t code) const {
+  for (const auto &f : formats_)
+    if (f.first == code) return f.second;
+  return StreamFormat::Raw;
 }
 
 NodeType PdfCalls::typeOfCode(int32_t code) const {

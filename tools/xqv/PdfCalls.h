@@ -21,10 +21,11 @@ struct PdfCalls {
 
   struct Object {  // CGPDFObjectXQV
     host::MethodRef type, booleanValue, integerValue, singleValue, nameValue, stringValue;
-    host::MethodRef arrayValue, dictionaryValue, streamValue;
+    host::MethodRef arrayValue, dictionaryValue, streamValue, handle;
   } object;
   struct Array {  // CGPDFArrayXQV
     host::MethodRef count, objectValue, nameValue, handle;
+    host::MethodRef booleanValue, integerValue, singleValue, stringValue, arrayValue, dictionaryValue, streamValue;
   } array;
   struct Dictionary {  // CGPDFDictionaryXQV
     host::MethodRef list, nameValue, arrayValue, handle;
@@ -47,11 +48,14 @@ struct PdfCalls {
   // What a code of CGPDFObjectXQV.Type stands for, by the constants the
   // plugin registered with the class; Null for a code none of them has.
   NodeType typeOfCode(int32_t code) const;
+  // The same of the format code CGPDFStreamXQV.Data gives; Raw for one none of them has.
+  StreamFormat formatOfCode(int32_t code) const;
   // A dictionary's, array's or stream's Handle (`container` borrowed).
   int32_t handle(NodeType type, const host::Value &container) const;
 
  private:
   std::vector<std::pair<int32_t, NodeType>> codes_;
+  std::vector<std::pair<int32_t, StreamFormat>> formats_;
 };
 
 }  // namespace xqv_tool

@@ -7,19 +7,13 @@
 #include "ExitCode.h"
 #include "OpenDocument.h"
 #include "OutputFile.h"
+#include "PdfCalls.h"
+#include "TreeOutput.h"
 #include "TreeSelection.h"
 
 namespace xqv_tool {
 
 namespace {
-
-const char *formatName(int format) {
-  switch (format) {
-    case 1: return "jpeg";
-    case 2: return "jpeg2000";
-    default: return "raw";
-  }
-}
 
 // The stream dictionary's /Length: what the file holds before decoding.
 long long encodedLength(const host::Value &stream) {
@@ -91,7 +85,7 @@ void runStream(host::Host &host, const Options &options) {
     throw Failure(ExitCode::Failed, options.file + ": " + found.path + ": the stream's data cannot be decoded (" +
                                         std::to_string(stored) + " bytes stored); nothing written");
 
-  const std::string description = found.path + ": " + formatName(format.value().toInt()) + ", " +
+  const std::string description = found.path + ": " + formatName(PdfCalls().formatOfCode(format.value().toInt())) + ", " +
                                   std::to_string(data.size()) + (data.size() == 1 ? " byte" : " bytes");
   // --info puts the description on standard output, unless the data goes there.
   if (options.streamInfo && options.output != "-")

@@ -1,6 +1,7 @@
 #include "TextForms.h"
 
 #include <cctype>
+#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -48,10 +49,26 @@ void appendCodePoint(std::string &out, uint32_t cp) {
   }
 }
 
-std::string printed(const char *format, int precision, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, precision, value);
-  return text;
+// One byte of UTF-8 text inside a JSON string: quotes, backslashes and
+// control characters escaped, everything else as it is.
+void appendJsonCharacter(std::string &out, unsigned char c) {
+  switch (c) {
+    case '"': out += "\\\""; break;
+    case '\\': out += "\\\\"; break;
+    case '\n': out += "\\n"; break;
+    case '\r': out += "\\r"; break;
+    case '\t': out += "\\t"; break;
+    case '\b': out += "\\b"; break;
+    case '\f': out += "\\f"; break;
+    default:
+      if (c < 0x20) {
+        static const char kDigits[] = "0123456789abcdef";
+        const char escape[] = {'\\', 'u', '0', '0', kDigits[c >> 4], kDigits[c & 0xF]};
+        out.append(escape, sizeof escape);
+      } else {
+        out += static_cast<char>(c);
+      }
+  }
 }
 
 }  // namespace
@@ -59,17 +76,30 @@ std::string printed(const char *format, int precision, double value) {
 std::string formatNumber(double value) {
   if (!std::isfinite(value)) return value != value ? "nan" : value > 0 ? "inf" : "-inf";
   if (value == 0) return "0";  // and never "-0"
-  if (value == std::floor(value) && std::fabs(value) < 1e17) return printed("%.*f", 0, value);
-  // Quartz numbers are floats: their shortest form is at most 9 digits. A value
-  // that is no float gets the double's shortest form instead.
-  const bool isFloat = static_cast<double>(static_cast<float>(value)) == value;
-  const int most = isFloat ? 9 : 17;
-  for (int digits = 1; digits < most; ++digits) {
-    const std::string text = printed("%.*g", digits, value);
-    const double back = std::strtod(text.c_str(), nullptr);
-    if (isFloat ? static_cast<float>(back) == static_cast<float>(value) : back == value) return text;
+  char text[64];
+  // Integral values below 1e17 are exact in an int64, and their digits are
+  // what "%.0f" prints.
+  if (value == std::floor(value) && std::fabs(value) < 1e17)
+    return std::string(text, std::to_chars(text, text + sizeof text, static_cast<long long>(value)).ptr);
+  // Quartz numbers are floats: their shortest form is at most 9 digits. For
+  // them to_chars with a precision writes what "%.*g" does and from_chars
+  // reads what strtod does, without either's cost.
+  if (static_cast<double>(static_cast<float>(value)) == value) {
+    for (int digits = 1; digits < 9; ++digits) {
+      char *end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits).ptr;
+      double back = 0;
+      std::from_chars(text, end, back);
+      if (static_cast<float>(back) == static_cast<float>(value)) return std::string(text, end);
+    }
+    return std::string(text, std::to_chars(text, text + sizeof text, value, std::chars_format::general, 9).ptr);
   }
-  return printed("%.*g", most, value);
+  // A value that is no float gets the double's shortest form instead.
+  for (int digits = 1; digits < 17; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, value);
+    if (std::strtod(text, nullptr) == value) return text;
+  }
+  std::snprintf(text, sizeof text, "%.*g", 17, value);
+  return text;
 }
 
 std::string displayUtf8(const std::string &bytes) {
@@ -152,29 +182,50 @@ std::string base64Bytes(const std::string &bytes) {
   return out;
 }
 
-std::string jsonQuoted(const std::string &utf8) {
-  std::string out = "\"";
-  for (const char ch : utf8) {
-    const unsigned char c = static_cast<unsigned char>(ch);
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      default:
-        if (c < 0x20) {
-          char text[8];
-          std::snprintf(text, sizeof text, "\\u%04x", c);
-          out += text;
-        } else {
-          out += ch;
-        }
+void appendJsonText(std::string &out, const std::string &bytes) {
+  out += '"';
+  const size_t size = bytes.size();
+  for (size_t i = 0; i < size;) {
+    // Printable ASCII other than the quote and the backslash goes as it
+    // is: a run of it in one append.
+    size_t plain = i;
+    while (plain < size) {
+      const unsigned char p = static_cast<unsigned char>(bytes[plain]);
+      if (p < 0x20 || p >= 0x80 || p == '"' || p == '\\') break;
+      ++plain;
+    }
+    if (plain > i) {
+      out.append(bytes, i, plain - i);
+      i = plain;
+      continue;
+    }
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    if (c < 0x80) {
+      appendJsonCharacter(out, c);
+      ++i;
+      continue;
+    }
+    // Nothing at or above 0x80 is escaped: a valid sequence is kept, any
+    // other byte is its Latin-1 character, as displayUtf8 makes them.
+    const size_t length = utf8SequenceAt(bytes, i);
+    if (length) {
+      out.append(bytes, i, length);
+      i += length;
+    } else {
+      appendCodePoint(out, c);
+      ++i;
     }
   }
-  return out + "\"";
+  out += '"';
+}
+
+std::string jsonQuoted(const std::string &utf8) {
+  std::string out;
+  out.reserve(utf8.size() + 2);
+  out += '"';
+  for (const char ch : utf8) appendJsonCharacter(out, static_cast<unsigned char>(ch));
+  out += '"';
+  return out;
 }
 
 bool parseInteger(const std::string &text, long long min, long long max, long long &out) {

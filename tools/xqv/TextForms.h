@@ -21,8 +21,13 @@ std::string displayUtf8(const std::string &bytes);
 // quotes written as C escapes, for one-line display.
 std::string escapeForLine(const std::string &utf8, bool quoted);
 
+// A file name as messages show it: any bytes, on one line.
+inline std::string shown(const std::string &path) { return escapeForLine(displayUtf8(path), false); }
+
 // A JSON string of UTF-8 text (displayUtf8 makes any bytes so), quotes included.
 std::string jsonQuoted(const std::string &utf8);
+// jsonQuoted(displayUtf8(bytes)) appended to out, in one pass.
+void appendJsonText(std::string &out, const std::string &bytes);
 
 std::string hexBytes(const std::string &bytes);     // lower case, two digits a byte
 std::string base64Bytes(const std::string &bytes);  // RFC 4648, with padding

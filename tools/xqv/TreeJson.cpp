@@ -56,6 +56,23 @@ namespace xqv_tool {
 
 namespace {
 
+// What a node with a value begins with, up to the value.
+const char *valueOpening(NodeType type) {
+  switch (type) {
+    case NodeType::Null: return "{\"type\": \"null\", \"value\": ";
+    case NodeType::Boolean: return "{\"type\": \"boolean\", \"value\": ";
+    case NodeType::Integer: return "{\"type\": \"integer\", \"value\": ";
+    case NodeType::Real: return "{\"type\": \"real\", \"value\": ";
+    case NodeType::Name: return "{\"type\": \"name\", \"value\": ";
+    case NodeType::String: return "{\"type\": \"string\", \"value\": ";
+    case NodeType::Array: return "{\"type\": \"array\", \"value\": ";
+    case NodeType::Dictionary: return "{\"type\": \"dictionary\", \"value\": ";
+    case NodeType::Stream: return "{\"type\": \"stream\", \"value\": ";
+    case NodeType::Ref: break;
+  }
+  return "{\"type\": \"ref\", ";
+}
+
 std::string number(double v) {
   const std::string text = formatNumber(v);
   return text == "nan" || text == "inf" || text == "-inf" ? "null" : text;
@@ -89,16 +106,18 @@ class JsonSink : public TreeSink {
       out_.indent(line);
       if (label.kind == NodeLabel::Kind::Key) out_ << written(keys_, label.text, ": ");
     }
-    out_ << "{\"type\": \"" << typeName(value.type) << "\", ";
     if (value.type == NodeType::Ref) {
-      out_ << "\"path\": " << jsonQuoted(displayUtf8(value.path)) << "}";  // a --path as given may be any bytes
+      scratch_.assign("{\"type\": \"ref\", \"path\": ");
+      appendJsonText(scratch_, value.path);  // a --path as given may be any bytes
+      scratch_ += '}';
+      out_ << scratch_;
       return;
     }
     if (value.truncated) {
-      out_ << "\"truncated\": true}";
+      out_ << "{\"type\": \"" << typeName(value.type) << "\", \"truncated\": true}";
       return;
     }
-    out_ << "\"value\": ";
+    out_ << valueOpening(value.type);
     switch (value.type) {
       case NodeType::Null: out_ << "null}"; break;
       case NodeType::Boolean: out_ << (value.boolean ? "true}" : "false}"); break;
@@ -106,8 +125,15 @@ class JsonSink : public TreeSink {
       case NodeType::Real: out_ << number(value.number) << "}"; break;
       case NodeType::Name: out_ << written(names_, value.name, "}"); break;
       case NodeType::String:
-        out_ << "{\"text\": " << (value.hasText ? jsonQuoted(displayUtf8(value.text)) : "null")
-             << ", \"hex\": " << jsonQuoted(hexBytes(value.bytes)) << "}}";
+        scratch_.assign("{\"text\": ");
+        if (value.hasText)
+          appendJsonText(scratch_, value.text);
+        else
+          scratch_ += "null";
+        scratch_ += ", \"hex\": \"";
+        scratch_ += hexBytes(value.bytes);  // nothing in it to escape
+        scratch_ += "\"}}";
+        out_ << scratch_;
         break;
       case NodeType::Array:
         out_ << "[";
@@ -163,7 +189,11 @@ class JsonSink : public TreeSink {
   using Written = std::unordered_map<std::string, std::string>;
   static const std::string &written(Written &seen, const std::string &bytes, const char *after) {
     auto found = seen.find(bytes);
-    if (found == seen.end()) found = seen.emplace(bytes, jsonQuoted(displayUtf8(bytes)) + after).first;
+    if (found == seen.end()) {
+      std::string text;
+      appendJsonText(text, bytes);
+      found = seen.emplace(bytes, text + after).first;
+    }
     return found->second;
   }
 
@@ -178,6 +208,7 @@ class JsonSink : public TreeSink {
   std::vector<Open> open_;
   Written keys_;   // each followed by ": "
   Written names_;  // each closing its node with "}"
+  std::string scratch_;  // a node's text while it is made, its capacity kept
 };
 
 }  // namespace

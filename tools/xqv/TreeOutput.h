@@ -17,7 +17,7 @@ void writeTreeText(std::ostream &out, const std::vector<TreeRoot> &roots, const 
 // root's NODE alone.
 void writeTreeJson(std::ostream &out, const std::vector<TreeRoot> &roots, const TreeLimits &limits, bool asDocument);
 
-const char *formatName(int32_t format);  // "raw", "jpeg", "jpeg2000"
+const char *formatName(StreamFormat format);  // "raw", "jpeg", "jpeg2000"
 
 // Indentation stops growing here, so that a tree thousands of levels deep
 // gives output that grows with its size, not with the square of its depth.
@@ -52,7 +52,9 @@ class OutputBuffer {
   }
 
  private:
-  static constexpr size_t kChunk = 1 << 16;
+  // Large enough that a write costs nothing beside the text, small enough
+  // not to count in the peak memory of a walk.
+  static constexpr size_t kChunk = 1 << 14;
   OutputBuffer &spill() {
     if (text_.size() >= kChunk) {
       out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));

@@ -1,5 +1,7 @@
 #include "TreePlacement.h"
 
+#include <charconv>
+
 #include "TextForms.h"
 
 namespace xqv_tool {
@@ -14,14 +16,14 @@ int32_t TreePlacement::keyComponent(const std::string &key) {
 }
 
 int32_t TreePlacement::find(NodeType type, int32_t handle) const {
-  const auto found = ids_.find(keyOf(type, handle));
-  return found == ids_.end() ? kNone : found->second;
+  const int32_t *found = ids_.find(keyOf(handle));
+  return found && places_[static_cast<size_t>(*found)].type == type ? *found : kNone;
 }
 
 int32_t TreePlacement::place(NodeType type, int32_t handle, int32_t parent, int32_t component, bool full) {
   const int32_t id = static_cast<int32_t>(places_.size());
   places_.push_back(Place{parent, component, type, full});
-  ids_.emplace(keyOf(type, handle), id);
+  ids_.insert(keyOf(handle), id);
   return id;
 }
 
@@ -31,17 +33,21 @@ int32_t TreePlacement::placeRoot(NodeType type, int32_t handle, int32_t index, c
   return place(type, handle, kNone, index, full);
 }
 
-std::string TreePlacement::path(int32_t id) const {
-  std::vector<int32_t> chain;
-  for (int32_t at = id; places_[at].parent != kNone; at = places_[at].parent) chain.push_back(at);
-  const int32_t root = chain.empty() ? id : places_[chain.back()].parent;
-  std::string out = rootPaths_[places_[root].component];
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+void TreePlacement::appendPath(int32_t id, std::string &out) const {
+  chain_.clear();
+  for (int32_t at = id; places_[at].parent != kNone; at = places_[at].parent) chain_.push_back(at);
+  const int32_t root = chain_.empty() ? id : places_[chain_.back()].parent;
+  out += rootPaths_[places_[root].component];
+  for (auto it = chain_.rbegin(); it != chain_.rend(); ++it) {
     const int32_t c = places_[*it].component;
     out += '/';
-    out += c >= 0 ? std::to_string(c) : keys_[-c - 1];
+    if (c >= 0) {
+      char digits[16];
+      out.append(digits, std::to_chars(digits, digits + sizeof digits, c).ptr);
+    } else {
+      out += keys_[-c - 1];
+    }
   }
-  return out;
 }
 
 }  // namespace xqv_tool

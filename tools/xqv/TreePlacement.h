@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "AddressTable.h"
 #include "ObjectTree.h"
 
 namespace xqv_tool {
@@ -27,29 +29,49 @@ class TreePlacement {
   int32_t place(NodeType type, int32_t handle, int32_t parent, int32_t component, bool full);
   int32_t placeRoot(NodeType type, int32_t handle, int32_t index, const std::string &path, bool full);
 
+  // A container met again is found by the Handle of the CGPDFObjectXQV that
+  // held it, without its own wrapper: fonts, /Parent and other objects that
+  // many dictionaries refer to are read in full once.
+  int32_t findByObject(int32_t objectHandle) const {
+    const int32_t *found = byObject_.find(keyOf(objectHandle));
+    return found ? *found : kNone;
+  }
+  void noteObject(int32_t objectHandle, int32_t id) { byObject_.insert(keyOf(objectHandle), id); }
+
   bool isAt(int32_t id, int32_t parent, int32_t component) const {
     return places_[id].parent == parent && places_[id].component == component;
   }
   bool full(int32_t id) const { return places_[id].full; }
   NodeType type(int32_t id) const { return places_[id].type; }
-  std::string path(int32_t id) const;
+  // The container's path, appended to out.
+  void appendPath(int32_t id, std::string &out) const;
 
  private:
+  // Twelve bytes, in a deque: a large document has a record for each of its
+  // hundreds of thousands of containers, and a deque grows without copying
+  // them or holding twice their memory on the way.
   struct Place {
     int32_t parent;     // kNone for a root
     int32_t component;  // >= 0 index; < 0 key -(k + 1); for a root, its index among the roots
     NodeType type;
     bool full;          // shown with its entries, not truncated
   };
-  static uint64_t keyOf(NodeType type, int32_t handle) {
-    return static_cast<uint64_t>(type) << 32 | static_cast<uint32_t>(handle);
+  // A container's Handle is the address of the Quartz object behind it,
+  // which no two containers share: the records are found by it in a flat
+  // table. The table's key is the address moved up by two, past the words 0
+  // and 1 that the table keeps for itself (no object lives at the top two
+  // addresses of memory).
+  static const void *keyOf(int32_t handle) {
+    return reinterpret_cast<const void *>(static_cast<uintptr_t>(static_cast<uint32_t>(handle)) + 2);
   }
 
-  std::unordered_map<uint64_t, int32_t> ids_;
-  std::vector<Place> places_;
+  xqv::AddressTable<int32_t> ids_;
+  xqv::AddressTable<int32_t> byObject_;  // noteObject's
+  std::deque<Place> places_;
   std::vector<std::string> keys_;  // each distinct key once, as its path component
   std::unordered_map<std::string, int32_t> keyIds_;
   std::vector<std::string> rootPaths_;  // by the roots' index
+  mutable std::vector<int32_t> chain_;  // appendPath's, kept for its capacity
 };
 
 }  // namespace xqv_tool

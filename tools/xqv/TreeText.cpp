@@ -80,12 +80,13 @@ class TextSink : public TreeSink {
 
 }  // namespace
 
-const char *formatName(int32_t format) {
+const char *formatName(StreamFormat format) {
   switch (format) {
-    case 1: return "jpeg";
-    case 2: return "jpeg2000";
-    default: return "raw";
+    case StreamFormat::Raw: break;
+    case StreamFormat::Jpeg: return "jpeg";
+    case StreamFormat::Jpeg2000: return "jpeg2000";
   }
+  return "raw";
 }
 
 void writeTreeText(std::ostream &out, const std::vector<TreeRoot> &roots, const TreeLimits &limits) {

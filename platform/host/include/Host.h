@@ -41,6 +41,47 @@ struct Type {
   std::string name() const;
 };
 
+// The parsed declarations, as the registry holds them and host code reads them
+// (Host::declarations). Keywords and names compare case-insensitively.
+struct ParameterDeclaration {
+  std::string name;
+  Type type;
+  bool byRef = false;
+  bool assigns = false;  // the value of `x.Name(args) = value`
+};
+struct MethodDeclaration {
+  std::string text;  // as registered
+  std::string name;
+  std::vector<ParameterDeclaration> params;
+  Type result;              // Kind::Nil for none
+  bool fromPlugin = true;   // false: one of the host's own
+};
+struct PropertyDeclaration {
+  std::string name;
+  Type type;
+  bool readable = true, writable = true;
+};
+struct Constant {
+  std::string name;
+  int32_t value = 0;
+};
+
+// What one class, or the global methods, declares: every member in the order
+// it was registered.
+struct ClassDeclarations {
+  std::string name;  // "" for the global methods
+  bool hostClass = false;
+  std::vector<PropertyDeclaration> properties;
+  std::vector<MethodDeclaration> methods;  // overloads included
+  std::vector<Constant> constants;
+
+  // The methods of that name, overloads in registration order; none for an unknown name.
+  std::vector<const MethodDeclaration *> overloads(std::string_view method) const;
+  // The first of that name, or null.
+  const PropertyDeclaration *property(std::string_view property) const;
+  const Constant *constant(std::string_view constant) const;
+};
+
 // Encodings the host marks strings with.
 using pluginabi::kEncodingASCII;
 using pluginabi::kEncodingMacRoman;
@@ -170,13 +211,19 @@ class Arg {
   Arg(const std::string &text);  // a host string marked UTF-8
   Arg(std::nullptr_t) {}
   Arg(Var &var) : var_(&var) {}
+  // Nil as a value of the named class (or String): among overloads that all
+  // take a plain nil, it picks the one whose parameter has that type. Throws
+  // Error for a scalar type.
+  static Arg nilOf(std::string_view typeName);
 
   const Value &value() const { return value_; }
   Var *var() const { return var_; }
+  const Type *nilType() const { return nilType_; }  // null unless a typed nil
 
  private:
   Value value_;
   Var *var_ = nullptr;
+  const Type *nilType_ = nullptr;  // interned: one for each spelling, kept for the process
 };
 
 // The list's array lives to the end of the full expression of the call the
@@ -234,10 +281,7 @@ struct PropertyDescription {
   std::string type;  // as declared
   bool readable = true, writable = true;
 };
-struct ConstantDescription {
-  std::string name;
-  int32_t value = 0;
-};
+using ConstantDescription = Constant;
 struct ClassDescription {
   std::string name;
   bool hostClass = false;  // the host's own (FolderItem, Graphics, ...), which plugins may extend
@@ -245,6 +289,10 @@ struct ClassDescription {
   std::vector<MethodDescription> methods;
   std::vector<ConstantDescription> constants;
 };
+
+// The host's words for a call that several declarations take equally well:
+// "ambiguous call to CALL: could be A, B or C", the candidates as declared.
+std::string ambiguousCall(std::string_view call, const std::vector<std::string> &candidates);
 
 class HostState;
 
@@ -261,6 +309,10 @@ class Host {
   // dlopen's a plugin library and calls its exported REALPluginMain.
   void loadLibrary(const std::string &path);
 
+  // The overload is chosen by the arguments' types: one that takes them all as
+  // they are before one that takes an Integer for a Double or a plain nil.
+  // When several take them equally well, the call is ambiguous: an Error
+  // that names them, and nothing is called.
   Value call(std::string_view function, Args args = {});
   Value newObject(std::string_view className, Args args = {});
   Value string(std::string_view bytes, uint32_t encoding = kEncodingUTF8);
@@ -277,6 +329,13 @@ class Host {
   // order they were registered.
   std::vector<ClassDescription> classes() const;
   std::vector<std::string> globalMethods() const;
+  // The parsed declarations of a class (host classes with their extensions)
+  // or of the global methods (ClassDeclarations.cpp); an unknown class throws
+  // Error. Copied from the registry once: asking again answers the same
+  // record, which stays valid as long as the host. A class that gains members
+  // later (a plugin loaded after) answers a new record from then on.
+  const ClassDeclarations &declarations(std::string_view className) const;
+  const ClassDeclarations &globalDeclarations() const;
 
   // Problems the host saw: declarations it could not parse, references it did
   // not hand out, counts going below zero. Tests expect none.

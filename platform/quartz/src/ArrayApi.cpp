@@ -16,8 +16,8 @@ Node *itemOf(CGPDFArrayRef array, size_t index) {
 
 bool itemValue(CGPDFArrayRef array, size_t index, CGPDFObjectType type, void *value) {
   return guarded(false, [&] {
-    Node *item = itemOf(array, index);
-    return item && item->value(type, value);
+    Node *node = nodeBehind(array);
+    return node && node->itemValue(index, type, value);
   });
 }
 

@@ -12,6 +12,7 @@
 #include <qpdf/QPDFExc.hh>
 
 #include "BoundedInput.h"
+#include "StructureStreams.h"
 #include "Node.h"
 #include "Page.h"
 #include "PageBoxes.h"
@@ -203,7 +204,14 @@ Document::Outcome Document::parse(const std::string &password, Session &session)
   auto input = file_ ? std::make_shared<BoundedInput>(std::make_shared<FileInput>(file_), BoundedInput::budgetFor(size_))
                      : std::make_shared<BoundedInput>(bytes_.data(), bytes_.size(), BoundedInput::budgetFor(size_));
   try {
+    // A cross-reference stream that does not fit is damaged: qpdf reads the
+    // file as it reads one whose streams are (by the tables it has, or by
+    // scanning for objects), without decoding it.
+    const CrossReference sections = readCrossReference(input);
+    if (sections == CrossReference::UnfitStream) session.qpdf->setIgnoreXRefStreams(true);
     session.qpdf->processInputSource(input, password.c_str());
+    // Only cross-reference streams list objects in object streams.
+    if (sections == CrossReference::FittingStreams) setAsideUnfitObjectStreams(*session.qpdf, input);
     // A file qpdf "repaired" into something without a catalog or a readable
     // page tree is damaged beyond repair all the same.
     if (!session.qpdf->getRoot().isDictionary()) return Outcome::Damaged;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <unordered_set>
 #include <map>
 #include <memory>
 #include <string>
@@ -70,6 +71,12 @@ class Document {
   // The node of an indirect object (one per object) or a new node for a
   // direct one (its container caches it). Owned by the document.
   Node *nodeOf(const QPDFObjectHandle &object);
+  // One copy of each dictionary key the document's nodes have listed: a
+  // document holds few distinct keys, each in thousands of dictionaries.
+  // Owned by the document, at a stable address.
+  const std::string &key(std::string &&pdfKey) { return *keys_.insert(std::move(pdfKey)).first; }
+  // The same for names' text, without the slash.
+  const std::string &name(std::string &&text) { return *names_.insert(std::move(text)).first; }
 
   // Poppler's reading of the document to draw page number (1-based) from,
   // opened with the password that unlocked this document: of its bytes or
@@ -129,6 +136,8 @@ class Document {
 
   Registry::Owner owner_ = Registry::kNoOwner;
   bool nodesRegistered_ = true;
+  std::unordered_set<std::string> keys_;
+  std::unordered_set<std::string> names_;
   // A deque: nodes never move (their addresses are handles), and they come in
   // chunks rather than one allocation each.
   std::deque<Node> nodes_;

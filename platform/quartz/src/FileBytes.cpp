@@ -12,7 +12,7 @@ namespace quartz {
 
 namespace {
 
-constexpr std::size_t kWindow = 64 * 1024;
+constexpr std::size_t kWindow = 16 * 1024;
 
 // Opening a FIFO for reading waits for a writer; opened without waiting, its
 // kind shows before anything is read.

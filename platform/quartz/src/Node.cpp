@@ -32,10 +32,12 @@ CGPDFObjectType typeOf(QPDFObjectHandle &object) {
 }  // namespace
 
 Node::Node(Document &document, QPDFObjectHandle object)
-    : document_(document), object_(std::move(object)), type_(typeOf(object_)) {
-  switch (type_) {
-    case kCGPDFObjectTypeName: content_.emplace<std::string>(object_.getName(), 1); break;
-    case kCGPDFObjectTypeString: content_.emplace<std::string>(object_.getStringValue()); break;
+    : document_(document), object_(std::move(object)), type_(static_cast<std::uint8_t>(typeOf(object_))) {
+  switch (type()) {
+    case kCGPDFObjectTypeName: content_.emplace<const std::string *>(&document_.name(object_.getName().substr(1))); break;
+    case kCGPDFObjectTypeString:
+      content_.emplace<std::unique_ptr<std::string>>(std::make_unique<std::string>(object_.getStringValue()));
+      break;
     case kCGPDFObjectTypeDictionary: content_.emplace<Dictionary>(); break;
     case kCGPDFObjectTypeArray: content_.emplace<Array>(); break;
     case kCGPDFObjectTypeStream: content_.emplace<Stream>(); break;
@@ -49,27 +51,57 @@ Node::~Node() {
   if (document_.nodesRegistered()) Registry::instance().remove(objectHandle());
 }
 
-bool Node::value(CGPDFObjectType type, void *value) {
-  if (!value) return false;
-  bool integerAsReal = type == kCGPDFObjectTypeReal && type_ == kCGPDFObjectTypeInteger;
-  if (type != type_ && !integerAsReal) return false;
+namespace {
+
+bool isPlainValue(CGPDFObjectType type) {
+  return type == kCGPDFObjectTypeBoolean || type == kCGPDFObjectTypeInteger || type == kCGPDFObjectTypeReal ||
+         type == kCGPDFObjectTypeName;
+}
+
+}  // namespace
+
+// A boolean, number or name as type asks for it (the layouts of
+// CGPDFObjectGetValue), of an object of type own; false, with value
+// untouched, when own is not that type or an integer does not fit 32 bits.
+// A name's text is the document's copy.
+bool Node::plainValue(Document &document, QPDFObjectHandle &object, CGPDFObjectType own, CGPDFObjectType type,
+                      void *value) {
+  bool integerAsReal = type == kCGPDFObjectTypeReal && own == kCGPDFObjectTypeInteger;
+  if (type != own && !integerAsReal) return false;
   switch (type) {
-    case kCGPDFObjectTypeNull:
-      return true;
     case kCGPDFObjectTypeBoolean:
-      *static_cast<CGPDFBoolean *>(value) = object_.getBoolValue() ? 1 : 0;
+      *static_cast<CGPDFBoolean *>(value) = object.getBoolValue() ? 1 : 0;
       return true;
     case kCGPDFObjectTypeInteger: {
-      long long integer = object_.getIntValue();
+      long long integer = object.getIntValue();
       if (integer < std::numeric_limits<CGPDFInteger>::min() || integer > std::numeric_limits<CGPDFInteger>::max())
         return false;
       *static_cast<CGPDFInteger *>(value) = static_cast<CGPDFInteger>(integer);
       return true;
     }
     case kCGPDFObjectTypeReal:
-      *static_cast<CGPDFReal *>(value) = static_cast<CGPDFReal>(object_.getNumericValue());
+      *static_cast<CGPDFReal *>(value) = static_cast<CGPDFReal>(object.getNumericValue());
       return true;
     case kCGPDFObjectTypeName:
+      *static_cast<const char **>(value) = document.name(object.getName().substr(1)).c_str();
+      return true;
+    default: return false;
+  }
+}
+
+bool Node::value(CGPDFObjectType type, void *value) {
+  if (!value) return false;
+  switch (type) {
+    case kCGPDFObjectTypeBoolean:
+    case kCGPDFObjectTypeInteger:
+    case kCGPDFObjectTypeReal: return plainValue(document_, object_, this->type(), type, value);
+    default: break;
+  }
+  if (type != this->type()) return false;
+  switch (type) {
+    case kCGPDFObjectTypeNull:
+      return true;
+    case kCGPDFObjectTypeName:  // the node's own copy, as plainValue would give
       *static_cast<const char **>(value) = text().c_str();
       return true;
     case kCGPDFObjectTypeString:
@@ -84,6 +116,7 @@ bool Node::value(CGPDFObjectType type, void *value) {
     case kCGPDFObjectTypeStream:
       *static_cast<CGPDFStreamRef *>(value) = streamHandle();
       return true;
+    default: break;
   }
   return false;
 }
@@ -100,7 +133,7 @@ Node::Dictionary *Node::listedDictionary() {
   while (!keys.empty()) {
     auto first = keys.extract(keys.begin());
     if (first.value().empty() || first.value().find('\0') != std::string::npos) continue;
-    entries.push_back(Entry{std::move(first.value()), nullptr});
+    entries.push_back(Entry{&document_.key(std::move(first.value())), nullptr});
   }
   // What was found one by one keeps its node: the same key, the same reference.
   if (dictionary->early) {
@@ -121,11 +154,11 @@ std::size_t Node::keyCount() {
   return dictionary ? dictionary->entries.size() : 0;
 }
 
-const char *Node::keyAt(std::size_t index) { return listedDictionary()->entries.at(index).pdfKey.c_str() + 1; }
+const char *Node::keyAt(std::size_t index) { return listedDictionary()->entries.at(index).pdfKey->c_str() + 1; }
 
 Node *Node::entryAt(std::size_t index) {
   Entry &entry = listedDictionary()->entries.at(index);
-  if (!entry.node) entry.node = child(object_.getKey(entry.pdfKey));
+  if (!entry.node) entry.node = child(object_.getKey(*entry.pdfKey));
   return entry.node;
 }
 
@@ -159,6 +192,21 @@ std::size_t Node::count() {
   return count > 0 ? static_cast<std::size_t>(count) : 0;
 }
 
+bool Node::itemValue(std::size_t index, CGPDFObjectType type, void *value) {
+  auto *array = std::get_if<Array>(&content_);
+  if (!array || !value) return false;
+  if (array->items.empty()) array->items.resize(count(), nullptr);
+  if (index >= array->items.size()) return false;
+  if (!array->items[index] && isPlainValue(type)) {
+    // Read from the item itself: an array of numbers or names read by value
+    // makes no node for each of its items.
+    QPDFObjectHandle item = object_.getArrayItem(static_cast<int>(index));
+    return plainValue(document_, item, typeOf(item), type, value);
+  }
+  Node *node = item(index);
+  return node && node->value(type, value);
+}
+
 Node *Node::item(std::size_t index) {
   auto *array = std::get_if<Array>(&content_);
   if (!array) return nullptr;
@@ -179,10 +227,13 @@ Node *Node::streamDictionary() {
 
 const std::string &Node::text() const {
   static const std::string kNone;
-  auto *text = std::get_if<std::string>(&content_);
-  return text ? *text : kNone;
+  if (auto *name = std::get_if<const std::string *>(&content_)) return **name;
+  if (auto *string = std::get_if<std::unique_ptr<std::string>>(&content_)) return **string;
+  return kNone;
 }
 
 Node *Node::child(const QPDFObjectHandle &value) { return document_.nodeOf(value); }
 
 }  // namespace quartz
+
+static_assert(sizeof(void *) != 4 || sizeof(quartz::Node) == 40, "a node takes 40 bytes on a 32-bit platform");

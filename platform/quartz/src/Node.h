@@ -43,7 +43,7 @@ class Node {
   Node &operator=(const Node &) = delete;
 
   Document &document() { return document_; }
-  CGPDFObjectType type() const { return type_; }
+  CGPDFObjectType type() const { return static_cast<CGPDFObjectType>(type_); }
 
   // Handles, borrowed from the document. The typed ones are null unless the
   // node is of that type.
@@ -73,6 +73,9 @@ class Node {
   // Array.
   std::size_t count();
   Node *item(std::size_t index);
+  // item(index)->value(type, value), without making the item's node for a
+  // boolean, number or name.
+  bool itemValue(std::size_t index, CGPDFObjectType type, void *value);
 
   // Stream: its dictionary, a node of its own.
   Node *streamDictionary();
@@ -85,11 +88,12 @@ class Node {
  private:
   // A key as qpdf spells it, with the slash: the slash's absence is the key
   // handed out, and qpdf is asked without copying.
+  // The key's text is the document's one copy of it (Document::key).
   struct Entry {
-    std::string pdfKey;
+    const std::string *pdfKey;
     Node *node = nullptr;
     // The key as callers name it.
-    std::string_view key() const { return std::string_view(pdfKey).substr(1); }
+    std::string_view key() const { return std::string_view(*pdfKey).substr(1); }
   };
   struct Dictionary {
     // Every listable key in byte order, once listed; never changed after,
@@ -109,15 +113,23 @@ class Node {
 
   template <class Ref>
   Ref typedHandle(CGPDFObjectType wanted) {
-    return type_ == wanted ? reinterpret_cast<Ref>(&facets_.value) : nullptr;
+    return type() == wanted ? reinterpret_cast<Ref>(&facets_.value) : nullptr;
   }
   // Null for a node that is no dictionary.
   Dictionary *listedDictionary();
   Node *child(const QPDFObjectHandle &value);
+  static bool plainValue(Document &document, QPDFObjectHandle &object, CGPDFObjectType own, CGPDFObjectType type,
+                         void *value);
 
+  // A document holds a node for every value it has handed out, scalars
+  // included: the members are ordered so that a node takes 40 bytes on a
+  // 32-bit platform, where a wider layout took 48.
   Document &document_;
   QPDFObjectHandle object_;
-  CGPDFObjectType type_;
+  // A name's text (the document's one copy of it, Document::name), a
+  // string's bytes, or the children of a container.
+  std::variant<std::monostate, const std::string *, std::unique_ptr<std::string>, Dictionary, Array, Stream> content_;
+  std::uint8_t type_;  // a CGPDFObjectType
   // Only their addresses matter: they are the handles.
   struct Facets {
     unsigned char object = 0;
@@ -126,8 +138,6 @@ class Node {
   static_assert(offsetof(Facets, value) == offsetof(Facets, object) + 1,
                 "a typed handle is found as the byte after its object handle");
   Facets facets_;
-  // The text of a string or name, or the children of a container.
-  std::variant<std::monostate, std::string, Dictionary, Array, Stream> content_;
 };
 
 namespace node_detail {

@@ -14,14 +14,6 @@ namespace {
 // parameter set worth copying.
 constexpr int kMaxCopyDepth = 8;
 
-// What a 32-bit process can hold of one stream's data, with the copies the
-// plugin and the host make of it: a few bytes of Flate, or a predictor's
-// padding, can stand for gigabytes, so decoding stops past this.
-constexpr std::size_t kMaxDecodedBytes = std::size_t{256} << 20;
-// A predictor keeps two rows of the decoded image; a row this long is no image
-// (100,000 pixels of four 16-bit samples take 800 KB) but a way to make qpdf
-// allocate gigabytes before it reads a byte.
-constexpr double kMaxPredictorRowBytes = double(std::size_t{16} << 20);
 
 // Appends what it is given, up to kMaxDecodedBytes; past that it throws, which
 // ends the decoding as corrupt data does.
@@ -37,24 +29,6 @@ class BoundedSink : public Pipeline {
  private:
   std::string &out_;
 };
-
-// Whether every predictor of the decode parameters keeps rows of a sane
-// length (/Columns x /Colors x /BitsPerComponent).
-bool predictorRowsFit(QPDFObjectHandle parameters) {
-  auto number = [](QPDFObjectHandle dictionary, const char *key, double otherwise) {
-    QPDFObjectHandle value = dictionary.getKey(key);
-    return value.isInteger() ? double(value.getIntValue()) : otherwise;
-  };
-  auto fits = [&](QPDFObjectHandle p) {
-    if (!p.isDictionary() || number(p, "/Predictor", 1) < 2) return true;
-    return number(p, "/Columns", 1) * number(p, "/Colors", 1) * number(p, "/BitsPerComponent", 8) / 8 <=
-           kMaxPredictorRowBytes;
-  };
-  if (!parameters.isArray()) return fits(parameters);
-  for (int i = 0; i < parameters.getArrayNItems(); ++i)
-    if (!fits(parameters.getArrayItem(i))) return false;
-  return true;
-}
 
 std::optional<std::vector<QPDFObjectHandle>> listOf(QPDFObjectHandle value) {
   std::vector<QPDFObjectHandle> list;
@@ -121,6 +95,22 @@ std::optional<std::string> decodeAll(QPDFObjectHandle stream) {
 }
 
 }  // namespace
+
+bool predictorRowsFit(QPDFObjectHandle parameters) {
+  auto number = [](QPDFObjectHandle dictionary, const char *key, double otherwise) {
+    QPDFObjectHandle value = dictionary.getKey(key);
+    return value.isInteger() ? double(value.getIntValue()) : otherwise;
+  };
+  auto fits = [&](QPDFObjectHandle p) {
+    if (!p.isDictionary() || number(p, "/Predictor", 1) < 2) return true;
+    return number(p, "/Columns", 1) * number(p, "/Colors", 1) * number(p, "/BitsPerComponent", 8) / 8 <=
+           kMaxPredictorRowBytes;
+  };
+  if (!parameters.isArray()) return fits(parameters);
+  for (int i = 0; i < parameters.getArrayNItems(); ++i)
+    if (!fits(parameters.getArrayItem(i))) return false;
+  return true;
+}
 
 std::optional<StreamData> decodeStreamData(QPDFObjectHandle stream) {
   if (!stream.isStream()) return std::nullopt;

@@ -4,6 +4,7 @@
 #ifndef XQV_QUARTZ_STREAM_DATA_H
 #define XQV_QUARTZ_STREAM_DATA_H
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,20 @@ struct StreamData {
 // after an image filter) or the data is corrupt: a part of the data is never
 // passed off as the whole.
 std::optional<StreamData> decodeStreamData(QPDFObjectHandle stream);
+
+// What a 32-bit process can hold of one stream's data, with the copies the
+// plugin and the host make of it: a few bytes of Flate, or a predictor's
+// padding, can stand for gigabytes, so decoding stops past this.
+constexpr std::size_t kMaxDecodedBytes = std::size_t{256} << 20;
+// A predictor keeps two rows of the decoded image; a row this long is no image
+// (100,000 pixels of four 16-bit samples take 800 KB) but a way to make qpdf
+// allocate gigabytes before it reads a byte.
+constexpr double kMaxPredictorRowBytes = double(std::size_t{16} << 20);
+
+// Whether every predictor of the decode parameters (a dictionary, or an
+// array of them, one a filter) keeps rows within kMaxPredictorRowBytes:
+// /Columns x /Colors x /BitsPerComponent bits.
+bool predictorRowsFit(QPDFObjectHandle parameters);
 
 }  // namespace quartz
 

@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <type_traits>
 
+#include <qpdf/Pl_Buffer.hh>
+#include <qpdf/Pl_Flate.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFWriter.hh>
@@ -109,6 +111,16 @@ inline std::string makePdf(const std::function<void(QPDF &, QPDFObjectHandle cat
   writer.write();
   auto buffer = writer.getBufferSharedPointer();
   return std::string(reinterpret_cast<const char *>(buffer->getBuffer()), buffer->getSize());
+}
+
+// data compressed with Flate, by qpdf.
+inline std::string flate(const std::string &data) {
+  Pl_Buffer buffer("flate");
+  Pl_Flate deflate("flate", &buffer, Pl_Flate::a_deflate);
+  deflate.write(reinterpret_cast<const unsigned char *>(data.data()), data.size());
+  deflate.finish();
+  auto bytes = buffer.getBufferSharedPointer();
+  return std::string(reinterpret_cast<const char *>(bytes->getBuffer()), bytes->getSize());
 }
 
 inline std::u16string unitsOf(CFStringRef string) {

@@ -2,24 +2,12 @@
 // all for a chain that cannot be decoded.
 #include <string>
 
-#include <qpdf/Pl_Buffer.hh>
-#include <qpdf/Pl_Flate.hh>
-
 #include "QuartzTestSupport.h"
 
 namespace quartz_test {
 namespace {
 
 using fixtures::StreamData;
-
-std::string flate(const std::string &data) {
-  Pl_Buffer buffer("flate");
-  Pl_Flate deflate("flate", &buffer, Pl_Flate::a_deflate);
-  deflate.write(reinterpret_cast<const unsigned char *>(data.data()), data.size());
-  deflate.finish();
-  auto bytes = buffer.getBufferSharedPointer();
-  return std::string(reinterpret_cast<const char *>(bytes->getBuffer()), bytes->getSize());
-}
 
 std::string hex(const std::string &data) {
   static const char digits[] = "0123456789ABCDEF";

@@ -10,6 +10,7 @@
 namespace docfake {
 namespace {
 
+using host::Arg;
 using host::Value;
 
 // What a way of opening gives for a source: a document, a refusal by Quartz
@@ -175,31 +176,19 @@ TEST_F(DocumentFakeOpening, TheFolderItemMethodAndTheGlobalGiveTwoDocumentsOnOne
 }
 
 TEST_F(DocumentFakeOpening, NilArgumentsMakeNoCallAtAll) {
-  using OpenFn = xqv::REALobject(xqv::REALobject);
-  using ConstructFn = void(xqv::REALobject, void *);
-  OpenFn *openWithProvider = reinterpret_cast<OpenFn *>(xqv::GlobalMethods[1].function);
-  ASSERT_STREQ(xqv::GlobalMethods[1].declaration,
-               "CGOpenPDFDocumentXQV(dataprovider as CGDataProviderXQV) as CGPDFDocumentXQV");
-  ConstructFn *withFile = registeredFunction<ConstructFn>(xqv::DocumentClass, "Constructor(file as folderitem)");
-  ASSERT_NE(withFile, nullptr);
-
-  // Host code's overloads take nil as the first object parameter that fits, so
-  // the other overloads are called here as the host would call them.
+  // A plain nil fits several overloads equally well; a typed nil picks its own.
   const struct {
     const char *what;
     std::function<Value()> call;
   } cases[] = {
-      {"CGOpenPDFDocumentXQV(file) with nil", [&] { return host.call("CGOpenPDFDocumentXQV", {nullptr}); }},
-      {"CGOpenPDFDocumentXQV(dataprovider) with nil", [&] { return Value::adoptObject(openWithProvider(nullptr)); }},
+      {"CGOpenPDFDocumentXQV(file) with nil",
+       [&] { return host.call("CGOpenPDFDocumentXQV", {Arg::nilOf("FolderItem")}); }},
+      {"CGOpenPDFDocumentXQV(dataprovider) with nil",
+       [&] { return host.call("CGOpenPDFDocumentXQV", {Arg::nilOf("CGDataProviderXQV")}); }},
       {"Constructor(dataProvider) with nil",
-       [&] { return host.newObject("CGPDFDocumentXQV", {Value::adoptObject(nullptr)}); }},
+       [&] { return host.newObject("CGPDFDocumentXQV", {Arg::nilOf("CGDataProviderXQV")}); }},
       {"Constructor(url) with nil", [&] { return host.newObject("CGPDFDocumentXQV", {Value::adoptString(nullptr)}); }},
-      {"Constructor(file) with nil",
-       [&] {
-         Value doc = Value::adoptObject(xqv::rb::NewInstance("CGPDFDocumentXQV"));
-         withFile(static_cast<xqv::REALobject>(doc.ref()), nullptr);
-         return doc;
-       }},
+      {"Constructor(file) with nil", [&] { return host.newObject("CGPDFDocumentXQV", {Arg::nilOf("FolderItem")}); }},
   };
   host.record(true);
   for (const auto &c : cases) {
@@ -211,6 +200,34 @@ TEST_F(DocumentFakeOpening, NilArgumentsMakeNoCallAtAll) {
     EXPECT_EQ(hostLogStarting("REALFS"), std::vector<std::string>{}) << c.what;
     doc = Value();
     EXPECT_EQ(callLines(), std::vector<std::string>{}) << c.what << ": destroying it calls nothing either";
+  }
+}
+
+TEST_F(DocumentFakeOpening, APlainNilForSeveralOverloadsIsAnAmbiguousCallThatCallsNothing) {
+  const struct {
+    const char *what;
+    std::function<Value()> call;
+    const char *expected;
+  } cases[] = {
+      {"CGOpenPDFDocumentXQV", [&] { return host.call("CGOpenPDFDocumentXQV", {nullptr}); },
+       "ambiguous call to CGOpenPDFDocumentXQV: could be CGOpenPDFDocumentXQV(file as folderitem) as "
+       "CGPDFDocumentXQV or CGOpenPDFDocumentXQV(dataprovider as CGDataProviderXQV) as CGPDFDocumentXQV"},
+      {"New CGPDFDocumentXQV", [&] { return host.newObject("CGPDFDocumentXQV", {nullptr}); },
+       "ambiguous call to CGPDFDocumentXQV.Constructor: could be Constructor(dataProvider as CGDataProviderXQV), "
+       "Constructor(file as folderitem) or Constructor(url as string)"},
+  };
+  host.record(true);
+  for (const auto &c : cases) {
+    fake::clearCalls();
+    host.clearLog();
+    try {
+      c.call();
+      ADD_FAILURE() << c.what << ": no error";
+    } catch (const host::Error &e) {
+      EXPECT_EQ(e.what(), std::string(c.expected)) << c.what;
+    }
+    EXPECT_EQ(callLines(), std::vector<std::string>{}) << c.what;
+    EXPECT_EQ(hostLogStarting("REALFS"), std::vector<std::string>{}) << c.what;
   }
 }
 

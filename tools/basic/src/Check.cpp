@@ -9,7 +9,9 @@
 #include "DataType.h"
 #include "Encodings.h"
 #include "Modules.h"
+#include "Overloads.h"
 #include "ParseError.h"
+#include "RuntimeError.h"
 #include "Text.h"
 
 namespace basic {
@@ -244,9 +246,13 @@ class Checker {
       }
       case ExprKind::New: {
         const auto &n = static_cast<const NewExpr &>(e);
-        if (!text::equalFolded(n.className, "Dictionary") && !host_.hasClass(n.className))
-          fail(e.at, "unknown class " + quoted(n.className));
+        if (text::equalFolded(n.className, "Dictionary")) {
+          arguments(n.args);
+          return;
+        }
+        if (!host_.hasClass(n.className)) fail(e.at, "unknown class " + quoted(n.className));
         arguments(n.args);
+        overloads(e.at, host_.declarations(n.className), "Constructor", n.args);
         return;
       }
       case ExprKind::IsA: {
@@ -259,6 +265,48 @@ class Checker {
         return;
       }
     }
+  }
+
+  // A call whose arguments are all literals (Nil, a cast of Nil) has the types
+  // it will have when it runs: an ambiguous one is found now, in the words
+  // the call would stop with.
+  void overloads(const Position &at, const host::ClassDeclarations &declared, const std::string &member,
+                 const ExprList &args) {
+    std::vector<ArgumentType> types;
+    for (const ExprPtr &a : args) {
+      ArgumentType t;
+      if (!literalType(*a, t)) return;
+      types.push_back(t);
+    }
+    const std::vector<const host::MethodDeclaration *> candidates = declared.overloads(member);
+    if (candidates.empty()) return;
+    const std::string &name = candidates.front()->name;
+    try {
+      (void)chooseOverload(candidates, types, declared.name.empty() ? name : declared.name + "." + name);
+    } catch (const RuntimeError &e) {
+      fail(at, e.what());
+    }
+  }
+
+  bool literalType(const Expr &e, ArgumentType &t) const {
+    if (e.kind == ExprKind::Call) {  // ClassName(Nil)
+      const auto &c = static_cast<const CallExpr &>(e);
+      if (c.args.size() != 1 || !isClassName(*c.callee) || c.args[0]->kind != ExprKind::Literal ||
+          static_cast<const LiteralExpr &>(*c.args[0]).literal != LiteralKind::Nil)
+        return false;
+      t.kind = ValueKind::Nil;
+      t.className = static_cast<const NameExpr &>(*c.callee).name;
+      return true;
+    }
+    if (e.kind != ExprKind::Literal) return false;
+    switch (static_cast<const LiteralExpr &>(e).literal) {
+      case LiteralKind::Integer: t.kind = ValueKind::Integer; return true;
+      case LiteralKind::Double: t.kind = ValueKind::Double; return true;
+      case LiteralKind::String: t.kind = ValueKind::String; return true;
+      case LiteralKind::Boolean: t.kind = ValueKind::Boolean; return true;
+      case LiteralKind::Nil: t.kind = ValueKind::Nil; return true;
+    }
+    return false;
   }
 
   // As Interpreter::isClassName: a name that is no variable and no method but a class.
@@ -292,8 +340,12 @@ class Checker {
         }
         return;
       }
+      if (args && count == 1 && host_.hasClass(name)) return;  // a cast
       if (host_.hasClass(name)) fail(callee.at, quoted(name) + " is a class; New " + name + "(...) makes one");
-      if (globalMethods_.count(text::lowerASCII(name))) return;
+      if (globalMethods_.count(text::lowerASCII(name))) {
+        if (args) overloads(callee.at, host_.globalDeclarations(), name, *args);
+        return;
+      }
       fail(callee.at, (args ? "unknown method or array " : "undeclared identifier ") + quoted(name));
     }
     if (callee.kind != ExprKind::Member) return;

@@ -4,6 +4,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "Overloads.h"
 #include "RuntimeError.h"
 #include "Text.h"
 
@@ -59,10 +60,9 @@ auto sized(const std::string &what, F &&f) -> decltype(f()) {
 
 std::string memberOf(const host::Value &object, const std::string &name) { return object.className() + "." + name; }
 
-int bits(unsigned mask) {
-  int n = 0;
-  for (; mask; mask &= mask - 1) ++n;
-  return n;
+// CLASS.NAME, or NAME for a global method, as the host names a call in its messages.
+std::string callName(const host::ClassDeclarations &declared, const std::string &member) {
+  return declared.name.empty() ? member : declared.name + "." + member;
 }
 
 }  // namespace
@@ -102,76 +102,66 @@ host::Value otherNumber(const Value &v) {
                                      : host::Value::number(static_cast<double>(v.integer));
 }
 
-Value HostBridge::dispatch(const Call &call, std::vector<Argument> &args) {
-  std::vector<host::Value> values;
-  values.reserve(args.size());
-  for (const Argument &a : args) values.push_back(toHost(a.value));
+ArgumentType HostBridge::typeOf(const Argument &a) {
+  ArgumentType t;
+  t.kind = a.value.isNilObject() ? ValueKind::Nil : a.value.kind;
+  if (t.kind == ValueKind::Object) {
+    t.className = a.value.object.className();
+  } else if (t.kind == ValueKind::Nil && !a.declaredClass.empty()) {
+    t.className = a.declaredClass;
+  } else if (t.kind == ValueKind::Nil && a.place.valid()) {
+    const DataType &declared = a.place.type();
+    if (declared.base == BaseType::Class && !declared.array) t.className = declared.className;
+  }
+  if (a.place.valid()) t.byRefType = hostVariableType(a.place.type());
+  return t;
+}
 
-  // The host's methods take fewer arguments than 8.
-  std::vector<size_t> variables, numbers;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i].place.valid() && !hostVariableType(args[i].place.type()).empty() && variables.size() < 8)
-      variables.push_back(i);
-    if (args[i].value.isNumber() && numbers.size() < 8) numbers.push_back(i);
+Value HostBridge::dispatch(const host::ClassDeclarations *declared, const std::string &member, const Call &call,
+                           std::vector<Argument> &args) {
+  std::vector<ArgumentType> types;
+  types.reserve(args.size());
+  for (const Argument &a : args) types.push_back(typeOf(a));
+  OverloadChoice choice;
+  if (declared) {
+    const std::vector<const host::MethodDeclaration *> overloads = declared->overloads(member);
+    if (!overloads.empty()) choice = chooseOverload(overloads, types, callName(*declared, overloads.front()->name));
   }
 
+  // Without a declaration that takes them, the arguments go as they are and
+  // the host refuses them in its own words: it takes nothing this choice
+  // would not have taken.
   std::vector<std::unique_ptr<host::Var>> vars(args.size());
-  std::string firstRefusal;
-  // One way of passing the arguments: the converted ones by the other numeric
-  // kind, the byRef ones as host variables of their exact types.
-  auto attempt = [&](const std::vector<bool> &converted, const std::vector<bool> &byRef, Value &out) {
-    std::vector<host::Value> passed(values);
-    std::vector<host::Arg> hostArgs;
-    hostArgs.reserve(args.size());
-    for (size_t i = 0; i < args.size(); ++i) {
-      if (converted[i]) passed[i] = otherNumber(args[i].value);
-      if (!byRef[i]) {
-        hostArgs.emplace_back(passed[i]);
-        continue;
-      }
-      if (!vars[i]) vars[i] = std::make_unique<host::Var>(hostVariableType(args[i].place.type()), values[i]);
-      hostArgs.emplace_back(*vars[i]);
+  std::vector<host::Arg> hostArgs;
+  hostArgs.reserve(args.size());
+  for (size_t i = 0; i < args.size(); ++i) {
+    const Argument &a = args[i];
+    if (!choice.declaration) {
+      const bool typedNil = types[i].kind == ValueKind::Nil && !types[i].className.empty();
+      hostArgs.push_back(typedNil ? host::Arg::nilOf(types[i].className) : host::Arg(toHost(a.value)));
+      continue;
     }
-    host::Value result;
-    try {
-      result = call(hostArgs);
-    } catch (const host::NoMatch &e) {
-      if (firstRefusal.empty()) firstRefusal = e.what();
-      return false;
-    } catch (const host::Error &e) {
-      throw RuntimeError(oneLine(e.what()));
+    const host::ParameterDeclaration &p = choice.declaration->params[i];
+    switch (choice.passing[i]) {
+      case Passing::AsIs: hostArgs.emplace_back(toHost(a.value)); break;
+      case Passing::Converted: hostArgs.emplace_back(otherNumber(a.value)); break;
+      // A nil of the parameter's own type: the host takes the same overload.
+      case Passing::Nil: hostArgs.push_back(host::Arg::nilOf(p.type.name())); break;
+      case Passing::ByRef:
+        vars[i] = std::make_unique<host::Var>(types[i].byRefType, toHost(a.value));
+        hostArgs.emplace_back(*vars[i]);
+        break;
     }
-    for (size_t i = 0; i < args.size(); ++i)
-      if (byRef[i]) args[i].place.set(fromHost(vars[i]->value()));
-    out = fromHost(result);
-    return true;
-  };
-  // Every subset of the positions, fewest first.
-  auto subsets = [](const std::vector<size_t> &positions, size_t n, const std::function<bool(std::vector<bool> &)> &each) {
-    const unsigned all = 1u << positions.size();
-    for (int size = 0; size <= static_cast<int>(positions.size()); ++size)
-      for (unsigned mask = 0; mask < all; ++mask) {
-        if (bits(mask) != size) continue;
-        std::vector<bool> chosen(n, false);
-        for (size_t k = 0; k < positions.size(); ++k)
-          if (mask & (1u << k)) chosen[positions[k]] = true;
-        if (each(chosen)) return true;
-      }
-    return false;
-  };
-
-  // The arguments as they are first; then with numbers of the other kind, and
-  // no converted value by reference: a ByRef parameter takes only a variable
-  // of its own type.
-  Value result;
-  const bool taken = subsets(numbers, args.size(), [&](std::vector<bool> &converted) {
-    std::vector<size_t> unconverted;
-    for (size_t i : variables)
-      if (!converted[i]) unconverted.push_back(i);
-    return subsets(unconverted, args.size(), [&](std::vector<bool> &byRef) { return attempt(converted, byRef, result); });
-  });
-  if (taken) return result;
-  throw RuntimeError(oneLine(firstRefusal));
+  }
+  host::Value result;
+  try {
+    result = call(hostArgs);
+  } catch (const host::Error &e) {
+    throw RuntimeError(oneLine(e.what()));
+  }
+  for (size_t i = 0; i < args.size(); ++i)
+    if (vars[i]) args[i].place.set(fromHost(vars[i]->value()));
+  return fromHost(result);
 }
 
 const host::Value &HostBridge::objectOf(const Value &self, const std::string &member) const {
@@ -182,17 +172,26 @@ const host::Value &HostBridge::objectOf(const Value &self, const std::string &me
 
 Value HostBridge::callMethod(const Value &self, const std::string &name, std::vector<Argument> &args) {
   const host::Value &object = objectOf(self, name);
-  return sized(memberOf(object, name),
-               [&] { return dispatch([&](std::vector<host::Arg> &a) { return object.call(name, a); }, args); });
+  const host::ClassDeclarations &declared = host_.declarations(object.className());
+  return sized(memberOf(object, name), [&] {
+    return dispatch(&declared, name, [&](std::vector<host::Arg> &a) { return object.call(name, a); }, args);
+  });
 }
 
 Value HostBridge::callGlobal(const std::string &name, std::vector<Argument> &args) {
-  return sized(name, [&] { return dispatch([&](std::vector<host::Arg> &a) { return host_.call(name, a); }, args); });
+  return sized(name, [&] {
+    return dispatch(&host_.globalDeclarations(), name, [&](std::vector<host::Arg> &a) { return host_.call(name, a); },
+                    args);
+  });
 }
 
 Value HostBridge::newObject(const std::string &className, std::vector<Argument> &args) {
-  return sized("New " + className,
-               [&] { return dispatch([&](std::vector<host::Arg> &a) { return host_.newObject(className, a); }, args); });
+  // An unknown class, or a host class without a maker, is the host's to refuse.
+  const host::ClassDeclarations *declared = host_.hasClass(className) ? &host_.declarations(className) : nullptr;
+  return sized("New " + className, [&] {
+    return dispatch(declared, "Constructor",
+                    [&](std::vector<host::Arg> &a) { return host_.newObject(className, a); }, args);
+  });
 }
 
 Value HostBridge::get(const Value &self, const std::string &name) {
@@ -209,18 +208,28 @@ Value HostBridge::get(const Value &self, const std::string &name) {
 void HostBridge::set(const Value &self, const std::string &name, const Value &v) {
   const host::Value &object = objectOf(self, name);
   sized(memberOf(object, name) + " = " + v.describe(), [&] {
-    try {
-      object.set(name, host::Arg(toHost(v)));
-    } catch (const host::Error &e) {
-      // A property of the other numeric kind takes the number converted. The
-      // host checks the kind before it sets anything, so at most one try sets.
-      if (v.isNumber()) {
-        try {
-          object.set(name, host::Arg(otherNumber(v)));
-          return;
-        } catch (const host::Error &) {
-        }
+    host::Value value = toHost(v);
+    // A property of the other numeric kind takes the number converted; so
+    // does a host class's settable property, a method whose one parameter Assigns.
+    if (v.isNumber()) {
+      const host::ClassDeclarations &declared = host_.declarations(object.className());
+      host::Kind wanted = host::Kind::Nil;
+      if (const host::PropertyDeclaration *p = declared.property(name)) {
+        wanted = p->type.kind;
+      } else {
+        for (const host::MethodDeclaration *m : declared.overloads(name))
+          if (m->params.size() == 1 && m->params[0].assigns) {
+            wanted = m->params[0].type.kind;
+            break;
+          }
       }
+      const bool other = (wanted == host::Kind::Integer && v.kind == ValueKind::Double) ||
+                         (wanted == host::Kind::Double && v.kind == ValueKind::Integer);
+      if (other) value = otherNumber(v);
+    }
+    try {
+      object.set(name, host::Arg(value));
+    } catch (const host::Error &e) {
       throw RuntimeError(oneLine(e.what()));
     }
   });

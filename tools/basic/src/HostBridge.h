@@ -2,20 +2,14 @@
 // global methods and constructors, all through the host's dispatcher and the
 // declarations the plugins registered.
 //
-// The host chooses an overload by the arguments' types, and a byref parameter
-// takes only a host variable of its declared type; the program does not mark
-// byref arguments. So a call first passes every argument by value, and when no
-// declaration takes that, passes the arguments that are variables of the
-// program as host variables of their types (fewest first) until one does;
-// after the call each such variable gets what the host variable holds. Only
-// when no way of that takes the arguments do numbers go as the other numeric
-// kind (Double to Integer dropping the fraction, Integer to Double), fewest
-// first, as the host language converts them for a parameter; a converted
-// number is never passed by reference.
-//
-// The host throws host::Error both when no declaration takes the arguments
-// and when a call it made fails; a refusal is the message that begins
-// "no CLASS.NAME(" (or "no NAME(" for a global method), as the host words it.
+// The program does not mark byref arguments, and it passes numbers of either
+// kind: the declarations say which overload a call takes and how each
+// argument goes to it (Overloads.h), and the host is called once, with every
+// argument of the type its parameter declares, so it takes the same overload.
+// After the call each variable passed by reference gets what the host
+// variable holds. When no declaration takes the arguments, the host refuses
+// them in its own words: "no CLASS.NAME(...)" (or "no NAME(" for a global
+// method), with the declarations it has.
 #pragma once
 
 #include <functional>
@@ -23,6 +17,7 @@
 #include <vector>
 
 #include "Host.h"
+#include "Overloads.h"
 #include "Value.h"
 #include "Variable.h"
 
@@ -50,10 +45,11 @@ class HostBridge {
 
  private:
   using Call = std::function<host::Value(std::vector<host::Arg> &)>;
-  // Tries the arguments by value, then with ever more variables passed by
-  // reference, then with ever more numbers converted, until a declaration
-  // takes them (the host throws NoMatch until then).
-  Value dispatch(const Call &call, std::vector<Argument> &args);
+  // Binds the arguments to the overload of member that declared (null: no
+  // declarations to read) has for them, then makes the one call.
+  Value dispatch(const host::ClassDeclarations *declared, const std::string &member, const Call &call,
+                 std::vector<Argument> &args);
+  static ArgumentType typeOf(const Argument &a);
   // The object self holds, borrowed from self; throws RuntimeError for Nil and for non-objects.
   const host::Value &objectOf(const Value &self, const std::string &member) const;
 

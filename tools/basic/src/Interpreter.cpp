@@ -538,6 +538,7 @@ Value Interpreter::invoke(const Expr &callee, const ExprList &args, bool wantVal
       return callBuiltin(*b, std::move(values));
     }
     if (var) throw RuntimeError(quoted(name) + " is " + var->type.name() + ", not an array or a method");
+    if (parens && args.size() == 1 && host_.hasClass(name)) return cast(name, *args[0], callee.at.line);
     if (host_.hasClass(name)) throw RuntimeError(quoted(name) + " is a class; New " + name + "(...) makes one");
     std::vector<Argument> values = arguments(args);
     line_ = callee.at.line;
@@ -738,9 +739,24 @@ std::vector<Argument> Interpreter::arguments(const ExprList &args) {
   return out;
 }
 
+// Out of line, as castArgument and resultArgument: invoke and argument are on
+// every level of a program's recursion, and the native stack bounds its depth.
+__attribute__((noinline)) Value Interpreter::cast(const std::string &className, const Expr &operand, int line) {
+  Value v = eval(operand);
+  line_ = line;
+  if (v.isNilObject()) return Value::ofObject(host::Value());
+  if (v.kind == ValueKind::Object && text::equalFolded(v.object.className(), className)) return v;
+  throw RuntimeError("IllegalCastException: " + v.describe() + " cast to " + className);
+}
+
+__attribute__((noinline)) Argument Interpreter::castArgument(const CallExpr &c) {
+  return Argument{eval(c), Place{}, static_cast<const NameExpr &>(*c.callee).name};
+}
+
 Argument Interpreter::argument(const Expr &e) {
   if (e.kind == ExprKind::Name) {
-    if (VariableRef var = lookup(static_cast<const NameExpr &>(e).name)) return Argument{var->value, Place{var, nullptr, 0}};
+    if (VariableRef var = lookup(static_cast<const NameExpr &>(e).name))
+      return Argument{var->value, Place{var, nullptr, 0}, {}};
   } else if (e.kind == ExprKind::Call) {
     const auto &c = static_cast<const CallExpr &>(e);
     if (c.callee->kind == ExprKind::Name && c.args.size() == 1) {
@@ -749,11 +765,32 @@ Argument Interpreter::argument(const Expr &e) {
       if (var && var->value.kind == ValueKind::Array) {
         const std::shared_ptr<ArrayData> array = var->value.array;
         const size_t i = index(*array, eval(*c.args[0]), name);
-        return Argument{array->items[i], Place{nullptr, array, i}};
+        return Argument{array->items[i], Place{nullptr, array, i}, {}};
       }
+      // A cast's class is the class of the nil it may give, as a variable's is.
+      if (!var && isClassName(*c.callee)) return castArgument(c);
     }
   }
-  return Argument{eval(e), Place{}};
+  if (const Method *m = functionCalled(e)) return resultArgument(e, *m);
+  return Argument{eval(e), Place{}, {}};
+}
+
+// The program's Function that e calls by name, as invoke resolves the name, or null.
+const Method *Interpreter::functionCalled(const Expr &e) const {
+  const Expr *callee = &e;
+  if (e.kind == ExprKind::Call) callee = static_cast<const CallExpr &>(e).callee.get();
+  if (callee->kind != ExprKind::Name) return nullptr;
+  const std::string &name = static_cast<const NameExpr &>(*callee).name;
+  if (e.kind == ExprKind::Name && lookup(name)) return nullptr;
+  const Method *m = findMethod(name);
+  return m && m->isFunction ? m : nullptr;
+}
+
+__attribute__((noinline)) Argument Interpreter::resultArgument(const Expr &e, const Method &m) {
+  const DataType result = resolve(m.result);
+  Argument a{eval(e), Place{}, {}};
+  if (result.base == BaseType::Class && !result.array) a.declaredClass = result.className;
+  return a;
 }
 
 // ---- variables, places, types
@@ -865,7 +902,7 @@ void Interpreter::assignWithParameters(const CallExpr &target, const Value &v) {
   if (self.isNilObject()) throw RuntimeError("NilObjectException: cannot use '" + m.name + "' of Nil");
   if (self.kind != ValueKind::Object)
     throw RuntimeError(quoted(m.name) + " of " + self.describe() + " cannot be assigned");
-  values.push_back(Argument{v, Place{}});
+  values.push_back(Argument{v, Place{}, {}});
   bridge_.callMethod(self, m.name, values);
 }
 

@@ -100,6 +100,13 @@ class Interpreter {
   Value callArrayMethod(const Value &array, const std::string &name, const ExprList &args);
   std::vector<Argument> arguments(const ExprList &args);
   Argument argument(const Expr &e);
+  // ClassName(x) on line: x itself when it is Nil or an object of that class.
+  Value cast(const std::string &className, const Expr &operand, int line);
+  // The argument ClassName(x), with the class for the nil it may give.
+  Argument castArgument(const CallExpr &c);
+  const Method *functionCalled(const Expr &e) const;
+  // A call of the program's Function m, with its result's class.
+  Argument resultArgument(const Expr &e, const Method &m);
 
   // ---- variables, places, types
   // The variable itself, shared with its block (null when none has the name).

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "Format.h"
+#include "IntegerConversion.h"
 #include "RuntimeError.h"
 #include "Text.h"
 
@@ -79,12 +80,7 @@ void checkStringSize(const std::string &maker, size_t bytes) {
                        std::to_string(kMaxStringBytes));
 }
 
-int32_t truncateToInteger(double d) {
-  // As the PowerPC's conversion gives it: past either end, the end; NaN the lowest.
-  if (std::isnan(d) || d <= -2147483648.0) return std::numeric_limits<int32_t>::min();
-  if (d >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(std::trunc(d));
-}
+int32_t truncateToInteger(double d) { return xqv::integerTowardZero(d); }
 
 Value defaultValue(const DataType &type) {
   if (type.array) {

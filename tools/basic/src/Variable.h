@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 #include "DataType.h"
 #include "Value.h"
@@ -35,6 +36,9 @@ struct Place {
 struct Argument {
   Value value;
   Place place;
+  // The class its expression is declared of when no place says it: a cast's
+  // `ClassName(x)`, a Function's result. Nil is then a nil of that class.
+  std::string declaredClass;
 };
 
 }  // namespace basic

@@ -4,23 +4,15 @@
 // host's accounting is zero after each, the ones that stop included.
 #include <gtest/gtest.h>
 
-#include "FakePlatform.h"
-#include "ProgramRun.h"
-#include "tests/support/HostTest.h"
+#include "FakeHostTest.h"
 
 namespace {
 
-class FrameworkProgram : public HostTest, public ::testing::WithParamInterface<ProgramCase> {
- protected:
-  void SetUp() override { fake::reset(); }
-};
+class FrameworkProgram : public FakeHostTest, public ::testing::WithParamInterface<ProgramCase> {};
 
 TEST_P(FrameworkProgram, EndsAsExpected) {
   const ProgramCase &c = GetParam();
-  const Outcome o = runProgram(host, c.text, c.args);
-  EXPECT_EQ(o.out, c.out);
-  EXPECT_EQ(o.err, c.err);
-  EXPECT_EQ(o.code, c.code);
+  expectEnds(runProgram(host, c.text, c.args), c);
 }
 
 auto named = [](const ::testing::TestParamInfo<ProgramCase> &i) { return caseName(i.param); };

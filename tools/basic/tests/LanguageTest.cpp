@@ -4,23 +4,15 @@
 // must be back at zero after every program, the ones that stop included.
 #include <gtest/gtest.h>
 
-#include "FakePlatform.h"
-#include "ProgramRun.h"
-#include "tests/support/HostTest.h"
+#include "FakeHostTest.h"
 
 namespace {
 
-class BasicProgram : public HostTest, public ::testing::WithParamInterface<ProgramCase> {
- protected:
-  void SetUp() override { fake::reset(); }
-};
+class BasicProgram : public FakeHostTest, public ::testing::WithParamInterface<ProgramCase> {};
 
 TEST_P(BasicProgram, EndsAsExpected) {
   const ProgramCase &c = GetParam();
-  const Outcome o = runProgram(host, c.text, c.args);
-  EXPECT_EQ(o.out, c.out);
-  EXPECT_EQ(o.err, c.err);
-  EXPECT_EQ(o.code, c.code);
+  expectEnds(runProgram(host, c.text, c.args), c);
 }
 
 // ---- programs that run to their end
@@ -521,10 +513,7 @@ INSTANTIATE_TEST_SUITE_P(CheckedBeforeRunning, BasicProgram, ::testing::ValuesIn
 
 // ---- limits that keep a program from exhausting the interpreter's own stack
 
-class BasicLimits : public HostTest {
- protected:
-  void SetUp() override { fake::reset(); }
-};
+class BasicLimits : public FakeHostTest {};
 
 TEST_F(BasicLimits, NestingDeeperThan200IsRefused) {
   const Outcome fits = runProgram(host, "Print Str(" + std::string(190, '(') + "1" + std::string(190, ')') + ")\n");
@@ -562,9 +551,11 @@ constexpr size_t kMiB = size_t(1) << 20;
 // The native stack, not the count of calls, bounds how deep expressions
 // inside recursion go; running out is a runtime error like any other.
 TEST_F(BasicLimits, NativeStackBoundsRecursion) {
+  // Where in F the stack runs out (its Dim or its Return) depends on the
+  // frames a target's compiler makes.
   const std::string overflow =
-      "t.rbs:4: runtime error: stack overflow: the program's calls and expressions nest deeper than the native "
-      "stack holds\n";
+      ": runtime error: stack overflow: the program's calls and expressions nest deeper than the native stack "
+      "holds\n";
   const struct {
     int depth, n;
     size_t stack;
@@ -582,7 +573,11 @@ TEST_F(BasicLimits, NativeStackBoundsRecursion) {
     limits.stackBytes = c.stack;
     const Outcome o = runProgram(host, deepRecursion(c.depth, c.n), {}, limits);
     EXPECT_EQ(o.out, c.out) << c.depth << " " << c.stack;
-    EXPECT_EQ(o.err, c.err) << c.depth << " " << c.stack;
+    if (c.err.empty()) {
+      EXPECT_EQ(o.err, "") << c.depth << " " << c.stack;
+    } else {
+      EXPECT_TRUE(o.err == "t.rbs:2" + c.err || o.err == "t.rbs:4" + c.err) << c.depth << " " << c.stack << o.err;
+    }
     EXPECT_EQ(o.code, c.code) << c.depth << " " << c.stack;
   }
 }
@@ -615,10 +610,7 @@ TEST_F(BasicLimits, StepsAndTimeAreBounded) {
 
 // ---- files
 
-class BasicFile : public HostTest {
- protected:
-  void SetUp() override { fake::reset(); }
-};
+class BasicFile : public FakeHostTest {};
 
 TEST_F(BasicFile, UnreadableProgramIsReportedWithCode2) {
   std::ostringstream out, err;

@@ -6,9 +6,8 @@
 
 #include <algorithm>
 
-#include "FakePlatform.h"
-#include "ProgramRun.h"
-#include "tests/support/HostTest.h"
+#include "FakeHostTest.h"
+#include "HostState.h"
 
 namespace {
 
@@ -66,10 +65,7 @@ class BasicPluginProgram : public BasicPluginFake, public ::testing::WithParamIn
 
 TEST_P(BasicPluginProgram, EndsAsExpected) {
   const ProgramCase &c = GetParam();
-  const Outcome o = runProgram(host, std::string(kOpening) + c.text, c.args);
-  EXPECT_EQ(o.out, c.out);
-  EXPECT_EQ(o.err, c.err);
-  EXPECT_EQ(o.code, c.code);
+  expectEnds(runProgram(host, std::string(kOpening) + c.text, c.args), c);
 }
 
 // Line numbers in messages count the three lines of kOpening.
@@ -194,6 +190,64 @@ Print Join(keys, ",") + " " + Str(list.Value(0).Type)
     {"HostClassWithoutAMaker", "Dim g As New Graphics\n", "", 1,
      "t.rbs:4: runtime error: no class Graphics to create an instance of\n"},
 
+    // Nil and overloads: a plain Nil that several overloads take is an
+    // ambiguous call; a nil of a variable declared of a class takes that
+    // class's overload, which answers its nil (a function) or an object whose
+    // Handle is 0 (a constructor).
+    {"PlainNilForSeveralOverloadsIsAmbiguous", "Dim d As CGPDFDocumentXQV = CGOpenPDFDocumentXQV(Nil)\n", "", 2,
+     "t.rbs:4:29: error: ambiguous call to CGOpenPDFDocumentXQV: could be CGOpenPDFDocumentXQV(file as "
+     "folderitem) as CGPDFDocumentXQV or CGOpenPDFDocumentXQV(dataprovider as CGDataProviderXQV) as "
+     "CGPDFDocumentXQV\n"},
+    // Literal arguments have their types before the program runs.
+    {"AmbiguousConstructorInCodeThatNeverRuns", "Sub Never()\n  Dim d As New CGPDFDocumentXQV(Nil)\nEnd Sub\n", "", 2,
+     "t.rbs:5:12: error: ambiguous call to CGPDFDocumentXQV.Constructor: could be "
+     "Constructor(dataProvider as CGDataProviderXQV), Constructor(file as folderitem) or Constructor(url as string)\n"},
+    {"CastNilPicksItsOverload", R"rbs(Print Str(CGOpenPDFDocumentXQV(CGDataProviderXQV(Nil)) Is Nil)
+Print Str(CGOpenPDFDocumentXQV(FolderItem(Nil)) Is Nil) + " " + Str(New CGPDFDocumentXQV(FolderItem(Nil)).Handle)
+Dim o As Object = doc
+Dim again As CGPDFDocumentXQV = CGPDFDocumentXQV(o)
+Print Str(again.PageCount)
+Print Str(CGDataProviderXQV(o) Is Nil)
+)rbs",
+     "True\nTrue 0\n2\n", 1, "t.rbs:9: runtime error: IllegalCastException: CGPDFDocumentXQV object cast to CGDataProviderXQV\n"},
+    {"NilOfAnObjectVariableIsPlainNil", "Dim o As Object\nDim d As New CGPDFDocumentXQV(o)\n", "", 1,
+     "t.rbs:5: runtime error: ambiguous call to CGPDFDocumentXQV.Constructor: could be "
+     "Constructor(dataProvider as CGDataProviderXQV), Constructor(file as folderitem) or Constructor(url as string)\n"},
+    {"TypedNilReachesItsOverload", R"rbs(Dim provider As CGDataProviderXQV
+Dim file As FolderItem
+Dim providers(0) As CGDataProviderXQV
+Print Str(CGOpenPDFDocumentXQV(provider) Is Nil) + " " + Str(CGOpenPDFDocumentXQV(file) Is Nil)
+Print Str(CGOpenPDFDocumentXQV(providers(0)) Is Nil)
+Dim fromProvider As New CGPDFDocumentXQV(provider)
+Dim fromFile As New CGPDFDocumentXQV(file)
+Print Str(fromProvider.Handle) + " " + Str(fromFile.Handle) + " " + Str(fromFile.PageCount)
+provider = New CGDataProviderXQV("%PDF-fake bytes")
+Print Str(CGOpenPDFDocumentXQV(provider).PageCount)
+)rbs",
+     "True True\nTrue\n0 0 0\n2\n", 0, ""},
+    {"FunctionResultIsOfItsDeclaredClass", R"rbs(Function NoProvider() As CGDataProviderXQV
+End Function
+Function Anything() As Object
+End Function
+Print Str(CGOpenPDFDocumentXQV(NoProvider()) Is Nil) + " " + Str(CGOpenPDFDocumentXQV(NoProvider) Is Nil)
+Print Str(CGOpenPDFDocumentXQV(Anything) Is Nil)
+)rbs",
+     "True True\n", 1,
+     "t.rbs:9: runtime error: ambiguous call to CGOpenPDFDocumentXQV: could be CGOpenPDFDocumentXQV(file as "
+     "folderitem) as CGPDFDocumentXQV or CGOpenPDFDocumentXQV(dataprovider as CGDataProviderXQV) as "
+     "CGPDFDocumentXQV\n"},
+    {"NilOfAnotherClassIsRefused", "Dim p As CGPDFPageXQV\nDim d As CGPDFDocumentXQV = CGOpenPDFDocumentXQV(p)\n",
+     "", 1,
+     "t.rbs:5: runtime error: no CGOpenPDFDocumentXQV(Nil); declared: CGOpenPDFDocumentXQV(file as folderitem) as "
+     "CGPDFDocumentXQV; CGOpenPDFDocumentXQV(dataprovider as CGDataProviderXQV) as CGPDFDocumentXQV\n"},
+    {"ByRefArrayElementsAndConvertedIndexes", R"rbs(Dim counts(1) As Integer
+Dim names(0) As String
+Dim kids As CGPDFArrayXQV
+Print Str(cat.IntegerValue("Count", counts(1))) + " " + Str(counts(1))
+Print Str(cat.ArrayValue("Kids", kids)) + " " + Str(kids.NameValue(1.7, names(0))) + " " + names(0)
+)rbs",
+     "True 7\nTrue True N\n", 0, ""},
+
     {"ErrorWithPluginObjectsInEveryFrame", R"rbs(Dim page As CGPDFPageXQV = doc.Page(1)
 Sub Walk(d As CGPDFDictionaryXQV, depth As Integer)
   Dim list As CGPDFDictionaryListXQV = d.List
@@ -209,6 +263,57 @@ Walk cat, 0
      "", 1, "t.rbs:10: runtime error: NilObjectException: cannot use 'Count' of Nil\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Programs, BasicPluginProgram, ::testing::ValuesIn(kPrograms),
+                         [](const auto &info) { return caseName(info.param); });
+
+// Overloads that answer which one was called: host methods added to
+// FolderItem, so the program reaches them as f.Pick(...).
+class BasicOverloadChoice : public BasicPluginFake, public ::testing::WithParamInterface<ProgramCase> {
+ protected:
+  void SetUp() override {
+    BasicPluginFake::SetUp();
+    // The Double overload first: an Integer fits it too, but the Integer one exactly.
+    const struct {
+      const char *declaration;
+      int answer;
+    } picks[] = {
+        {"Pick(d as double) as integer", 2},
+        {"Pick(i as integer) as integer", 1},
+        {"Pick(s as string) as integer", 3},
+        {"Pick(p as CGDataProviderXQV) as integer", 4},
+        {"Pick(g as FolderItem) as integer", 5},
+        {"Pick(n as integer, g as FolderItem) as integer", 6},
+        {"Pick(n as double, s as string) as integer", 7},
+    };
+    for (const auto &p : picks) {
+      host::Method m;
+      m.decl = host::parseDeclaration(p.declaration);
+      const int answer = p.answer;
+      m.native = [answer](const host::Value &, const std::vector<host::Value> &) { return host::Value::integer(answer); };
+      host.state().findClass("FolderItem")->methods.push_back(std::move(m));
+    }
+  }
+};
+
+TEST_P(BasicOverloadChoice, EndsAsExpected) {
+  const ProgramCase &c = GetParam();
+  expectEnds(runProgram(host, std::string(kOpening) + c.text, c.args), c);
+}
+
+const ProgramCase kChoices[] = {
+    {"ExactBeforeConverted", "Print Str(f.Pick(5)) + Str(f.Pick(2.5)) + Str(f.Pick(\"x\"))\n", "123\n", 0, ""},
+    {"TypedNilsTakeTheirClass", R"rbs(Dim provider As CGDataProviderXQV
+Dim file As FolderItem
+Dim files(0) As FolderItem
+Print Str(f.Pick(provider)) + Str(f.Pick(file)) + Str(f.Pick(files(0))) + Str(f.Pick(f))
+)rbs",
+     "4555\n", 0, ""},
+    {"TheOtherArgumentDecides", "Print Str(f.Pick(1, Nil)) + Str(f.Pick(1.5, Nil))\n", "67\n", 0, ""},
+    {"AmbiguousNilNamesEveryCandidate", "Print Str(f.Pick(Nil))\n", "", 1,
+     "t.rbs:4: runtime error: ambiguous call to FolderItem.Pick: could be Pick(s as string) as integer, "
+     "Pick(p as CGDataProviderXQV) as integer or Pick(g as FolderItem) as integer\n"},
+    {"FewestConversionsWin", "Dim v As Variant\nPrint Str(f.Pick(1, v)) + Str(f.Pick(1.5, v))\n", "67\n", 0, ""},
+};
+INSTANTIATE_TEST_SUITE_P(Choices, BasicOverloadChoice, ::testing::ValuesIn(kChoices),
                          [](const auto &info) { return caseName(info.param); });
 
 // An object goes when its last variable does: when a variable is set to Nil,

@@ -1,6 +1,7 @@
 // Every way xqv refuses: the exit code, and one line on standard error that
 // says what was wrong. Standard output stays empty.
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ TEST_F(XqvErrors, ExitCodesAndMessages) {
   const std::string colors = f(fixtures::kColors);
   const std::string missing = scratch.file("missing.pdf");
   const std::string out = scratch.file("out.png");
+  const std::string wrongPassword = scratch.file("wrong.txt");
+  std::ofstream(wrongPassword) << "wrong\n";
   const ErrorCase cases[] = {
       // 2: bad arguments
       {"no command", {}, 2, "no command given"},
@@ -43,6 +46,12 @@ TEST_F(XqvErrors, ExitCodesAndMessages) {
       {"two sizes", {"draw", colors, "-o", out, "--width", "10", "--height", "10"}, 2, "only one of"},
       {"dpi not a number", {"draw", colors, "-o", out, "--dpi", "fast"}, 2, "--dpi wants a positive number"},
       {"image too large", {"draw", colors, "-o", out, "--dpi", "100000"}, 2, "too large"},
+      {"password file missing", {"info", colors, "--password-file", missing}, 2,
+       "cannot read the password file " + missing + ": No such file or directory"},
+      {"password file a folder", {"info", colors, "--password-file", scratch.path()}, 2, "Is a directory"},
+      {"password file without end", {"info", colors, "--password-file", "/dev/zero"}, 2, "first line of over 1 MiB"},
+      {"password twice", {"info", colors, "--password", "x", "--password-file", wrongPassword}, 2,
+       "give only one of --password and --password-file"},
       // 3: no such file
       {"missing file", {"info", missing}, 3, missing + ": no such file"},
       {"missing file, tree", {"tree", missing, "--json"}, 3, missing + ": no such file"},
@@ -60,6 +69,8 @@ TEST_F(XqvErrors, ExitCodesAndMessages) {
       {"no password, tree", {"tree", f(fixtures::kAes256)}, 5, "encrypted: password required"},
       {"wrong password", {"info", f(fixtures::kAes128), "--password", "wrong"}, 5, "encrypted: wrong password"},
       {"wrong password, draw", {"draw", f(fixtures::kRc4_128), "--password=wrong", "-o", out}, 5, "wrong password"},
+      {"wrong password from a file", {"info", f(fixtures::kAes128), "--password-file", wrongPassword}, 5,
+       "encrypted: wrong password"},
       // 6: page out of range
       {"page past the end", {"draw", colors, "--page", "6", "-o", out}, 6, "colors.pdf: page 6 out of range 1..5"},
       {"pages past the end", {"draw", colors, "--pages", "4-9", "-o", scratch.file("p%d.png")}, 6,
@@ -88,6 +99,10 @@ TEST_F(XqvErrors, ExitCodesAndMessages) {
 // What does not fail: help, an explicit plugins folder, passwords not needed.
 TEST_F(XqvErrors, SuccessfulEdges) {
   const std::string colors = f(fixtures::kColors);
+  // The first line only, its line end (\n or \r\n) not part of the password.
+  const std::string userPassword = scratch.file("user.txt"), ownerPassword = scratch.file("owner.txt");
+  std::ofstream(userPassword) << fixtures::kUserPassword << "\nsecond line\n";
+  std::ofstream(ownerPassword) << fixtures::kOwnerPassword << "\r\n";
   const struct {
     const char *what;
     std::vector<std::string> args;
@@ -107,6 +122,10 @@ TEST_F(XqvErrors, SuccessfulEdges) {
       {"owner-only, wrong password", {"info", f(fixtures::kOwnerOnly), "--password", "wrong"},
        "Printing allowed: no"},
       {"password of a plain file is not asked for", {"info", colors, "--password", "any"}, "Encrypted: no"},
+      {"password from a file", {"info", f(fixtures::kAes128), "--password-file", userPassword}, "Pages: 2"},
+      {"owner password from a file", {"info", f(fixtures::kOwnerOnly), "--password-file=" + ownerPassword},
+       "Printing allowed: yes"},
+      {"password from standard input", {"info", colors, "--password-file", "-"}, "Encrypted: no"},
       {"a file after --", {"info", "--", colors}, "Pages: 5"},
   };
   for (const auto &c : cases) {

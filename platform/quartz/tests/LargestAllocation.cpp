@@ -1,0 +1,26 @@
+#include "LargestAllocation.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<std::size_t> g_largest{0};
+}  // namespace
+
+namespace largest_allocation {
+std::size_t largest() { return g_largest.load(); }
+void reset() { g_largest.store(0); }
+}  // namespace largest_allocation
+
+// The arrays' and the non-throwing forms go through this one. Deletion is
+// replaced too, so that a sanitizer sees malloc and free paired.
+void *operator new(std::size_t size) {
+  std::size_t seen = g_largest.load(std::memory_order_relaxed);
+  while (size > seen && !g_largest.compare_exchange_weak(seen, size, std::memory_order_relaxed)) {
+  }
+  if (void *p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void *p) noexcept { std::free(p); }
+void operator delete(void *p, std::size_t) noexcept { std::free(p); }

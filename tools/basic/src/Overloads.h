@@ -1,0 +1,41 @@
+// Which of a host method's overloads a call takes, from the declarations the
+// plugins registered, and how each argument goes to it: as it is, as the
+// other numeric kind (a Double's fraction dropped, as the host language
+// converts an argument), by reference (a variable or an array element of the
+// parameter's own type, for a ByRef parameter), or as a nil of the
+// parameter's type.
+//
+// An overload that takes every argument as it is comes before one that needs
+// conversions or a plain nil; of two that need the same number of those,
+// neither comes first and the call is ambiguous. A nil whose variable is
+// declared of a class is a nil of that class: it fits only that class.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Host.h"
+#include "Value.h"
+
+namespace basic {
+
+// What the choice knows of an argument.
+struct ArgumentType {
+  ValueKind kind = ValueKind::Nil;  // the value's; Nil for any nil, an object variable's too
+  std::string className;            // an object's class, or the class a nil is declared of; "" for a plain nil
+  std::string byRefType;            // the host type of a place the host can write through, "" for none
+};
+
+enum class Passing { AsIs, Converted, ByRef, Nil };
+
+struct OverloadChoice {
+  const host::MethodDeclaration *declaration = nullptr;  // null: none takes the arguments
+  std::vector<Passing> passing;                         // one for each argument
+};
+
+// Throws RuntimeError naming the candidates when several take the arguments
+// equally well; call is the call's name as a message gives it (Class.Name).
+OverloadChoice chooseOverload(const std::vector<const host::MethodDeclaration *> &overloads,
+                              const std::vector<ArgumentType> &args, const std::string &call);
+
+}  // namespace basic

@@ -1,0 +1,345 @@
+#include "ContentScanner.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace xqv_tool {
+
+Matrix Matrix::then(const Matrix &o) const {
+  return {a * o.a + b * o.c,       a * o.b + b * o.d,       c * o.a + d * o.c,
+          c * o.b + d * o.d,       e * o.a + f * o.c + o.e, e * o.b + f * o.d + o.f};
+}
+
+namespace {
+
+bool isWhite(unsigned char c) { return c == 0 || c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' '; }
+bool isDelimiter(unsigned char c) { return std::strchr("()<>[]{}/%", c) != nullptr && c != 0; }
+bool isRegular(unsigned char c) { return !isWhite(c) && !isDelimiter(c); }
+
+int hexValue(unsigned char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Nested arrays and dictionaries deeper than this are read as null: a
+// content stream has no business nesting them at all beyond a few levels.
+constexpr int kDeepestNesting = 64;
+
+class Scanner {
+ public:
+  Scanner(const std::string &content, const Matrix &start, ContentHandler &handler)
+      : s_(content), handler_(handler), ctm_(start) {}
+
+  void run() {
+    std::vector<Operand> operands;
+    while (true) {
+      skipWhite();
+      if (at_ >= s_.size()) return;
+      const unsigned char c = s_[at_];
+      if (c == ']' || c == '>' || c == '}' || c == ')' || c == '{') {
+        ++at_;  // stray: nothing to close
+        continue;
+      }
+      if (isRegular(c) && !startsNumber()) {
+        const std::string word = keyword();
+        perform(word, operands);
+        operands.clear();
+        continue;
+      }
+      Operand o;
+      readObject(o, 0);
+      // An operator takes at most a few operands: a run of thousands of
+      // them (a damaged stream) keeps only the last ones.
+      if (operands.size() >= 64) operands.erase(operands.begin());
+      operands.push_back(std::move(o));
+    }
+  }
+
+ private:
+  void skipWhite() {
+    while (at_ < s_.size()) {
+      const unsigned char c = s_[at_];
+      if (isWhite(c)) {
+        ++at_;
+      } else if (c == '%') {
+        while (at_ < s_.size() && s_[at_] != '\n' && s_[at_] != '\r') ++at_;
+      } else {
+        return;
+      }
+    }
+  }
+
+  bool startsNumber() const {
+    const unsigned char c = s_[at_];
+    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+  }
+
+  std::string keyword() {
+    const size_t from = at_;
+    while (at_ < s_.size() && isRegular(s_[at_])) ++at_;
+    return s_.substr(from, at_ - from);
+  }
+
+  // One object at at_ (not a keyword other than true, false, null).
+  void readObject(Operand &o, int depth) {
+    skipWhite();
+    if (at_ >= s_.size()) return;
+    const unsigned char c = s_[at_];
+    if (c == '/') {
+      ++at_;
+      o.kind = Operand::Kind::Name;
+      while (at_ < s_.size() && isRegular(s_[at_])) {
+        if (s_[at_] == '#' && at_ + 2 < s_.size() && hexValue(s_[at_ + 1]) >= 0 && hexValue(s_[at_ + 2]) >= 0) {
+          o.text.push_back(static_cast<char>(hexValue(s_[at_ + 1]) * 16 + hexValue(s_[at_ + 2])));
+          at_ += 3;
+        } else {
+          o.text.push_back(s_[at_++]);
+        }
+      }
+    } else if (c == '(') {
+      o.kind = Operand::Kind::String;
+      literalString(o.text);
+    } else if (c == '<' && at_ + 1 < s_.size() && s_[at_ + 1] == '<') {
+      at_ += 2;
+      o.kind = Operand::Kind::Dictionary;
+      container(o, ">>", depth);
+    } else if (c == '<') {
+      ++at_;
+      o.kind = Operand::Kind::String;
+      hexString(o.text);
+    } else if (c == '[') {
+      ++at_;
+      o.kind = Operand::Kind::Array;
+      container(o, "]", depth);
+    } else if (startsNumber()) {
+      o.kind = Operand::Kind::Number;
+      const size_t from = at_;
+      while (at_ < s_.size() && isRegular(s_[at_])) ++at_;
+      o.number = std::strtod(s_.substr(from, at_ - from).c_str(), nullptr);
+    } else if (isRegular(c)) {
+      const std::string word = keyword();
+      if (word == "true" || word == "false") {
+        o.kind = Operand::Kind::Boolean;
+        o.boolean = word == "true";
+      }
+    } else {
+      ++at_;  // a delimiter out of place
+    }
+  }
+
+  // Items up to `end` ("]" or ">>"); a keyword inside ends nothing and is passed over.
+  void container(Operand &o, const char *end, int depth) {
+    const size_t endLength = std::strlen(end);
+    while (true) {
+      skipWhite();
+      if (at_ >= s_.size()) return;
+      if (s_.compare(at_, endLength, end) == 0) {
+        at_ += endLength;
+        return;
+      }
+      const unsigned char c = s_[at_];
+      if (c == ']' || c == '>' || c == ')' || c == '{' || c == '}') {
+        ++at_;
+        continue;
+      }
+      Operand item;
+      if (depth >= kDeepestNesting) {
+        skipObject();
+        continue;
+      }
+      readObject(item, depth + 1);
+      o.items.push_back(std::move(item));
+    }
+  }
+
+  void skipObject() {
+    Operand ignored;
+    if (s_[at_] == '[' || s_[at_] == '<') {
+      // Count brackets only: the contents are not kept.
+      int open = 0;
+      do {
+        const unsigned char c = s_[at_];
+        if (c == '(') {
+          std::string unused;
+          literalString(unused);
+          continue;
+        }
+        if (c == '[' || c == '<') ++open;
+        if (c == ']' || c == '>') --open;
+        ++at_;
+      } while (at_ < s_.size() && open > 0);
+      return;
+    }
+    readObject(ignored, kDeepestNesting);
+  }
+
+  void literalString(std::string &out) {
+    ++at_;
+    int open = 1;
+    while (at_ < s_.size()) {
+      const char c = s_[at_++];
+      if (c == '\\') {
+        if (at_ < s_.size()) out.push_back(s_[at_++]);  // the escape is not decoded: only its end matters here
+        continue;
+      }
+      if (c == '(') ++open;
+      if (c == ')' && --open == 0) return;
+      out.push_back(c);
+    }
+  }
+
+  void hexString(std::string &out) {
+    int high = -1;
+    while (at_ < s_.size()) {
+      const unsigned char c = s_[at_++];
+      if (c == '>') break;
+      const int v = hexValue(c);
+      if (v < 0) continue;
+      if (high < 0) {
+        high = v;
+      } else {
+        out.push_back(static_cast<char>(high * 16 + v));
+        high = -1;
+      }
+    }
+    if (high >= 0) out.push_back(static_cast<char>(high * 16));
+  }
+
+  void perform(const std::string &op, const std::vector<Operand> &operands) {
+    if (op == "q") {
+      saved_.push_back(ctm_);
+    } else if (op == "Q") {
+      if (!saved_.empty()) {
+        ctm_ = saved_.back();
+        saved_.pop_back();
+      }
+    } else if (op == "cm") {
+      if (operands.size() < 6) return;
+      double m[6];
+      for (size_t i = 0; i < 6; ++i) {
+        const Operand &o = operands[operands.size() - 6 + i];
+        if (!o.isNumber()) return;
+        m[i] = o.number;
+      }
+      ctm_ = Matrix{m[0], m[1], m[2], m[3], m[4], m[5]}.then(ctm_);
+    } else if (op == "Do") {
+      if (!operands.empty() && operands.back().kind == Operand::Kind::Name)
+        handler_.drawXObject(operands.back().text, ctm_);
+    } else if (op == "BI") {
+      inlineImage();
+    }
+  }
+
+  // After BI: the dictionary up to ID, the data, and EI.
+  void inlineImage() {
+    InlineImage image;
+    image.dictionary.kind = Operand::Kind::Dictionary;
+    while (true) {
+      skipWhite();
+      if (at_ >= s_.size()) return;
+      if (isRegular(s_[at_]) && !startsNumber()) {
+        const size_t from = at_;
+        const std::string word = keyword();
+        if (word == "ID") break;
+        if (word == "EI") return;  // no data: nothing drawn
+        if (word != "true" && word != "false" && word != "null") continue;
+        at_ = from;
+      }
+      Operand o;
+      readObject(o, 0);
+      image.dictionary.items.push_back(std::move(o));
+    }
+    if (image.dictionary.items.size() % 2) image.dictionary.items.pop_back();
+    // One white-space byte ends ID; the data follows.
+    if (at_ < s_.size() && isWhite(s_[at_])) ++at_;
+    const size_t start = at_;
+    const long long length = unfilteredLength(image.dictionary);
+    size_t end = std::string::npos;
+    if (length >= 0 && start + static_cast<unsigned long long>(length) <= s_.size()) {
+      size_t after = start + static_cast<size_t>(length);
+      while (after < s_.size() && isWhite(s_[after])) ++after;
+      if (s_.compare(after, 2, "EI") == 0 && (after + 2 == s_.size() || !isRegular(s_[after + 2]))) {
+        image.data = s_.substr(start, static_cast<size_t>(length));
+        at_ = after + 2;
+        end = after;
+      }
+    }
+    if (end == std::string::npos) {
+      // Filtered data (or a length that does not lead to EI): the data ends
+      // before the first EI that stands as a word of its own.
+      size_t search = start;
+      while (true) {
+        const size_t found = s_.find("EI", search);
+        if (found == std::string::npos) {
+          image.data = s_.substr(start);
+          at_ = s_.size();
+          break;
+        }
+        const bool before = found == start || isWhite(s_[found - 1]);
+        const bool after = found + 2 == s_.size() || isWhite(s_[found + 2]) || isDelimiter(s_[found + 2]);
+        if (before && after) {
+          size_t dataEnd = found;
+          if (dataEnd > start && isWhite(s_[dataEnd - 1])) --dataEnd;
+          image.data = s_.substr(start, dataEnd - start);
+          at_ = found + 2;
+          break;
+        }
+        search = found + 1;
+      }
+    }
+    handler_.drawInlineImage(image, ctm_);
+  }
+
+  // The length of an unfiltered inline image's data, from its dictionary;
+  // -1 when it is filtered or the dictionary does not tell.
+  long long unfilteredLength(const Operand &d) {
+    const Operand &filter = d.entry("Filter", "F");
+    if (filter.kind == Operand::Kind::Name || (filter.kind == Operand::Kind::Array && !filter.items.empty())) return -1;
+    const long long width = d.entry("Width", "W").integer(0), height = d.entry("Height", "H").integer(0);
+    if (width <= 0 || height <= 0 || width > (1 << 20) || height > (1 << 20)) return -1;
+    const Operand &mask = d.entry("ImageMask", "IM");
+    long long components = 1, bits = 1;
+    if (!(mask.kind == Operand::Kind::Boolean && mask.boolean)) {
+      components = colourSpaceComponents(d.entry("ColorSpace", "CS"), &handler_);
+      bits = d.entry("BitsPerComponent", "BPC").integer(0);
+    }
+    if (components <= 0 || bits <= 0 || bits > 16) return -1;
+    return height * ((width * components * bits + 7) / 8);
+  }
+
+  const std::string &s_;
+  ContentHandler &handler_;
+  size_t at_ = 0;
+  Matrix ctm_;
+  std::vector<Matrix> saved_;
+};
+
+}  // namespace
+
+int colourSpaceComponents(const Operand &space, ContentHandler *named) {
+  const Operand *family = &space;
+  if (space.kind == Operand::Kind::Array) {
+    if (space.items.empty()) return 0;
+    family = &space.items[0];
+  }
+  if (family->kind != Operand::Kind::Name) return 0;
+  const std::string &f = family->text;
+  if (f == "DeviceGray" || f == "G" || f == "CalGray" || f == "Indexed" || f == "I" || f == "Separation") return 1;
+  if (f == "DeviceRGB" || f == "RGB" || f == "CalRGB" || f == "Lab") return 3;
+  if (f == "DeviceCMYK" || f == "CMYK") return 4;
+  if (f == "ICCBased" && space.items.size() > 1) return space.items[1].entry("N").integer(0);
+  if (f == "DeviceN" && space.items.size() > 1 && space.items[1].kind == Operand::Kind::Array)
+    return static_cast<int>(space.items[1].items.size());
+  if (space.kind == Operand::Kind::Name && named) return named->colourSpaceComponents(f);
+  return 0;
+}
+
+void scanContent(const std::string &content, const Matrix &start, ContentHandler &handler) {
+  Scanner(content, start, handler).run();
+}
+
+}  // namespace xqv_tool

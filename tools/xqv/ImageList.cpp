@@ -1,0 +1,480 @@
+#include "ImageList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <utility>
+
+#include "ContainerEntries.h"
+#include "ContentScanner.h"
+#include "ObjectTree.h"
+#include "PdfCalls.h"
+
+namespace xqv_tool {
+
+namespace {
+
+// Forms inside forms: deeper than this is no real document's drawing.
+constexpr size_t kDeepestForms = 32;
+// Dictionaries and arrays read into an Operand: an image's entries need no more.
+constexpr int kDeepestOperand = 6;
+// Page tree levels walked up for inherited resources.
+constexpr int kDeepestPageTree = 1000;
+
+class DocumentReader {
+ public:
+  const PdfCalls calls;
+
+  // The CGPDFObjectXQV of a dictionary's entry (nil when absent).
+  host::Value entry(const host::Value &dictionary, const std::string &key) const {
+    host::Var v("CGPDFObjectXQV");
+    if (dictionary.isNil() || !dictionary.call("ObjectValue", {key, v}).toBool()) return host::Value();
+    return v.value();
+  }
+
+  host::Value dictionaryEntry(const host::Value &dictionary, const std::string &key) const {
+    host::Var v("CGPDFDictionaryXQV");
+    if (dictionary.isNil() || !dictionary.call("DictionaryValue", {key, v}).toBool()) return host::Value();
+    return v.value();
+  }
+
+  host::Value streamEntry(const host::Value &dictionary, const std::string &key) const {
+    host::Var v("CGPDFStreamXQV");
+    if (dictionary.isNil() || !dictionary.call("StreamValue", {key, v}).toBool()) return host::Value();
+    return v.value();
+  }
+
+  std::string data(const host::Value &stream) const {
+    host::Var format("Integer");
+    return calls.stream.data.call(stream, {format}).bytes();
+  }
+
+  // An object as an Operand; a stream's data is read only with `streamData`.
+  Operand operand(const host::Value &object, bool streamData = false, int depth = 0) const {
+    host::Value container;
+    return operandOf(readObject(calls, object, container), container, streamData, depth);
+  }
+
+  Operand operandOf(const NodeValue &node, const host::Value &container, bool streamData, int depth) const {
+    Operand o;
+    switch (node.type) {
+      case NodeType::Boolean:
+        o.kind = Operand::Kind::Boolean;
+        o.boolean = node.boolean;
+        break;
+      case NodeType::Integer:
+      case NodeType::Real:
+        o.kind = Operand::Kind::Number;
+        o.number = node.number;
+        break;
+      case NodeType::Name:
+        o.kind = Operand::Kind::Name;
+        o.text = node.name;
+        break;
+      case NodeType::String:
+        o.kind = Operand::Kind::String;
+        o.text = node.bytes;
+        break;
+      case NodeType::Array:
+      case NodeType::Dictionary:
+      case NodeType::Stream: {
+        o.kind = node.type == NodeType::Array        ? Operand::Kind::Array
+                 : node.type == NodeType::Dictionary ? Operand::Kind::Dictionary
+                                                     : Operand::Kind::Stream;
+        if (depth >= kDeepestOperand) break;
+        const ContainerEntries entries(calls, container, node.type);
+        NodeLabel label;
+        for (int32_t i = 0; i < entries.count(); ++i) {
+          const host::Value item = entries.entry(i, label);
+          if (!entries.isArray()) {
+            Operand key;
+            key.kind = Operand::Kind::Name;
+            key.text = label.text;
+            o.items.push_back(std::move(key));
+          }
+          o.items.push_back(operand(item, false, depth + 1));
+        }
+        if (node.type == NodeType::Stream && streamData) o.text = data(container);
+        break;
+      }
+      default: break;
+    }
+    return o;
+  }
+
+  // A stream's dictionary entries, as a Kind::Stream without its data.
+  Operand streamDictionary(const host::Value &stream) const {
+    NodeValue node;
+    node.type = NodeType::Stream;
+    return operandOf(node, stream, false, 0);
+  }
+
+  // A colour space object, with an Indexed space's table read (from a string or a stream).
+  Operand colourSpace(const host::Value &object) const {
+    host::Value container;
+    const NodeValue node = readObject(calls, object, container);
+    if (node.type != NodeType::Array) return operandOf(node, container, false, 0);
+    Operand o;
+    o.kind = Operand::Kind::Array;
+    const ContainerEntries entries(calls, container, NodeType::Array);
+    NodeLabel label;
+    bool indexed = false;
+    for (int32_t i = 0; i < entries.count(); ++i) {
+      const host::Value item = entries.entry(i, label);
+      if (i == 0) {
+        o.items.push_back(operand(item));
+        indexed = o.items[0].isName("Indexed") || o.items[0].isName("I");
+      } else if (indexed && i == 1) {
+        o.items.push_back(colourSpace(item));
+      } else {
+        o.items.push_back(operand(item, indexed && i == 3));
+      }
+    }
+    return o;
+  }
+};
+
+// The path of every node of the page tree, by its dictionary's handle: the
+// first path a depth-first walk from /Catalog/Pages meets it at.
+std::map<int32_t, std::string> pageTreePaths(const DocumentReader &reader, const host::Value &document) {
+  std::map<int32_t, std::string> paths;
+  const host::Value catalog = document.call("Catalog");
+  const host::Value top = reader.dictionaryEntry(catalog, "Pages");
+  if (top.isNil()) return paths;
+  std::vector<std::pair<host::Value, std::string>> stack{{top, "/Catalog/Pages"}};
+  while (!stack.empty()) {
+    const auto node = std::move(stack.back());
+    stack.pop_back();
+    if (!paths.emplace(reader.calls.handle(NodeType::Dictionary, node.first), node.second).second) continue;
+    host::Var kids("CGPDFArrayXQV");
+    if (!node.first.call("ArrayValue", {"Kids", kids}).toBool() || kids.value().isNil()) continue;
+    const ContainerEntries entries(reader.calls, kids.value(), NodeType::Array);
+    // Pushed last to first, so that the first kid is walked first.
+    for (int32_t i = entries.count() - 1; i >= 0; --i) {
+      host::Var kid("CGPDFDictionaryXQV");
+      if (kids.value().call("DictionaryValue", {static_cast<int>(i), kid}).toBool() && !kid.value().isNil())
+        stack.emplace_back(kid.value(), node.second + "/Kids/" + std::to_string(i));
+    }
+  }
+  return paths;
+}
+
+const char *encodingOf(const Operand &filter) {
+  const Operand *last = &filter;
+  if (filter.kind == Operand::Kind::Array) {
+    if (filter.items.empty()) return "image";
+    last = &filter.items.back();
+  }
+  if (last->isName("DCTDecode") || last->isName("DCT")) return "jpeg";
+  if (last->isName("JPXDecode")) return "jpx";
+  if (last->isName("JBIG2Decode")) return "jbig2";
+  if (last->isName("CCITTFaxDecode") || last->isName("CCF")) return "ccitt";
+  return "image";
+}
+
+class PageImages : public ContentHandler {
+ public:
+  PageImages(const DocumentReader &reader, int page, std::map<int32_t, int> &objects,
+             const std::function<void(const ImageUse &)> &onUse)
+      : reader_(reader), page_(page), objects_(objects), onUse_(onUse) {}
+
+  void pushResources(host::Value resources, std::string path) {
+    resources_.push_back({std::move(resources), std::move(path)});
+  }
+
+  void drawXObject(const std::string &name, const Matrix &ctm) override {
+    host::Value stream;
+    std::string path;
+    for (auto r = resources_.rbegin(); r != resources_.rend() && stream.isNil(); ++r) {
+      stream = reader_.streamEntry(reader_.dictionaryEntry(r->dictionary, "XObject"), name);
+      path = r->path + "/XObject/" + pathComponent(name);
+    }
+    if (stream.isNil()) return;
+    const host::Value dictionary = reader_.calls.stream.dictionary.call(stream);
+    host::Var subtype("String");
+    if (dictionary.isNil() || !dictionary.call("NameValue", {"Subtype", subtype}).toBool()) return;
+    if (subtype.value().bytes() == "Image")
+      image(stream, dictionary, name, path, ctm);
+    else if (subtype.value().bytes() == "Form")
+      form(stream, dictionary, path, ctm);
+  }
+
+  void drawInlineImage(const InlineImage &image, const Matrix &ctm) override {
+    ImageUse use;
+    use.isInline = true;
+    use.dictionary = image.dictionary;
+    use.inlineData = image.data;
+    const Operand &space = image.dictionary.entry("ColorSpace", "CS");
+    use.colourSpace = space.kind == Operand::Kind::Name ? namedColourSpace(space) : space;
+    describe(use, ctm);
+    use.size = 0;
+    onUse_(use);
+  }
+
+  int colourSpaceComponents(const std::string &name) override {
+    Operand n;
+    n.kind = Operand::Kind::Name;
+    n.text = name;
+    const Operand space = namedColourSpace(n);
+    return space.kind == Operand::Kind::Name && space.text == name ? 0 : xqv_tool::colourSpaceComponents(space, nullptr);
+  }
+
+ private:
+  struct Resources {
+    host::Value dictionary;
+    std::string path;
+  };
+
+  // A colour space by name: a family's name stays, a resource's is what it names.
+  Operand namedColourSpace(const Operand &name) {
+    static const char *const kFamilies[] = {"DeviceGray", "DeviceRGB", "DeviceCMYK", "G", "RGB", "CMYK", "Pattern"};
+    for (const char *f : kFamilies)
+      if (name.text == f) return name;
+    for (auto r = resources_.rbegin(); r != resources_.rend(); ++r) {
+      const host::Value found = reader_.entry(reader_.dictionaryEntry(r->dictionary, "ColorSpace"), name.text);
+      if (!found.isNil()) return reader_.colourSpace(found);
+    }
+    return name;
+  }
+
+  void image(const host::Value &stream, const host::Value &dictionary, const std::string &name,
+             const std::string &path, const Matrix &ctm) {
+    ImageUse use;
+    use.stream = stream;
+    use.name = name;
+    use.path = path;
+    use.dictionary = reader_.streamDictionary(stream);
+    const Operand &space = use.dictionary.entry("ColorSpace");
+    if (space.kind == Operand::Kind::Name)
+      use.colourSpace = namedColourSpace(space);
+    else if (space.kind != Operand::Kind::Null)
+      use.colourSpace = reader_.colourSpace(reader_.entry(dictionary, "ColorSpace"));
+    describe(use, ctm);
+    onUse_(use);
+    if (use.role == ImageRole::Stencil) return;
+
+    // A soft mask goes before a mask image, as the drawing takes only one.
+    for (const char *key : {"SMask", "Mask"}) {
+      const host::Value mask = reader_.streamEntry(dictionary, key);
+      if (mask.isNil()) continue;
+      ImageUse m;
+      m.stream = mask;
+      m.name = name;
+      m.path = path + "/" + key;
+      m.dictionary = reader_.streamDictionary(mask);
+      const host::Value maskDictionary = reader_.calls.stream.dictionary.call(mask);
+      if (m.dictionary.entry("ColorSpace").kind != Operand::Kind::Null)
+        m.colourSpace = reader_.colourSpace(reader_.entry(maskDictionary, "ColorSpace"));
+      describe(m, ctm);
+      m.role = key[0] == 'S' ? ImageRole::Smask : ImageRole::Mask;
+      if (m.role == ImageRole::Mask) {
+        m.colour = "-";
+        m.components = m.bits = 1;
+        m.imageBytes = static_cast<long long>(m.width) * m.height / 8;
+      }
+      onUse_(m);
+      return;
+    }
+  }
+
+ public:
+  // The annotations' appearances, as a viewer draws them over the page:
+  // each normal appearance (the one /AS names, when there are several) with
+  // its box mapped onto the annotation's rectangle. Hidden ones are not drawn.
+  void annotations(const host::Value &page, const std::string &pagePath) {
+    host::Var annots("CGPDFArrayXQV");
+    if (!page.call("ArrayValue", {"Annots", annots}).toBool() || annots.value().isNil()) return;
+    const ContainerEntries entries(reader_.calls, annots.value(), NodeType::Array);
+    for (int32_t i = 0; i < entries.count(); ++i) {
+      host::Var annot("CGPDFDictionaryXQV");
+      if (!annots.value().call("DictionaryValue", {static_cast<int>(i), annot}).toBool() || annot.value().isNil())
+        continue;
+      constexpr int kHidden = 2, kNoView = 32;
+      if (reader_.operand(reader_.entry(annot.value(), "F")).integer(0) & (kHidden | kNoView)) continue;
+      const host::Value appearances = reader_.dictionaryEntry(annot.value(), "AP");
+      std::string path = pagePath + "/Annots/" + std::to_string(i) + "/AP/N";
+      host::Value appearance = reader_.streamEntry(appearances, "N");
+      if (appearance.isNil()) {
+        const Operand state = reader_.operand(reader_.entry(annot.value(), "AS"));
+        if (state.kind != Operand::Kind::Name) continue;
+        appearance = reader_.streamEntry(reader_.dictionaryEntry(appearances, "N"), state.text);
+        path += "/" + pathComponent(state.text);
+      }
+      if (appearance.isNil()) continue;
+      const host::Value dictionary = reader_.calls.stream.dictionary.call(appearance);
+      const Operand rect = reader_.operand(reader_.entry(annot.value(), "Rect"));
+      const Operand box = reader_.operand(reader_.entry(dictionary, "BBox"));
+      double r[4], b[4];
+      if (!fourNumbers(rect, r) || !fourNumbers(box, b)) continue;
+      const Matrix m = matrixOf(reader_.operand(reader_.entry(dictionary, "Matrix")));
+      // The box, transformed by the form's matrix, bounds what the appearance draws.
+      double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+      for (int corner = 0; corner < 4; ++corner) {
+        const double x = b[corner & 1 ? 2 : 0], y = b[corner & 2 ? 3 : 1];
+        const double tx = m.a * x + m.c * y + m.e, ty = m.b * x + m.d * y + m.f;
+        if (corner == 0 || tx < xMin) xMin = tx;
+        if (corner == 0 || tx > xMax) xMax = tx;
+        if (corner == 0 || ty < yMin) yMin = ty;
+        if (corner == 0 || ty > yMax) yMax = ty;
+      }
+      const double rx0 = std::min(r[0], r[2]), rx1 = std::max(r[0], r[2]);
+      const double ry0 = std::min(r[1], r[3]), ry1 = std::max(r[1], r[3]);
+      const double sx = xMax > xMin ? (rx1 - rx0) / (xMax - xMin) : 1;
+      const double sy = yMax > yMin ? (ry1 - ry0) / (yMax - yMin) : 1;
+      const Matrix toRect{sx, 0, 0, sy, rx0 - xMin * sx, ry0 - yMin * sy};
+      drawForm(appearance, dictionary, path, m.then(toRect), Matrix{});
+    }
+  }
+
+ private:
+  static bool fourNumbers(const Operand &array, double out[4]) {
+    if (array.kind != Operand::Kind::Array || array.items.size() != 4) return false;
+    for (int i = 0; i < 4; ++i) {
+      if (!array.items[i].isNumber()) return false;
+      out[i] = array.items[i].number;
+    }
+    return true;
+  }
+
+  static Matrix matrixOf(const Operand &m) {
+    if (m.kind != Operand::Kind::Array || m.items.size() != 6) return Matrix{};
+    double v[6];
+    for (int i = 0; i < 6; ++i) {
+      if (!m.items[i].isNumber()) return Matrix{};
+      v[i] = m.items[i].number;
+    }
+    return {v[0], v[1], v[2], v[3], v[4], v[5]};
+  }
+
+  void form(const host::Value &stream, const host::Value &dictionary, const std::string &path, const Matrix &ctm) {
+    drawForm(stream, dictionary, path, matrixOf(reader_.operand(reader_.entry(dictionary, "Matrix"))), ctm);
+  }
+
+  // Draws a form's content with `matrix` in place of its own /Matrix; a form
+  // that is drawing already (one that draws itself) is not drawn again.
+  void drawForm(const host::Value &stream, const host::Value &dictionary, const std::string &path, const Matrix &matrix,
+                const Matrix &ctm) {
+    const int32_t handle = reader_.calls.stream.handle.call(stream).toInt();
+    if (forms_.size() >= kDeepestForms || !drawing_.insert(handle).second) return;
+    const host::Value resources = reader_.dictionaryEntry(dictionary, "Resources");
+    if (!resources.isNil()) pushResources(resources, path + "/Resources");
+    forms_.push_back(handle);
+    scanContent(reader_.data(stream), matrix.then(ctm), *this);
+    forms_.pop_back();
+    drawing_.erase(handle);
+    if (!resources.isNil()) resources_.pop_back();
+  }
+
+  // The columns that come from the dictionary and the transformation.
+  void describe(ImageUse &use, const Matrix &ctm) {
+    const Operand &d = use.dictionary;
+    use.width = d.entry("Width", "W").integer(0);
+    use.height = d.entry("Height", "H").integer(0);
+    const Operand &mask = d.entry("ImageMask", "IM");
+    const bool stencil = mask.kind == Operand::Kind::Boolean && mask.boolean;
+    use.role = stencil ? ImageRole::Stencil : ImageRole::Image;
+    const Operand &interpolate = d.entry("Interpolate", "I");
+    use.interpolate = interpolate.kind == Operand::Kind::Boolean && interpolate.boolean;
+    use.encoding = encodingOf(d.entry("Filter", "F"));
+    use.size = d.entry("Length").integer(0);
+    if (stencil) {
+      use.colour = "-";
+      use.components = use.bits = 1;
+      use.imageBytes = static_cast<long long>(use.width) * use.height / 8;
+    } else {
+      use.colour = colourName(use.colourSpace);
+      use.components = xqv_tool::colourSpaceComponents(use.colourSpace, nullptr);
+      if (use.components <= 0) use.components = 1;
+      use.bits = d.entry("BitsPerComponent", "BPC").integer(use.colour == "-" ? 1 : 8);
+      use.imageBytes = static_cast<long long>(use.width) * use.height * use.components * use.bits / 8;
+    }
+    // Pixels per inch along each of the image's sides, as placed on the page.
+    use.xppi = std::fabs(use.width * 72.0 / std::hypot(ctm.a, ctm.b));
+    use.yppi = std::fabs(use.height * 72.0 / std::hypot(ctm.c, ctm.d));
+    use.page = page_;
+    if (!use.stream.isNil()) {
+      const int32_t handle = reader_.calls.stream.handle.call(use.stream).toInt();
+      use.object = objects_.emplace(handle, static_cast<int>(objects_.size()) + 1).first->second;
+    }
+  }
+
+  const DocumentReader &reader_;
+  const int page_;
+  std::map<int32_t, int> &objects_;
+  const std::function<void(const ImageUse &)> &onUse_;
+  std::vector<Resources> resources_;
+  std::vector<int32_t> forms_;
+  std::set<int32_t> drawing_;
+};
+
+}  // namespace
+
+std::string colourName(const Operand &space) {
+  const Operand &family = space.kind == Operand::Kind::Array && !space.items.empty() ? space.items[0] : space;
+  if (family.kind != Operand::Kind::Name) return "-";
+  const std::string &f = family.text;
+  if (f == "DeviceGray" || f == "G" || f == "CalGray") return "gray";
+  if (f == "DeviceRGB" || f == "RGB" || f == "CalRGB") return "rgb";
+  if (f == "DeviceCMYK" || f == "CMYK") return "cmyk";
+  if (f == "Lab") return "lab";
+  if (f == "ICCBased") return "icc";
+  if (f == "Indexed" || f == "I") return "index";
+  if (f == "Separation") return "sep";
+  if (f == "DeviceN") return "devn";
+  return "-";
+}
+
+void listImages(const host::Value &document, const std::vector<int> &pages,
+                const std::function<void(const ImageUse &)> &onUse) {
+  const DocumentReader reader;
+  const std::map<int32_t, std::string> paths = pageTreePaths(reader, document);
+  auto pathOf = [&](const host::Value &node, int page) {
+    const auto found = paths.find(reader.calls.handle(NodeType::Dictionary, node));
+    return found != paths.end() ? found->second : "/Page " + std::to_string(page);
+  };
+  std::map<int32_t, int> objects;
+  for (const int n : pages) {
+    host::Value page;
+    {
+      const host::Value pageObject = document.call("Page", {n});
+      if (!pageObject.isNil()) page = pageObject.call("Dictionary");
+    }
+    if (page.isNil()) continue;
+    PageImages images(reader, n, objects, onUse);
+    // The page's resources, or the nearest its page tree ancestors give.
+    host::Value node = page;
+    for (int level = 0; level < kDeepestPageTree && !node.isNil(); ++level) {
+      const host::Value resources = reader.dictionaryEntry(node, "Resources");
+      if (!resources.isNil()) {
+        images.pushResources(resources, pathOf(node, n) + "/Resources");
+        break;
+      }
+      node = reader.dictionaryEntry(node, "Parent");
+    }
+
+    std::string content;
+    {
+      const host::Value contents = reader.entry(page, "Contents");
+      host::Value container;
+      const NodeValue value = readObject(reader.calls, contents, container);
+      if (value.type == NodeType::Stream) {
+        content = reader.data(container);
+      } else if (value.type == NodeType::Array) {
+        // The streams of an array are one content: an operation may begin in one and end in the next.
+        const ContainerEntries parts(reader.calls, container, NodeType::Array);
+        NodeLabel label;
+        for (int32_t i = 0; i < parts.count(); ++i) {
+          host::Value part;
+          if (readObject(reader.calls, parts.entry(i, label), part).type != NodeType::Stream) continue;
+          content += reader.data(part);
+          content += '\n';
+        }
+      }
+    }
+    scanContent(content, Matrix{}, images);
+    images.annotations(page, pathOf(page, n));
+  }
+}
+
+}  // namespace xqv_tool

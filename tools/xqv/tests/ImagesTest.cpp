@@ -1,0 +1,256 @@
+// xqv images: the list held against pdfimages -list on the fixtures with
+// images, the JSON's paths against the streams they name, page selection,
+// content that no writer makes, and the command line's errors.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "FixtureValues.h"
+#include "Json.h"
+#include "PlainPdf.h"
+#include "XqvRun.h"
+
+namespace xqv_test {
+namespace {
+
+std::string f(std::string_view name) { return fixture(std::string(name)); }
+
+bool onPath(const std::string &program) {
+  const char *path = std::getenv("PATH");
+  std::stringstream folders(path ? path : "");
+  std::string folder;
+  while (std::getline(folders, folder, ':'))
+    if (!folder.empty() && ::access((folder + "/" + program).c_str(), X_OK) == 0) return true;
+  return false;
+}
+
+std::vector<std::string> lines(const std::string &text) {
+  std::vector<std::string> out;
+  std::stringstream s(text);
+  std::string line;
+  while (std::getline(s, line)) out.push_back(line);
+  return out;
+}
+
+// A row's columns up to interp, and those after the object ID: the table's
+// widths are fixed up to there, so the two parts are compared as text.
+constexpr size_t kIdStart = 60, kIdEnd = 71;
+std::string withoutId(const std::string &row) {
+  return row.size() < kIdEnd ? row : row.substr(0, kIdStart) + row.substr(kIdEnd);
+}
+
+class XqvImages : public XqvTest {
+ protected:
+  RunResult pdfimages(const std::vector<std::string> &args) {
+    std::vector<std::string> argv{"pdfimages"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return runProgram(argv, otherScratch);
+  }
+
+  std::string write(const std::string &name, const std::string &bytes) {
+    const std::string path = scratch.file(name);
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+
+  ScratchFolder otherScratch;
+};
+
+// The files with images: every row as pdfimages prints it, but for the
+// object ID, which Quartz does not give (xqv names the resource there).
+// Rows pdfimages gives one object ID are the rows whose images the JSON
+// gives one object number, and no others.
+TEST_F(XqvImages, ListIsPdfimages) {
+  if (!onPath("pdfimages")) GTEST_SKIP() << "no pdfimages (poppler-utils) on PATH";
+  for (const std::string &file : {f(fixtures::kImages), f(fixtures::kExamples), f(fixtures::kBasic),
+                                  std::string(XQV_BUNDLED_SAMPLE_PDF)}) {
+    SCOPED_TRACE(file);
+    const RunResult ours = run({"images", file, "--list"});
+    ASSERT_EQ(ours.exitCode, 0) << ours.err;
+    EXPECT_EQ(ours.err, "");
+    const RunResult theirs = pdfimages({"-list", file});
+    ASSERT_EQ(theirs.exitCode, 0) << theirs.err;
+    const std::vector<std::string> a = lines(ours.out), b = lines(theirs.out);
+    ASSERT_EQ(a.size(), b.size()) << ours.out << "\n---\n" << theirs.out;
+    for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(withoutId(a[i]), withoutId(b[i])) << "row " << i;
+
+    const RunResult json = run({"images", file, "--json"});
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    const Json parsed = Json::parse(json.out);
+    const Json &rows = parsed["images"];
+    ASSERT_EQ(rows.items().size() + 2, b.size());
+    for (size_t i = 0; i < rows.items().size(); ++i)
+      for (size_t j = 0; j < i; ++j) {
+        const Json &x = rows[i], &y = rows[j];
+        if (x["type"].string() != "image" || y["type"].string() != "image" || x["inline"].boolean() ||
+            y["inline"].boolean())
+          continue;
+        const std::string idX = b[i + 2].substr(kIdStart, kIdEnd - kIdStart), idY = b[j + 2].substr(kIdStart, kIdEnd - kIdStart);
+        EXPECT_EQ(idX == idY, x["object"].number() == y["object"].number()) << "rows " << j << " and " << i;
+      }
+  }
+}
+
+// What the fixture draws, without pdfimages: the drawing order, the forms'
+// matrices in the resolution, masks after their images, inline images.
+TEST_F(XqvImages, JsonRowsOfTheFixture) {
+  const RunResult r = run({"images", f(fixtures::kImages), "--json"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const Json doc = Json::parse(r.out);
+  EXPECT_EQ(doc["file"].string(), f(fixtures::kImages));
+  const Json &rows = doc["images"];
+  ASSERT_EQ(rows.items().size(), 20u);
+  const struct {
+    size_t row;
+    int page;
+    const char *type, *color, *name, *path;
+    double xppi, yppi;
+    double size;
+  } cases[] = {
+      {0, 1, "image", "rgb", "Rgb", "/Catalog/Pages/Kids/0/Resources/XObject/Rgb", 3, 3, 33},
+      {1, 1, "smask", "gray", "Rgb", "/Catalog/Pages/Kids/0/Resources/XObject/Rgb/SMask", 3, 3, 8},
+      {2, 1, "image", "rgb", "Rgb", "/Catalog/Pages/Kids/0/Resources/XObject/Rgb", 9, 9, 33},
+      {11, 1, "stencil", "-", "Stencil", "/Catalog/Pages/Kids/0/Resources/XObject/Stencil", 7, 7, 3},
+      {13, 1, "mask", "-", "Masked", "/Catalog/Pages/Kids/0/Resources/XObject/Masked/Mask", 7, 7, 2},
+      // Inside the form: its /Matrix [2 0 0 3 0 0] under the page's, then its own cm.
+      {15, 1, "image", "gray", "Im9", "/Catalog/Pages/Kids/0/Resources/XObject/Fm1/Resources/XObject/Im9", 11, 7, 9},
+      // Page 2 inherits the resources from the page tree's root.
+      {18, 2, "image", "rgb", "Rgb", "/Catalog/Pages/Resources/XObject/Rgb", 3, 3, 33},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.row);
+    const Json &row = rows[c.row];
+    EXPECT_EQ(row["num"].number(), static_cast<double>(c.row));
+    EXPECT_EQ(row["page"].number(), c.page);
+    EXPECT_EQ(row["type"].string(), c.type);
+    EXPECT_EQ(row["color"].string(), c.color);
+    EXPECT_EQ(row["name"].string(), c.name);
+    EXPECT_EQ(row["path"].string(), c.path);
+    EXPECT_EQ(row["xppi"].number(), c.xppi);
+    EXPECT_EQ(row["yppi"].number(), c.yppi);
+    EXPECT_EQ(row["size"].number(), c.size);
+    EXPECT_FALSE(row["inline"].boolean());
+  }
+  for (const size_t i : {16u, 17u}) {
+    const Json &row = rows[i];
+    EXPECT_TRUE(row["inline"].boolean());
+    EXPECT_TRUE(row["name"].isNull());
+    EXPECT_TRUE(row["path"].isNull());
+  }
+  EXPECT_EQ(rows[16]["width"].number(), 4);
+  EXPECT_EQ(rows[16]["color"].string(), "rgb");
+  EXPECT_EQ(rows[17]["color"].string(), "gray");
+  // One image, drawn three times, whatever resources name it; its soft mask is an object of its own.
+  EXPECT_EQ(rows[0]["object"].number(), 1);
+  EXPECT_EQ(rows[2]["object"].number(), 1);
+  EXPECT_EQ(rows[18]["object"].number(), 1);
+  EXPECT_EQ(rows[1]["object"].number(), 2);
+  EXPECT_TRUE(rows[16]["object"].isNull());
+  EXPECT_EQ(rows[0]["ratio"].number(), 137.5);
+  EXPECT_TRUE(rows[13]["ratio"].isNull());  // a mask of 4 pixels has no whole byte of samples
+}
+
+// Every path the JSON gives is a stream xqv stream finds, of the row's size.
+TEST_F(XqvImages, PathsNameTheStreams) {
+  const RunResult r = run({"images", f(fixtures::kImages), "--json"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const Json parsed = Json::parse(r.out);
+  for (const Json &row : parsed["images"].items()) {
+    if (row["inline"].boolean()) continue;
+    const std::string path = row["path"].string();
+    const RunResult tree = run({"tree", f(fixtures::kImages), "--path", path + "/Length"});
+    ASSERT_EQ(tree.exitCode, 0) << path << ": " << tree.err;
+    EXPECT_EQ(tree.out, path + "/Length: integer " + std::to_string(static_cast<int>(row["size"].number())) + "\n");
+  }
+}
+
+TEST_F(XqvImages, PagesSelectAndNumberFromZero) {
+  const RunResult r = run({"images", f(fixtures::kImages), "--pages", "2", "--list"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<std::string> rows = lines(r.out);
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[2].substr(0, 27), "   2     0 image       4   ");
+  EXPECT_EQ(rows[3].substr(0, 27), "   2     1 smask       4   ");
+
+  const RunResult none = run({"images", f(fixtures::kImages), "--pages", "2", "--json"});
+  ASSERT_EQ(none.exitCode, 0);
+  const RunResult out = run({"images", f(fixtures::kImages), "--pages", "3", "--list"});
+  EXPECT_EQ(out.exitCode, 6);
+  EXPECT_EQ(out.out, "");
+  // A document without images: the header alone, an empty list.
+  const RunResult empty = run({"images", f(fixtures::kBoxes), "--json"});
+  ASSERT_EQ(empty.exitCode, 0);
+  const Json parsed = Json::parse(empty.out);
+  EXPECT_TRUE(parsed["images"].items().empty());
+}
+
+// Content no writer makes: an inline image without EI, arrays nested far
+// deeper than anything reads, two forms that draw each other, names that
+// name nothing, operators short of operands, Q without q. Each ends, and
+// what can be drawn is listed.
+TEST_F(XqvImages, ContentNoWriterMakes) {
+  const std::string image =
+      "<< /Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8 /Length 2 >>\n"
+      "stream\nab\nendstream";
+  const std::string formA =
+      "<< /Type /XObject /Subtype /Form /BBox [0 0 1 1] /Resources << /XObject << /B 6 0 R /Im 4 0 R >> >>"
+      " /Length 14 >>\nstream\n/Im Do /B Do  \nendstream";
+  const std::string formB =
+      "<< /Type /XObject /Subtype /Form /BBox [0 0 1 1] /Resources << /XObject << /A 5 0 R >> >> /Length 5 >>\n"
+      "stream\n/A Do\nendstream";
+  const std::string content = "Q Q 1 2 cm /Missing Do 72 0 0 72 0 0 cm /A Do " + std::string(100000, '[') +
+                              " /Im Do " + std::string(100000, ']') + " q 2 0 0 2 0 0 cm /Im Do Q BI /W 2 /H 1 ID ab";
+  const std::string pdf = fixtures::plain::plainPdfOf({
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 7 0 R"
+      " /Resources << /XObject << /A 5 0 R /Im 4 0 R >> >> >>",
+      image,
+      formA,
+      formB,
+      "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+  });
+  const RunResult r = run({"images", write("hostile.pdf", pdf), "--json"}, 60);
+  ASSERT_FALSE(r.timedOut);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const Json parsed = Json::parse(r.out);
+  const Json &rows = parsed["images"];
+  // Im in form A; A again through B is not drawn; Im at twice the scale; the inline image.
+  ASSERT_EQ(rows.items().size(), 3u) << r.out;
+  EXPECT_EQ(rows[0]["path"].string(), "/Catalog/Pages/Kids/0/Resources/XObject/A/Resources/XObject/Im");
+  EXPECT_EQ(rows[0]["xppi"].number(), 2);
+  EXPECT_EQ(rows[1]["path"].string(), "/Catalog/Pages/Kids/0/Resources/XObject/Im");
+  EXPECT_EQ(rows[1]["xppi"].number(), 1);
+  EXPECT_TRUE(rows[2]["inline"].boolean());
+}
+
+TEST_F(XqvImages, CommandLineErrors) {
+  const struct {
+    std::vector<std::string> args;
+    int code;
+  } cases[] = {
+      {{"images", f(fixtures::kImages)}, 2},
+      {{"images", f(fixtures::kImages), "--list", "-o", scratch.file("x")}, 2},
+      {{"images", f(fixtures::kImages), "--list", "--pages", "0"}, 2},
+      {{"images", "--list"}, 2},
+      {{"images", scratch.file("missing.pdf"), "--list"}, 3},
+      {{"images", f(fixtures::kNotAPdf), "--list"}, 4},
+  };
+  for (const auto &c : cases) {
+    const RunResult r = run(c.args);
+    EXPECT_EQ(r.exitCode, c.code) << c.args.back() << ": " << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.errLines().size(), 1u) << r.err;
+  }
+  const RunResult help = run({"images", "--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_EQ(help.out.compare(0, 17, "usage: xqv images"), 0) << help.out;
+}
+
+}  // namespace
+}  // namespace xqv_test
