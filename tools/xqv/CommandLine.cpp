@@ -507,6 +507,7 @@ Options parseCommandLine(const std::vector<std::string> &args) {
   if (o.command == Command::Images) {
     if (o.json) o.list = true;
     if (o.list == !o.output.empty()) throw usageError("xqv images needs one of --list, --json and -o PREFIX");
+    if (o.output == "-") throw usageError("xqv images -o wants the files' prefix (img writes img-000.png, ...), not -");
   }
   if (o.command == Command::Tree && !o.path.empty() && o.startPage)
     throw usageError("give only one of --path and --page");
