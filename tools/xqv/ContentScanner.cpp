@@ -1,6 +1,5 @@
 #include "ContentScanner.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -78,6 +77,28 @@ class Scanner {
     return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
   }
 
+  // A number as PDF writes them: a sign, digits, a point, digits (no
+  // exponent). What else stands in the same token is passed over.
+  double number() {
+    bool negative = false;
+    while (at_ < s_.size() && (s_[at_] == '+' || s_[at_] == '-')) negative ^= s_[at_++] == '-';
+    double value = 0, scale = 0;
+    for (; at_ < s_.size() && isRegular(s_[at_]); ++at_) {
+      const char c = s_[at_];
+      if (c >= '0' && c <= '9') {
+        value = value * 10 + (c - '0');
+        if (scale) scale *= 10;
+      } else if (c == '.' && !scale) {
+        scale = 1;
+      } else {
+        while (at_ < s_.size() && isRegular(s_[at_])) ++at_;
+        break;
+      }
+    }
+    if (scale > 1) value /= scale;
+    return negative ? -value : value;
+  }
+
   std::string keyword() {
     const size_t from = at_;
     while (at_ < s_.size() && isRegular(s_[at_])) ++at_;
@@ -117,9 +138,7 @@ class Scanner {
       container(o, "]", depth);
     } else if (startsNumber()) {
       o.kind = Operand::Kind::Number;
-      const size_t from = at_;
-      while (at_ < s_.size() && isRegular(s_[at_])) ++at_;
-      o.number = std::strtod(s_.substr(from, at_ - from).c_str(), nullptr);
+      o.number = number();
     } else if (isRegular(c)) {
       const std::string word = keyword();
       if (word == "true" || word == "false") {
