@@ -44,10 +44,14 @@ class Scanner {
         continue;
       }
       if (isRegular(c) && !startsNumber()) {
+        const size_t from = at_;
         const std::string word = keyword();
-        perform(word, operands);
-        operands.clear();
-        continue;
+        if (word != "true" && word != "false" && word != "null") {
+          perform(word, operands);
+          operands.clear();
+          continue;
+        }
+        at_ = from;  // an operand: read below
       }
       Operand o;
       readObject(o, 0);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <new>
 
 #include "ExitCode.h"
 #include "ImageList.h"
@@ -68,14 +69,20 @@ void writeImageFiles(const host::Value &document, const std::vector<int> &pages,
   listImages(document, pages, [&](const ImageUse &use) {
     const int n = number++;
     ImageFile image;
+    std::string why;
     try {
       image = fileOf(calls, use);
     } catch (const Failure &f) {
+      why = f.what();
+    } catch (const std::bad_alloc &) {
+      why = "its " + std::to_string(use.width) + " x " + std::to_string(use.height) + " pixels do not fit in memory";
+    }
+    if (!why.empty()) {
       ++skipped;
       std::cerr << "xqv: " << shown(file) << ": image " << n << " (page " << use.page << ", "
                 << (use.isInline ? std::string("inline") : escapeForLine(displayUtf8(use.name), false))
                 << (use.role == ImageRole::Smask ? " soft mask" : use.role == ImageRole::Mask ? " mask" : "")
-                << "): not written: " << f.what() << '\n';
+                << "): not written: " << why << '\n';
       return;
     }
     writeOutput(fileName(prefix, n, image.extension), image.bytes);
