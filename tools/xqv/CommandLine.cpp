@@ -390,18 +390,31 @@ std::string usageText(Command command) {
     case Command::Images:
       return std::string(
                  "usage: xqv images FILE.pdf [--pages RANGE] (--list | --json | -o PREFIX)\n"
-                 "Lists the images the pages draw, in the order they draw them, as pdfimages\n"
-                 "-list does: every use of an image (also inside forms) and every inline image,\n"
-                 "each followed by its soft mask or mask. Columns: page, num, type (image,\n"
-                 "smask, mask, stencil), width, height, color, comp, bpc, enc, interp, object ID\n"
-                 "(the image's resource name: the plugin gives no object numbers; [inline] for\n"
-                 "inline images), x-ppi, y-ppi, size (as stored) and ratio (size against the\n"
-                 "samples' size).\n\nOptions:\n"
+                 "The images the pages draw, in the order they draw them, as pdfimages finds\n"
+                 "them: every use of an image (also inside forms and annotations' appearances)\n"
+                 "and every inline image, each followed by its soft mask or mask.\n\n"
+                 "--list prints pdfimages -list's table: page, num, type (image, smask, mask,\n"
+                 "stencil), width, height, color, comp, bpc, enc, interp, object ID, x-ppi,\n"
+                 "y-ppi, size (as stored) and ratio (size against the samples' size). The\n"
+                 "plugin gives no object numbers: the object ID column names the image's\n"
+                 "resource ([inline] for inline images).\n\n"
+                 "-o PREFIX writes each image, once per use and numbered as the list numbers\n"
+                 "them, to PREFIX-000.png, PREFIX-001.jpg, ...: JPEG data as stored (.jpg),\n"
+                 "JPEG 2000 data as stored (.jp2), the rest as PNG of its pixels (grey, RGB,\n"
+                 "CMYK converted naively, ICCBased by its component count, Indexed over them;\n"
+                 "1 to 16 bits; /Decode honoured; masks white where they paint). An image that\n"
+                 "cannot be written (JBIG2 or CCITT data, Lab, Separation or DeviceN colour, an\n"
+                 "inline image under Flate or LZW) is one line on standard error; the others\n"
+                 "are written, and the exit code is 1.\n\nOptions:\n"
                  "  --pages RANGE   the pages to read: 1-3,7, 5- (to the end), all (default)\n"
                  "  --list          print the table\n"
                  "  --json          the same rows as one JSON document, with each image's path\n"
-                 "                  (as xqv tree and xqv stream --path name it)\n") +
-             kCommonOptions + "\nExample:\n  xqv images report.pdf --pages 1-3 --list\n\n" + kExitCodes;
+                 "                  (as xqv tree and xqv stream --path name it) and object\n"
+                 "                  number (the same image is the same number on every page)\n"
+                 "  -o, --output PREFIX  write the images to PREFIX-NNN.png, .jpg or .jp2\n") +
+             kCommonOptions +
+             "\nExamples:\n  xqv images report.pdf --pages 1-3 --list\n  xqv images report.pdf -o images/report\n\n" +
+             kExitCodes;
     case Command::Classes:
       return std::string(
                  "usage: xqv classes [NAME] [--host]\n"
@@ -507,6 +520,7 @@ Options parseCommandLine(const std::vector<std::string> &args) {
   if (o.command == Command::Images) {
     if (o.json) o.list = true;
     if (o.list == !o.output.empty()) throw usageError("xqv images needs one of --list, --json and -o PREFIX");
+    if (o.output == "-") throw usageError("xqv images -o wants the files' prefix (img writes img-000.png, ...), not -");
   }
   if (o.command == Command::Tree && !o.path.empty() && o.startPage)
     throw usageError("give only one of --path and --page");

@@ -1,6 +1,5 @@
 #include "ContentScanner.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -45,10 +44,14 @@ class Scanner {
         continue;
       }
       if (isRegular(c) && !startsNumber()) {
+        const size_t from = at_;
         const std::string word = keyword();
-        perform(word, operands);
-        operands.clear();
-        continue;
+        if (word != "true" && word != "false" && word != "null") {
+          perform(word, operands);
+          operands.clear();
+          continue;
+        }
+        at_ = from;  // an operand: read below
       }
       Operand o;
       readObject(o, 0);
@@ -76,6 +79,28 @@ class Scanner {
   bool startsNumber() const {
     const unsigned char c = s_[at_];
     return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+  }
+
+  // A number as PDF writes them: a sign, digits, a point, digits (no
+  // exponent). What else stands in the same token is passed over.
+  double number() {
+    bool negative = false;
+    while (at_ < s_.size() && (s_[at_] == '+' || s_[at_] == '-')) negative ^= s_[at_++] == '-';
+    double value = 0, scale = 0;
+    for (; at_ < s_.size() && isRegular(s_[at_]); ++at_) {
+      const char c = s_[at_];
+      if (c >= '0' && c <= '9') {
+        value = value * 10 + (c - '0');
+        if (scale) scale *= 10;
+      } else if (c == '.' && !scale) {
+        scale = 1;
+      } else {
+        while (at_ < s_.size() && isRegular(s_[at_])) ++at_;
+        break;
+      }
+    }
+    if (scale > 1) value /= scale;
+    return negative ? -value : value;
   }
 
   std::string keyword() {
@@ -117,9 +142,7 @@ class Scanner {
       container(o, "]", depth);
     } else if (startsNumber()) {
       o.kind = Operand::Kind::Number;
-      const size_t from = at_;
-      while (at_ < s_.size() && isRegular(s_[at_])) ++at_;
-      o.number = std::strtod(s_.substr(from, at_ - from).c_str(), nullptr);
+      o.number = number();
     } else if (isRegular(c)) {
       const std::string word = keyword();
       if (word == "true" || word == "false") {
@@ -258,38 +281,35 @@ class Scanner {
     if (at_ < s_.size() && isWhite(s_[at_])) ++at_;
     const size_t start = at_;
     const long long length = unfilteredLength(image.dictionary);
-    size_t end = std::string::npos;
+    size_t search = start;
+    bool known = false;
     if (length >= 0 && start + static_cast<unsigned long long>(length) <= s_.size()) {
-      size_t after = start + static_cast<size_t>(length);
-      while (after < s_.size() && isWhite(s_[after])) ++after;
-      if (s_.compare(after, 2, "EI") == 0 && (after + 2 == s_.size() || !isRegular(s_[after + 2]))) {
-        image.data = s_.substr(start, static_cast<size_t>(length));
-        at_ = after + 2;
-        end = after;
-      }
+      // Unfiltered data has the length its dictionary gives; the EI after it
+      // may follow some stray bytes.
+      image.data = s_.substr(start, static_cast<size_t>(length));
+      search = start + static_cast<size_t>(length);
+      known = true;
     }
-    if (end == std::string::npos) {
-      // Filtered data (or a length that does not lead to EI): the data ends
-      // before the first EI that stands as a word of its own.
-      size_t search = start;
-      while (true) {
-        const size_t found = s_.find("EI", search);
-        if (found == std::string::npos) {
-          image.data = s_.substr(start);
-          at_ = s_.size();
-          break;
-        }
-        const bool before = found == start || isWhite(s_[found - 1]);
-        const bool after = found + 2 == s_.size() || isWhite(s_[found + 2]) || isDelimiter(s_[found + 2]);
-        if (before && after) {
+    // Filtered data ends before the first EI that stands as a word of its own.
+    while (true) {
+      const size_t found = s_.find("EI", search);
+      if (found == std::string::npos) {
+        if (!known) image.data = s_.substr(start);
+        at_ = s_.size();
+        break;
+      }
+      const bool before = found == start || (known && found == search) || isWhite(s_[found - 1]);
+      const bool after = found + 2 == s_.size() || isWhite(s_[found + 2]) || isDelimiter(s_[found + 2]);
+      if (before && after) {
+        if (!known) {
           size_t dataEnd = found;
           if (dataEnd > start && isWhite(s_[dataEnd - 1])) --dataEnd;
           image.data = s_.substr(start, dataEnd - start);
-          at_ = found + 2;
-          break;
         }
-        search = found + 1;
+        at_ = found + 2;
+        break;
       }
+      search = found + 1;
     }
     handler_.drawInlineImage(image, ctm_);
   }

@@ -17,8 +17,8 @@ namespace {
 
 // Forms inside forms: deeper than this is no real document's drawing.
 constexpr size_t kDeepestForms = 32;
-// Dictionaries and arrays read into an Operand: an image's entries need no more.
-constexpr int kDeepestOperand = 6;
+// Dictionaries and arrays read into an Operand: a colour space needs no more.
+constexpr int kDeepestOperand = 3;
 // Page tree levels walked up for inherited resources.
 constexpr int kDeepestPageTree = 1000;
 
@@ -103,11 +103,27 @@ class DocumentReader {
     return o;
   }
 
-  // A stream's dictionary entries, as a Kind::Stream without its data.
-  Operand streamDictionary(const host::Value &stream) const {
-    NodeValue node;
-    node.type = NodeType::Stream;
-    return operandOf(node, stream, false, 0);
+  // An image stream's dictionary entries that the list and the pixels
+  // need, as a Kind::Stream without its data (its colour space is read on its own).
+  Operand imageDictionary(const host::Value &stream) const {
+    static const char *const kKeys[] = {"Width",  "Height", "BitsPerComponent", "ImageMask", "Interpolate",
+                                        "Filter", "Length", "Decode",           "ColorSpace"};
+    Operand o;
+    o.kind = Operand::Kind::Stream;
+    const ContainerEntries entries(calls, stream, NodeType::Stream);
+    NodeLabel label;
+    for (int32_t i = 0; i < entries.count(); ++i) {
+      entries.label(i, label);
+      bool wanted = false;
+      for (const char *key : kKeys) wanted |= label.text == key;
+      if (!wanted) continue;
+      Operand key;
+      key.kind = Operand::Kind::Name;
+      key.text = label.text;
+      o.items.push_back(std::move(key));
+      o.items.push_back(operand(entries.value(i), false, kDeepestOperand - 1));
+    }
+    return o;
   }
 
   // A colour space object, with an Indexed space's table read (from a string or a stream).
@@ -244,7 +260,7 @@ class PageImages : public ContentHandler {
     use.stream = stream;
     use.name = name;
     use.path = path;
-    use.dictionary = reader_.streamDictionary(stream);
+    use.dictionary = reader_.imageDictionary(stream);
     const Operand &space = use.dictionary.entry("ColorSpace");
     if (space.kind == Operand::Kind::Name)
       use.colourSpace = namedColourSpace(space);
@@ -262,7 +278,7 @@ class PageImages : public ContentHandler {
       m.stream = mask;
       m.name = name;
       m.path = path + "/" + key;
-      m.dictionary = reader_.streamDictionary(mask);
+      m.dictionary = reader_.imageDictionary(mask);
       const host::Value maskDictionary = reader_.calls.stream.dictionary.call(mask);
       if (m.dictionary.entry("ColorSpace").kind != Operand::Kind::Null)
         m.colourSpace = reader_.colourSpace(reader_.entry(maskDictionary, "ColorSpace"));

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "Commands.h"
+#include "ImageFiles.h"
 #include "ImageList.h"
 #include "OpenDocument.h"
+#include "OutputFile.h"
 #include "PageRanges.h"
 #include "TextForms.h"
 
@@ -128,9 +130,12 @@ void listAsJson(const host::Value &doc, const std::vector<int> &pages, const std
 }  // namespace
 
 void runImages(host::Host &host, const Options &options) {
+  if (!options.list) checkOutputFolder(options.output);
   const host::Value doc = openDocument(host, options.file, options.password);
   const std::vector<int> pages = selectedPages(options.pages, doc.get("PageCount").toInt(), options.file);
-  if (options.json)
+  if (!options.list)
+    writeImageFiles(doc, pages, options.output, options.file);
+  else if (options.json)
     listAsJson(doc, pages, options.file);
   else
     listAsText(doc, pages);

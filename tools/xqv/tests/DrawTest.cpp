@@ -19,6 +19,7 @@
 #include <string>
 
 #include "FixtureValues.h"
+#include "PngImage.h"
 #include "XqvRun.h"
 
 extern char **environ;
@@ -27,26 +28,6 @@ namespace xqv_test {
 namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFFFF;
-
-// A PNG file's pixels as cairo reads them: ARGB words, top row first.
-class PngImage {
- public:
-  explicit PngImage(const std::string &path)
-      : surface_(cairo_image_surface_create_from_png(path.c_str()), cairo_surface_destroy) {}
-  bool ok() const { return cairo_surface_status(surface_.get()) == CAIRO_STATUS_SUCCESS; }
-  int width() const { return cairo_image_surface_get_width(surface_.get()); }
-  int height() const { return cairo_image_surface_get_height(surface_.get()); }
-  uint32_t pixel(int x, int y) const {
-    const unsigned char *row =
-        cairo_image_surface_get_data(surface_.get()) + y * cairo_image_surface_get_stride(surface_.get());
-    const uint32_t p = reinterpret_cast<const uint32_t *>(row)[x];
-    // An image without alpha reads as RGB24, whose top byte is undefined.
-    return cairo_image_surface_get_format(surface_.get()) == CAIRO_FORMAT_RGB24 ? p | 0xFF000000 : p;
-  }
-
- private:
-  std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t *)> surface_;
-};
 
 uint32_t argb(double r, double g, double b) {
   auto level = [](double v) { return static_cast<uint32_t>(std::lround(v * 255)); };

@@ -3,7 +3,10 @@
 // content that no writer makes, and the command line's errors.
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <set>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -13,6 +16,7 @@
 #include "FixtureValues.h"
 #include "Json.h"
 #include "PlainPdf.h"
+#include "PngImage.h"
 #include "XqvRun.h"
 
 namespace xqv_test {
@@ -97,14 +101,15 @@ TEST_F(XqvImages, ListIsPdfimages) {
 }
 
 // What the fixture draws, without pdfimages: the drawing order, the forms'
-// matrices in the resolution, masks after their images, inline images.
+// matrices in the resolution, masks after their images, inline images,
+// annotations' appearances.
 TEST_F(XqvImages, JsonRowsOfTheFixture) {
   const RunResult r = run({"images", f(fixtures::kImages), "--json"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const Json doc = Json::parse(r.out);
   EXPECT_EQ(doc["file"].string(), f(fixtures::kImages));
   const Json &rows = doc["images"];
-  ASSERT_EQ(rows.items().size(), 20u);
+  ASSERT_EQ(rows.items().size(), 22u);
   const struct {
     size_t row;
     int page;
@@ -121,6 +126,10 @@ TEST_F(XqvImages, JsonRowsOfTheFixture) {
       {15, 1, "image", "gray", "Im9", "/Catalog/Pages/Kids/0/Resources/XObject/Fm1/Resources/XObject/Im9", 11, 7, 9},
       // Page 2 inherits the resources from the page tree's root.
       {18, 2, "image", "rgb", "Rgb", "/Catalog/Pages/Resources/XObject/Rgb", 3, 3, 33},
+      // Annotations' appearances, their box mapped onto their rectangle;
+      // the one /AS picks of two; none of the hidden one.
+      {20, 2, "image", "gray", "Im", "/Catalog/Pages/Kids/1/Annots/0/AP/N/Resources/XObject/Im", 2, 4, 9},
+      {21, 2, "image", "rgb", "Im", "/Catalog/Pages/Kids/1/Annots/1/AP/N/On/Resources/XObject/Im", 29, 14, 633},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.row);
@@ -173,7 +182,7 @@ TEST_F(XqvImages, PagesSelectAndNumberFromZero) {
   const RunResult r = run({"images", f(fixtures::kImages), "--pages", "2", "--list"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const std::vector<std::string> rows = lines(r.out);
-  ASSERT_EQ(rows.size(), 4u);
+  ASSERT_EQ(rows.size(), 6u);
   EXPECT_EQ(rows[2].substr(0, 27), "   2     0 image       4   ");
   EXPECT_EQ(rows[3].substr(0, 27), "   2     1 smask       4   ");
 
@@ -227,6 +236,113 @@ TEST_F(XqvImages, ContentNoWriterMakes) {
   EXPECT_EQ(rows[1]["path"].string(), "/Catalog/Pages/Kids/0/Resources/XObject/Im");
   EXPECT_EQ(rows[1]["xppi"].number(), 1);
   EXPECT_TRUE(rows[2]["inline"].boolean());
+}
+
+std::set<std::string> filesIn(const std::string &folder) {
+  std::set<std::string> names;
+  for (const auto &entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+// images.pdf written out, against pdfimages -png -j -jp2: the same files by
+// name, JPEG files byte for byte, PNG files pixel for pixel (xqv writes grey
+// as RGB). Where poppler converts colour by its colour management (CMYK,
+// CalRGB, Lab) the pixels differ by design: CMYK is checked against the naive
+// conversion, and Lab is not written. pdfimages also reads a byte more into
+// the ASCIIHex inline image than its data holds.
+TEST_F(XqvImages, FilesArePdfimages) {
+  if (!onPath("pdfimages")) GTEST_SKIP() << "no pdfimages (poppler-utils) on PATH";
+  ScratchFolder ours, theirs;
+  const std::string file = f(fixtures::kImages);
+  const RunResult r = run({"images", file, "-o", ours.file("img")});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.errLines(), (std::vector<std::string>{
+                              "xqv: " + file + ": image 14 (page 1, Lab): not written: a Lab colour space cannot be written as PNG",
+                              "xqv: " + file + ": 1 of 22 images not written"}));
+  const RunResult p = runProgram({"pdfimages", "-png", "-j", "-jp2", file, theirs.file("img")}, otherScratch);
+  ASSERT_EQ(p.exitCode, 0) << p.err;
+
+  std::set<std::string> expected = filesIn(theirs.path());
+  expected.erase("img-014.png");
+  ASSERT_EQ(filesIn(ours.path()), expected);
+  const std::set<std::string> differByDesign{"img-005.png", "img-008.png", "img-017.png"};
+  for (const std::string &name : expected) {
+    SCOPED_TRACE(name);
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".jpg") == 0) {
+      EXPECT_EQ(fileBytes(ours.file(name)), fileBytes(theirs.file(name)));
+      continue;
+    }
+    const PngImage a(ours.file(name)), b(theirs.file(name));
+    ASSERT_TRUE(a.ok() && b.ok());
+    ASSERT_EQ(a.width(), b.width());
+    ASSERT_EQ(a.height(), b.height());
+    if (differByDesign.count(name)) continue;
+    for (int y = 0; y < a.height(); ++y)
+      for (int x = 0; x < a.width(); ++x) EXPECT_EQ(a.pixel(x, y), b.pixel(x, y)) << x << "," << y;
+  }
+
+  // CMYK: each ink takes its share off white, the black off all three.
+  const PngImage cmyk(ours.file("img-005.png"));
+  ASSERT_TRUE(cmyk.ok());
+  for (int i = 0; i < 4; ++i) {
+    double ink[4];
+    for (int k = 0; k < 4; ++k) ink[k] = (((i * 4 + k) * 37 + 3 * 59) & 0xff) / 255.0;  // the fixture's samples
+    uint32_t want = 0xff000000u;
+    for (int k = 0; k < 3; ++k)
+      want |= static_cast<uint32_t>(std::lround((1 - ink[k]) * (1 - ink[3]) * 255)) << (16 - 8 * k);
+    EXPECT_EQ(cmyk.pixel(i % 2, i / 2), want) << i;
+  }
+}
+
+// What the plugin gives as it is stored, and what it cannot decode: a JPEG
+// 2000 image is written as its bytes, a JBIG2 one and a damaged Flate one
+// are each one line, and the images after them are still written.
+TEST_F(XqvImages, StoredAndUndecodableImages) {
+  auto image = [](const std::string &filter, const std::string &data) {
+    return "<< /Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8"
+           " /Filter /" + filter + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
+  };
+  const std::string content = "q 2 0 0 1 0 0 cm /J Do /B Do /F Do /G Do Q";
+  const std::string pdf = fixtures::plain::plainPdfOf({
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R"
+      " /Resources << /XObject << /J 5 0 R /B 6 0 R /F 7 0 R /G 8 0 R >> >> >>",
+      "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+      image("JPXDecode", "not really jpx"),
+      image("JBIG2Decode", "jbig2 bytes"),
+      image("FlateDecode", "not flate"),
+      image("ASCIIHexDecode", "00ff>"),
+  });
+  const std::string path = write("stored.pdf", pdf);
+  ScratchFolder out;
+  const RunResult r = run({"images", path, "-o", out.file("i")});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.errLines(), (std::vector<std::string>{
+                              "xqv: " + path + ": image 1 (page 1, B): not written: its JBIG2 data cannot be decoded",
+                              "xqv: " + path + ": image 2 (page 1, F): not written: its data cannot be decoded",
+                              "xqv: " + path + ": 2 of 4 images not written"}));
+  EXPECT_EQ(filesIn(out.path()), (std::set<std::string>{"i-000.jp2", "i-003.png"}));
+  EXPECT_EQ(fileBytes(out.file("i-000.jp2")), "not really jpx");
+  const PngImage gray(out.file("i-003.png"));
+  ASSERT_TRUE(gray.ok());
+  EXPECT_EQ(gray.pixel(0, 0), 0xff000000u);
+  EXPECT_EQ(gray.pixel(1, 0), 0xffffffffu);
+}
+
+TEST_F(XqvImages, OutputErrors) {
+  const RunResult dash = run({"images", f(fixtures::kImages), "-o", "-"});
+  EXPECT_EQ(dash.exitCode, 2);
+  const RunResult missing = run({"images", f(fixtures::kImages), "-o", scratch.file("no/such/img")});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_EQ(missing.errLines().size(), 1u) << missing.err;
+  EXPECT_NE(missing.err.find("no such folder"), std::string::npos) << missing.err;
+  EXPECT_FALSE(std::filesystem::exists(scratch.file("no")));
+  // The pages chosen, numbered from 0 as the list numbers them.
+  ScratchFolder out;
+  const RunResult page2 = run({"images", f(fixtures::kImages), "--pages", "2", "-o", out.file("p")});
+  ASSERT_EQ(page2.exitCode, 0) << page2.err;
+  EXPECT_EQ(filesIn(out.path()), (std::set<std::string>{"p-000.png", "p-001.png", "p-002.png", "p-003.jpg"}));
 }
 
 TEST_F(XqvImages, CommandLineErrors) {

@@ -1,0 +1,95 @@
+#include "ImageFiles.h"
+
+#include <cstdio>
+#include <iostream>
+#include <new>
+
+#include "ExitCode.h"
+#include "ImageList.h"
+#include "ImageSamples.h"
+#include "InlineFilters.h"
+#include "OutputFile.h"
+#include "PdfCalls.h"
+#include "PixelsPng.h"
+#include "TextForms.h"
+
+namespace xqv_tool {
+
+namespace {
+
+std::string fileName(const std::string &prefix, int number, const char *extension) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "-%03d.", number);
+  return prefix + digits + extension;
+}
+
+// The file's bytes and extension for one image; throws Failure with why it cannot be written.
+struct ImageFile {
+  std::string bytes;
+  const char *extension = "png";
+};
+
+ImageFile pngOf(const ImageUse &use, const std::string &samples) {
+  Pixels pixels;
+  const std::string why = imagePixels(use, samples, pixels);
+  if (!why.empty()) throw Failure(ExitCode::Failed, why + " cannot be written as PNG");
+  return {pixelsPng(pixels), "png"};
+}
+
+ImageFile fileOf(const PdfCalls &calls, const ImageUse &use) {
+  if (use.isInline) {
+    InlineData decoded;
+    const std::string filter = decodeInlineData(use.dictionary, use.inlineData, decoded);
+    if (!filter.empty()) throw Failure(ExitCode::Failed, "inline data under " + filter + ", which xqv does not decode");
+    if (decoded.jpeg) return {decoded.bytes, "jpg"};
+    return pngOf(use, decoded.bytes);
+  }
+  host::Var format("Integer");
+  const std::string data = calls.stream.data.call(use.stream, {format}).bytes();
+  switch (calls.formatOfCode(format.value().toInt())) {
+    case StreamFormat::Jpeg: return {data, "jpg"};
+    case StreamFormat::Jpeg2000: return {data, "jp2"};
+    case StreamFormat::Raw: break;
+  }
+  // No data for stored bytes: the plugin cannot decode them (JBIG2, CCITT, damage).
+  if (data.empty() && use.size > 0) {
+    const std::string encoding = use.encoding == "image" ? "" : use.encoding == "jbig2" ? "JBIG2 " : "CCITT ";
+    throw Failure(ExitCode::Failed, "its " + encoding + "data cannot be decoded");
+  }
+  return pngOf(use, data);
+}
+
+}  // namespace
+
+void writeImageFiles(const host::Value &document, const std::vector<int> &pages, const std::string &prefix,
+                     const std::string &file) {
+  checkOutputFolder(prefix);
+  const PdfCalls calls;
+  int number = 0, skipped = 0;
+  listImages(document, pages, [&](const ImageUse &use) {
+    const int n = number++;
+    ImageFile image;
+    std::string why;
+    try {
+      image = fileOf(calls, use);
+    } catch (const Failure &f) {
+      why = f.what();
+    } catch (const std::bad_alloc &) {
+      why = "its " + std::to_string(use.width) + " x " + std::to_string(use.height) + " pixels do not fit in memory";
+    }
+    if (!why.empty()) {
+      ++skipped;
+      std::cerr << "xqv: " << shown(file) << ": image " << n << " (page " << use.page << ", "
+                << (use.isInline ? std::string("inline") : escapeForLine(displayUtf8(use.name), false))
+                << (use.role == ImageRole::Smask ? " soft mask" : use.role == ImageRole::Mask ? " mask" : "")
+                << "): not written: " << why << '\n';
+      return;
+    }
+    writeOutput(fileName(prefix, n, image.extension), image.bytes);
+  });
+  if (skipped)
+    throw Failure(ExitCode::Failed, shown(file) + ": " + std::to_string(skipped) + " of " + std::to_string(number) +
+                                        (number == 1 ? " image" : " images") + " not written");
+}
+
+}  // namespace xqv_tool
