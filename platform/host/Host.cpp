@@ -33,11 +33,10 @@ Host &Host::current() {
 void Host::load(PluginMain main) { main(hostResolver()); }
 
 void Host::loadLibrary(const std::string &path) {
-  // Lazily: the libraries under a plugin (qpdf and its own) bind their calls
-  // as they make them, as in any program that links them, instead of all of
-  // them at load. A plugin linked with -z now (ours) still has every one of
-  // its own symbols found at load, and fails here when one is missing.
-  void *lib = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
+  // Every symbol found now: a plugin that needs a function nothing provides
+  // is refused here with the loader's words, instead of ending the process
+  // with "symbol lookup error" at its first call of it.
+  void *lib = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!lib) throw Error("cannot load plugin " + path + ": " + dlerror());
   auto main = reinterpret_cast<PluginMain>(dlsym(lib, "REALPluginMain"));
   if (!main) throw Error("plugin " + path + " exports no REALPluginMain");
