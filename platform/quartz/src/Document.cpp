@@ -88,7 +88,8 @@ bool holdsTrailerWord(const char *start, const char *end) {
 // The same over a file, a chunk at a time. Holes of a sparse file read as
 // zeros, which hold no word: they are skipped, not read.
 bool fileHoldsTrailerWord(const OpenFile &file) {
-  constexpr std::size_t kChunk = std::size_t{64} << 10;
+  // No larger than the file: a small file's scan leaves the heap as it was.
+  const std::size_t kChunk = static_cast<std::size_t>(std::min<std::uint64_t>(file.size(), std::size_t{64} << 10));
   constexpr std::size_t kOverlap = 6;  // a word split between two chunks
   std::vector<char> chunk(kOverlap + kChunk);
   std::uint64_t offset = 0;
