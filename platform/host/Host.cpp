@@ -1,6 +1,7 @@
 #include <dlfcn.h>
 
 #include "HostState.h"
+#include "LibraryBinding.h"
 #include "NativeClasses.h"
 
 namespace host {
@@ -33,10 +34,10 @@ Host &Host::current() {
 void Host::load(PluginMain main) { main(hostResolver()); }
 
 void Host::loadLibrary(const std::string &path) {
-  // Every symbol found now: a plugin that needs a function nothing provides
-  // is refused here with the loader's words, instead of ending the process
-  // with "symbol lookup error" at its first call of it.
-  void *lib = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // A plugin that needs a function nothing provides is refused here with the
+  // loader's words, never at its first call of it ("symbol lookup error"
+  // ends the process).
+  void *lib = dlopen(path.c_str(), bindingModeFor(path) | RTLD_LOCAL);
   if (!lib) throw Error("cannot load plugin " + path + ": " + dlerror());
   auto main = reinterpret_cast<PluginMain>(dlsym(lib, "REALPluginMain"));
   if (!main) throw Error("plugin " + path + " exports no REALPluginMain");

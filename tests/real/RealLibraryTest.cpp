@@ -11,6 +11,7 @@
 
 #include "../support/HostTest.h"
 #include "FixtureDocuments.h"
+#include "LibraryBinding.h"
 
 namespace {
 
@@ -77,6 +78,23 @@ TEST_F(RealLibraryExports, PluginMissingAFunctionIsRefusedAtLoad) {
     EXPECT_NE(std::string(e.what()).find("cannot load plugin"), std::string::npos) << e.what();
     EXPECT_NE(std::string(e.what()).find("XQVNoSuchFunction"), std::string::npos) << e.what();
   }
+}
+
+// Plugins linked to bind their own symbols at load are opened lazily, so the
+// libraries under them bind as they are called; any other library, and
+// anything not this process's kind of ELF object, is bound in full at load.
+TEST(LibraryBinding, LazyOnlyForLibrariesThatBindTheirOwnSymbolsAtLoad) {
+  const struct {
+    std::string path;
+    int mode;
+  } cases[] = {
+      {kPdfPlugin, RTLD_LAZY},
+      {kSiblingsPlugin, RTLD_LAZY},
+      {XQV_UNBOUND_PLUGIN, RTLD_NOW},
+      {XQV_FIXTURE_DIR "/basic.pdf", RTLD_NOW},
+      {XQV_BINARY_DIR "/no-such-library.so", RTLD_NOW},
+  };
+  for (const auto &c : cases) EXPECT_EQ(host::bindingModeFor(c.path), c.mode) << c.path;
 }
 
 // Loaded in either order, the two libraries give host code the whole plugin.
