@@ -103,31 +103,36 @@ std::size_t FileInput::read(char *buffer, std::size_t length) {
 // As qpdf's own sources do: the offset of the next end of line, with the
 // position past it and every end-of-line character after it.
 qpdf_offset_t FileInput::findAndSkipNextEOL() {
-  auto isEol = [](char c) { return c == '\r' || c == '\n'; };
-  auto at = [&](qpdf_offset_t offset, char &c) {
-    if (offset >= end()) return false;
-    if (offset < windowStart_ || offset >= windowStart_ + static_cast<qpdf_offset_t>(windowSize_)) {
-      fill(offset);
-      if (windowSize_ == 0) return false;
-    }
-    c = window_[static_cast<std::size_t>(offset - windowStart_)];
-    return true;
-  };
   if (position_ >= end()) {
     last_offset = end();
     position_ = end();
     return end();
   }
-  char c = 0;
-  qpdf_offset_t p = position_;
-  while (at(p, c) && !isEol(c)) ++p;
-  if (p >= end()) {
+  // Scans the window a run at a time: the cross-reference table is read a
+  // line at a time through here, so this loop sees every byte of it.
+  auto isEol = [](char c) { return c == '\r' || c == '\n'; };
+  // Moves from `at` to the first byte for which `stop` holds, window by
+  // window; the file's end if none does.
+  auto scan = [&](qpdf_offset_t at, auto stop) {
+    while (at < end()) {
+      if (at < windowStart_ || at >= windowStart_ + static_cast<qpdf_offset_t>(windowSize_)) {
+        fill(at);
+        if (windowSize_ == 0) return end();
+      }
+      const char *from = window_.data() + (at - windowStart_);
+      const char *last = window_.data() + windowSize_;
+      const char *hit = std::find_if(from, last, stop);
+      at += hit - from;
+      if (hit != last) return at;
+    }
+    return end();
+  };
+  const qpdf_offset_t result = scan(position_, isEol);
+  if (result >= end()) {
     position_ = end();
     return end();
   }
-  const qpdf_offset_t result = p;
-  position_ = p + 1;
-  while (at(position_, c) && isEol(c)) ++position_;
+  position_ = scan(result + 1, [&](char c) { return !isEol(c); });
   return result;
 }
 
