@@ -155,8 +155,7 @@ Document *Document::opened(std::unique_ptr<Document> document) {
 Document::Document(Bytes bytes, std::shared_ptr<const OpenFile> file)
     : bytes_(std::move(bytes)),
       file_(std::move(file)),
-      size_(file_ ? file_->size() : bytes_.size()),
-      owner_(Registry::instance().newOwner()) {
+      size_(file_ ? file_->size() : bytes_.size()) {
   // The header's mark within the window, and the version after it.
   const std::size_t headSize = static_cast<std::size_t>(std::min<std::uint64_t>(size_, kHeaderWindow + 16));
   if (file_) {
@@ -168,21 +167,11 @@ Document::Document(Bytes bytes, std::shared_ptr<const OpenFile> file)
 }
 
 Document::~Document() {
-  Registry &registry = Registry::instance();
-  registry.remove(this);
+  Registry::instance().remove(this);
   // Pages and nodes leave the registry as they go; then poppler and qpdf,
   // before the bytes they read.
   pages_.clear();
-  // Nodes that are a good share of the registry leave it in one pass over
-  // its table instead of a random probe each. A document with fewer leaves
-  // node by node: its closing costs what it holds, however large the
-  // documents open beside it.
-  if (owner_ != Registry::kNoOwner && nodes_.size() > registry.size() / 4) {
-    registry.removeOwnedBy(owner_);
-    nodesRegistered_ = false;
-  }
   nodes_.clear();
-  registry.releaseOwner(owner_);
   plain_.reset();
   written_.reset();
   pageObjects_.clear();
@@ -245,12 +234,6 @@ Document::Outcome Document::load(const std::string &password) {
   password_ = password;
   pageObjects_ = std::move(session.pages);
   pages_.resize(pageObjects_.size());
-  // A node for each object the file declares, bounded by its size as the
-  // table of nodes by number is.
-  QPDFObjectHandle size = qpdf.getTrailer().getKey("/Size");
-  if (size.isInteger() && size.getIntValue() > 0)
-    Registry::instance().makeRoomFor(owner_, std::min(static_cast<std::size_t>(std::min<long long>(size.getIntValue(), 1LL << 30)),
-                                                      bytes_.size() / kBytesPerTableSlot + 1024));
   qpdf_ = std::move(session.qpdf);
   return Outcome::Opened;
 }
@@ -302,7 +285,7 @@ Page *Document::page(std::size_t number) {
 }
 
 Node *Document::nodeOf(const QPDFObjectHandle &object) {
-  if (!object.isIndirect()) return &nodes_.emplace_back(*this, object);
+  if (!object.isIndirect()) return nodes_.make(*this, object);
   QPDFObjGen id = object.getObjGen();
   // Whether an object goes by the table depends on its number alone, so it
   // is always looked for where it was put. Bounded by the file's size: a
@@ -313,13 +296,13 @@ Node *Document::nodeOf(const QPDFObjectHandle &object) {
   if (id.getGen() == 0 && id.getObj() > 0 && number < bound) {
     if (number >= byNumber_.size()) byNumber_.resize(std::min(bound, std::max(number + 1, 2 * byNumber_.size())), nullptr);
     Node *&slot = byNumber_[number];
-    if (!slot) slot = &nodes_.emplace_back(*this, object);
+    if (!slot) slot = nodes_.make(*this, object);
     return slot;
   }
   auto [found, added] = indirect_.try_emplace(id, nullptr);
   if (!added) return found->second;
   try {
-    found->second = &nodes_.emplace_back(*this, object);
+    found->second = nodes_.make(*this, object);
   } catch (...) {
     indirect_.erase(found);
     throw;

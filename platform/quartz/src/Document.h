@@ -9,7 +9,6 @@
 #define XQV_QUARTZ_DOCUMENT_H
 
 #include <cstdint>
-#include <deque>
 #include <unordered_set>
 #include <map>
 #include <memory>
@@ -22,6 +21,7 @@
 #include "CoreGraphics.h"
 #include "FileBytes.h"
 #include "Node.h"
+#include "NodeStore.h"
 #include "Registry.h"
 
 namespace quartz {
@@ -88,12 +88,6 @@ class Document {
 
   CGPDFDocumentRef handle() { return reinterpret_cast<CGPDFDocumentRef>(this); }
 
-  // The mark on the registry entries of the document's nodes.
-  Registry::Owner registryOwner() const { return owner_; }
-  // False once the closing document has swept its nodes' entries out, so
-  // that the nodes do not look for them one by one.
-  bool nodesRegistered() const { return nodesRegistered_; }
-
  private:
   enum class Outcome { Opened, Locked, Damaged };
   struct Session {
@@ -134,13 +128,10 @@ class Document {
   bool plainTried_ = false;
   bool writtenTried_ = false;
 
-  Registry::Owner owner_ = Registry::kNoOwner;
-  bool nodesRegistered_ = true;
   std::unordered_set<std::string> keys_;
   std::unordered_set<std::string> names_;
-  // A deque: nodes never move (their addresses are handles), and they come in
-  // chunks rather than one allocation each.
-  std::deque<Node> nodes_;
+  // Nodes never move (their addresses are handles) and leave together.
+  NodeStore nodes_;
   // The nodes of indirect objects of generation 0 by their number, up to a
   // bound from the file's size; the rest, rare, by number and generation.
   std::vector<Node *> byNumber_;

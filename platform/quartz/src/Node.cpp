@@ -43,12 +43,6 @@ Node::Node(Document &document, QPDFObjectHandle object)
     case kCGPDFObjectTypeStream: content_.emplace<Stream>(); break;
     default: break;
   }
-  Registry::instance().add(objectHandle(), Kind::Object, this, document_.registryOwner());
-}
-
-Node::~Node() {
-  // A closing document may have swept its nodes' entries out at once.
-  if (document_.nodesRegistered()) Registry::instance().remove(objectHandle());
 }
 
 namespace {

@@ -6,9 +6,9 @@
 // A node has two handles: its object reference (CGPDFObjectRef) and, for a
 // dictionary, array, stream or string, the reference of that type. Both are
 // addresses inside the node, the typed one the byte right after the object
-// one. Only the object reference is registered: one registry entry a node,
-// and a typed reference is found as the byte after a live object reference
-// whose node has that type.
+// one. The node's block in its document's store is what the registry holds
+// (see NodeStore.h); a typed reference is found as the byte after a live
+// object reference whose node has that type.
 //
 // A document holds well over a million nodes when a caller walks all of a
 // large file, so a node keeps only what its type needs, in place: the text
@@ -28,7 +28,7 @@
 #include <qpdf/QPDFObjectHandle.hh>
 
 #include "CoreGraphics.h"
-#include "Registry.h"
+#include "NodeStore.h"
 
 namespace quartz {
 
@@ -36,9 +36,8 @@ class Document;
 
 class Node {
  public:
-  // Registers the node's handle; the document owns the node.
+  // Made by the document's store, which owns the node.
   Node(Document &document, QPDFObjectHandle object);
-  ~Node();
   Node(const Node &) = delete;
   Node &operator=(const Node &) = delete;
 
@@ -150,16 +149,14 @@ namespace node_detail {
 inline Node *typedNodeBehind(const void *handle, CGPDFObjectType type) {
   const std::uintptr_t word = reinterpret_cast<std::uintptr_t>(handle);
   if (word == 0) return nullptr;
-  auto *node = static_cast<Node *>(Registry::instance().find(reinterpret_cast<const void *>(word - 1), Kind::Object));
+  Node *node = NodeStore::nodeWithObjectHandle(reinterpret_cast<const void *>(word - 1));
   return node && node->type() == type ? node : nullptr;
 }
 
 }  // namespace node_detail
 
 // The live node behind a handle of each kind, or null. Borrowed from its document.
-inline Node *nodeBehind(CGPDFObjectRef handle) {
-  return static_cast<Node *>(Registry::instance().find(handle, Kind::Object));
-}
+inline Node *nodeBehind(CGPDFObjectRef handle) { return NodeStore::nodeWithObjectHandle(handle); }
 inline Node *nodeBehind(CGPDFDictionaryRef handle) {
   return node_detail::typedNodeBehind(handle, kCGPDFObjectTypeDictionary);
 }

@@ -8,15 +8,15 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "AddressTable.h"
 
 namespace quartz {
 
-// A node of the object tree has one entry, of kind Object; its typed
-// references (dictionary, array, stream, string) are found through that
-// entry (see Node.h) and are no entries of their own.
+// The nodes of the object tree have one entry of kind Object per block of
+// them (see NodeStore.h): a node's references, its object reference and its
+// typed one (dictionary, array, stream, string), are found through its
+// block's entry and are no entries of their own.
 enum class Kind : std::uint8_t {
   Document,
   Page,
@@ -28,32 +28,11 @@ enum class Kind : std::uint8_t {
 
 class Registry {
  public:
-  // Marks the entries of one owner (a document's nodes), so that they can
-  // leave all at once. kNoOwner marks none.
-  using Owner = std::uint16_t;
-  static constexpr Owner kNoOwner = 0;
-
   static Registry &instance();
 
   // handle is what the caller sees; target is the object behind it.
-  void add(const void *handle, Kind kind, void *target) { add(handle, kind, target, kNoOwner); }
-  void add(const void *handle, Kind kind, void *target, Owner owner);
+  void add(const void *handle, Kind kind, void *target);
   void remove(const void *handle);
-  // Room for more entries of owner, kept until the owner is released: a
-  // document opened makes a node for each of its objects as they are read,
-  // and the table would otherwise double and rehash on the way. Without the
-  // memory, the table grows as the entries come.
-  void makeRoomFor(Owner owner, std::size_t more) noexcept;
-
-  // A mark no live owner has, or kNoOwner when every mark is taken: such an
-  // owner's entries leave one by one.
-  Owner newOwner();
-  // Every entry marked owner leaves, in one pass over the table: for an
-  // owner with a good share of the entries, far cheaper than removing each.
-  // How many left.
-  std::size_t removeOwnedBy(Owner owner);
-  // The mark may be handed out again: none of its entries may be left.
-  void releaseOwner(Owner owner) noexcept;
 
   // Live entries of every kind.
   std::size_t size() const;
@@ -68,19 +47,14 @@ class Registry {
  private:
   Registry();
 
-  // The mark sits beside the kind in what would be padding: an entry is no
-  // larger for it.
   struct Entry {
     Kind kind = Kind::Object;
-    Owner owner = kNoOwner;
     void *target = nullptr;
   };
-  static_assert(sizeof(Entry) == 2 * sizeof(void *), "a mark costs a registry entry no memory");
 
-  // Nodes are added, looked up and removed on every call of the stand-in by
-  // one thread, while unrelated documents may live on others: an uncontended
-  // acquisition is one atomic exchange, where a mutex cost a library call
-  // each way.
+  // Entries are looked up on every call of the stand-in by one thread, while
+  // unrelated documents may live on others: an uncontended acquisition is
+  // one atomic exchange, where a mutex cost a library call each way.
   class SpinLock {
    public:
     void lock() noexcept;
@@ -93,12 +67,6 @@ class Registry {
   mutable SpinLock mutex_;
   xqv::AddressTable<Entry> live_;
   std::size_t owned_ = 0;
-  // Entries of each owner the table keeps room for, and their sum.
-  std::vector<std::size_t> roomOf_;
-  std::size_t room_ = 0;
-  // Marks given back, then the first never handed out (kNoOwner once all have been).
-  std::vector<Owner> freeOwners_;
-  Owner nextOwner_ = 1;
 };
 
 // The live object of type T behind handle, or null. T names its kind as T::kKind.

@@ -1,8 +1,9 @@
 // Which values the registry takes for live references: a node's object
 // reference and its typed reference never stand for one another, and the
-// byte after another node's object reference is no typed reference; a
-// document's entries all leave when it closes, whether they are swept out
-// at once or leave node by node, and those of the documents still open stay.
+// byte after another node's object reference is no typed reference; where a
+// node would stand beside the nodes made so far, none is; a document's
+// entries all leave when it closes, and those of the documents still open
+// stay.
 #include <cstdint>
 #include <set>
 #include <string>
@@ -181,6 +182,33 @@ TEST_F(RegistryTest, ObjectAndTypedReferencesNeverStandForOneAnother) {
   }
 }
 
+// Nodes are made side by side, a block of them at a time: one node's size
+// before or after every object reference of a document of several blocks,
+// where the next node is not made yet, the block ends or another block
+// begins, is a live reference exactly where a node was made.
+TEST_F(RegistryTest, OnlyNodesMadeAreLiveInTheirBlocks) {
+  DocumentHolder document = openBytes(withEntries(3000));
+  ASSERT_NE(document, nullptr);
+  Walk walk;
+  walk.dictionary(CGPDFDocumentGetCatalog(document.get()));
+  ASSERT_GE(walk.objects.size(), 1500u);
+  // Every node made: the objects met, and the catalog and the streams'
+  // dictionaries, met by their typed references alone.
+  std::set<void *> live(walk.objects.begin(), walk.objects.end());
+  for (const auto &[typed, as] : walk.typed) live.insert(shifted(typed, -1));
+  const auto step = static_cast<std::intptr_t>(sizeof(quartz::Node));
+  size_t neighbours = 0, others = 0;
+  for (CGPDFObjectRef object : walk.objects) {
+    for (std::intptr_t by : {-step, step}) {
+      void *value = shifted(object, by);
+      EXPECT_EQ(answersAs(value, As::Object), live.count(value) == 1) << "shifted by " << by;
+      ++(live.count(value) ? neighbours : others);
+    }
+  }
+  EXPECT_GT(neighbours, 0u);
+  EXPECT_GT(others, 0u) << "the slot after the last node made, at least";
+}
+
 // Everything a walk of a whole document handed out.
 struct Taken {
   CGPDFDocumentRef document = nullptr;
@@ -210,9 +238,8 @@ void expectAll(const Taken &taken, bool live, const char *what) {
 }
 
 // Two documents open side by side, walked whole, then closed one after the
-// other. A document whose nodes are most of the registry is swept out of it
-// at once, one with few leaves node by node: either way every reference of
-// its own dies, those of the other stay, and the registry ends as it began.
+// other, the larger or the smaller first: every reference of the closed one
+// dies, those of the other stay, and the registry ends as it began.
 TEST_F(RegistryTest, ClosingOneDocumentLeavesTheOtherAlive) {
   struct Case {
     const char *name;
@@ -246,60 +273,6 @@ TEST_F(RegistryTest, ClosingOneDocumentLeavesTheOtherAlive) {
     expectAll(secondTaken, false, "the second closed");
     EXPECT_EQ(Registry::instance().size(), before);
   }
-}
-
-// Below the documents: the entries of one owner leave in one sweep with
-// nothing else, the owned-object count follows, and the owner's mark may be
-// used again.
-TEST_F(RegistryTest, SweepRemovesTheOwnersEntriesAlone) {
-  Registry &registry = Registry::instance();
-  const size_t before = registry.size();
-  const size_t ownedBefore = registry.ownedObjectCount();
-  const Registry::Owner a = registry.newOwner(), b = registry.newOwner();
-  ASSERT_NE(a, Registry::kNoOwner);
-  ASSERT_NE(b, Registry::kNoOwner);
-  ASSERT_NE(a, b);
-  struct Member {
-    Kind kind;
-    Registry::Owner owner;
-  };
-  const Member kMembers[] = {
-      {Kind::Object, a}, {Kind::Document, a}, {Kind::Object, b}, {Kind::Page, b},
-      {Kind::Object, Registry::kNoOwner}, {Kind::Context, Registry::kNoOwner},
-  };
-  // Enough of owner a's that the table shrinks after the sweep, with the others among them.
-  constexpr size_t kMany = 5000;
-  std::vector<char> room(kMany + std::size(kMembers));
-  for (size_t i = 0; i < kMany; ++i) registry.add(&room[i], Kind::Object, &room[i], a);
-  for (size_t i = 0; i < std::size(kMembers); ++i)
-    registry.add(&room[kMany + i], kMembers[i].kind, &room[kMany + i], kMembers[i].owner);
-  EXPECT_EQ(registry.ownedObjectCount(), ownedBefore + 2);
-
-  EXPECT_EQ(registry.removeOwnedBy(a), kMany + 2);
-  EXPECT_EQ(registry.removeOwnedBy(a), 0u);
-  EXPECT_EQ(registry.removeOwnedBy(Registry::kNoOwner), 0u) << "unmarked entries never leave by a sweep";
-  EXPECT_EQ(registry.ownedObjectCount(), ownedBefore + 1);
-  for (size_t i = 0; i < kMany; i += 97) EXPECT_EQ(registry.find(&room[i], Kind::Object), nullptr) << i;
-  for (size_t i = 0; i < std::size(kMembers); ++i) {
-    void *handle = &room[kMany + i];
-    void *expected = kMembers[i].owner == a ? nullptr : &room[kMany + i];
-    EXPECT_EQ(registry.find(handle, kMembers[i].kind), expected) << i;
-  }
-  // Added again under the mark, once given back and handed out anew.
-  registry.releaseOwner(a);
-  const Registry::Owner again = registry.newOwner();
-  ASSERT_NE(again, Registry::kNoOwner);
-  ASSERT_NE(again, b);
-  registry.add(&room[0], Kind::Object, &room[0], again);
-  EXPECT_EQ(registry.find(&room[0], Kind::Object), &room[0]);
-  EXPECT_EQ(registry.removeOwnedBy(again), 1u);
-
-  EXPECT_EQ(registry.removeOwnedBy(b), 2u);
-  for (size_t i = 0; i < std::size(kMembers); ++i) registry.remove(&room[kMany + i]);
-  registry.releaseOwner(again);
-  registry.releaseOwner(b);
-  EXPECT_EQ(registry.size(), before);
-  EXPECT_EQ(registry.ownedObjectCount(), ownedBefore);
 }
 
 }  // namespace
