@@ -555,8 +555,12 @@ const Type &variableType(std::string_view name) {
     std::string name;
     const Type *type = nullptr;
   };
-  static auto *recent = new Recent[8];  // never destroyed, as the interned types
-  Recent &r = recent[(reinterpret_cast<uintptr_t>(name.data()) >> 2) & 7];
+  // Never destroyed, as the interned types; room for every literal of a
+  // program's calls, which lie a few bytes apart.
+  constexpr size_t kRecent = 64;
+  static auto *recent = new Recent[kRecent];
+  const uintptr_t at = reinterpret_cast<uintptr_t>(name.data());
+  Recent &r = recent[((at >> 2) ^ (at >> 8)) & (kRecent - 1)];
   if (r.address == name.data() && sameBytes(r.name, name)) return *r.type;
   const Type &type = internedType(name);
   r.address = name.data();
