@@ -79,6 +79,48 @@ Slot slotFor(const Param &p, const Arg &a) {
   }
 }
 
+// fitOf and slotFor in one: whether the argument fits at all, and its slot
+// when it does. A member with one declaration takes its arguments this way,
+// each looked at once.
+bool slotIfFits(const Param &p, const Arg &a, Slot &slot) {
+  if (p.byRef) {
+    if (!a.var() || !sameType(a.var()->type(), p.type)) return false;
+    slot = Slot::ofWord(word(a.var()->address()));
+    return true;
+  }
+  if (a.var()) return false;
+  if (const Type *t = a.nilType()) {
+    if (!sameType(*t, p.type)) return false;
+    slot = Slot::ofWord(0);
+    return true;
+  }
+  const Value &v = a.value();
+  switch (p.type.kind) {
+    case Kind::Integer:
+      if (v.kind() != Kind::Integer) return false;
+      slot = Slot::ofWord(static_cast<uint32_t>(v.toInt()));
+      return true;
+    case Kind::Boolean:
+      if (v.kind() != Kind::Boolean) return false;
+      slot = Slot::ofWord(v.toBool() ? 1 : 0);
+      return true;
+    case Kind::Double:
+      if (v.kind() != Kind::Double && v.kind() != Kind::Integer) return false;
+      slot = Slot::ofDouble(v.toDouble());
+      return true;
+    case Kind::String:
+      if (v.kind() != Kind::String && v.kind() != Kind::Nil) return false;
+      slot = Slot::ofWord(word(v.ref()));
+      return true;
+    case Kind::Object:
+      if (!(v.kind() == Kind::Nil || (v.kind() == Kind::Object && v.isNil())) && !isInstanceOf(v, p)) return false;
+      slot = Slot::ofWord(word(v.ref()));
+      return true;
+    case Kind::Nil: return false;
+  }
+  return false;
+}
+
 Returns returnsFor(const Type &t) {
   switch (t.kind) {
     case Kind::Nil: return Returns::Nothing;
@@ -133,8 +175,42 @@ const MemberIndex::Member *memberOf(ClassInfo &c, std::string_view name) {
   return c.index.find(name, c.properties, c.methods);
 }
 
+// The overload chosen, with args that it takes.
+Value callChosen(const Value *self, const Method &m, Args args) {
+  if (m.native) {
+    std::vector<Value> values;
+    values.reserve(args.size());
+    for (const Arg &a : args) values.push_back(a.value());
+    return m.native(*self, values);
+  }
+  Slot slots[kMaxArgs + 1];
+  size_t count = 0;
+  if (self) slots[count++] = Slot::ofWord(word(self->ref()));
+  if (count + args.size() > kMaxArgs) throw Error("a call with more than " + std::to_string(kMaxArgs) + " arguments");
+  for (size_t i = 0; i < args.size(); ++i) slots[count++] = slotFor(m.decl.params[i], args[i]);
+  return valueFrom(m.decl.result, invoke(m.fn, slots, count, returnsFor(m.decl.result)));
+}
+
+// A plugin function that is a member's one declaration, called when it takes
+// the arguments; false, with nothing called, when it does not.
+bool callOnly(const Value *self, const Method &m, Args args, Value &result) {
+  Slot slots[kMaxArgs + 1];
+  size_t count = 0;
+  if (self) slots[count++] = Slot::ofWord(word(self->ref()));
+  if (m.decl.params.size() != args.size() || count + args.size() > kMaxArgs) return false;
+  for (size_t i = 0; i < args.size(); ++i)
+    if (!slotIfFits(m.decl.params[i], args[i], slots[count++])) return false;
+  result = valueFrom(m.decl.result, invoke(m.fn, slots, count, returnsFor(m.decl.result)));
+  return true;
+}
+
 Value callNamed(const Value *self, ClassInfo *cls, const MemberIndex::Member *named, std::string_view name, Args args) {
   const std::vector<Method> &methods = cls ? cls->methods : state().globals;
+  if (named && named->methods.size() == 1) {
+    const Method &only = methods[named->methods[0]];
+    Value result;
+    if (!only.native && callOnly(self, only, args, result)) return result;
+  }
   const Method *m = pickOverload(methods, named, args, cls);
   if (!m) {
     std::string known;
@@ -143,18 +219,7 @@ Value callNamed(const Value *self, ClassInfo *cls, const MemberIndex::Member *na
     throw NoMatch("no " + qualifiedName(cls, name) + describeArgs(args) +
                   (known.empty() ? "" : "; declared:" + known));
   }
-  if (m->native) {
-    std::vector<Value> values;
-    values.reserve(args.size());
-    for (const Arg &a : args) values.push_back(a.value());
-    return m->native(*self, values);
-  }
-  Slot slots[kMaxArgs + 1];
-  size_t count = 0;
-  if (self) slots[count++] = Slot::ofWord(word(self->ref()));
-  if (count + args.size() > kMaxArgs) throw Error("a call with more than " + std::to_string(kMaxArgs) + " arguments");
-  for (size_t i = 0; i < args.size(); ++i) slots[count++] = slotFor(m->decl.params[i], args[i]);
-  return valueFrom(m->decl.result, invoke(m->fn, slots, count, returnsFor(m->decl.result)));
+  return callChosen(self, *m, args);
 }
 
 Value readProperty(const Value &self, ClassInfo &c, const Property &p) {
@@ -186,6 +251,11 @@ Value readProperty(const Value &self, ClassInfo &c, const Property &p) {
 const Method *pickOverload(const std::vector<Method> &methods, const MemberIndex::Member *named, Args args,
                            const ClassInfo *cls) {
   if (!named) return nullptr;
+  // Most members have one declaration: only whether it takes the arguments is left to ask.
+  if (named->methods.size() == 1) {
+    const Method &m = methods[named->methods[0]];
+    return fitOf(m.decl, args) == kNoFit ? nullptr : &m;
+  }
   const Method *best = nullptr;
   int bestFit = kNoFit;
   bool tied = false;
@@ -269,13 +339,23 @@ Value Value::adoptObject(void *ref) {
   }
   return r;
 }
+// Known or not is asked once: a retain is made for every property read and
+// every byref variable's value.
 Value Value::retainString(void *ref) {
-  if (ref && state().isString(ref)) state().lockString(ref);
-  return adoptString(ref);
+  if (!ref || !state().isString(ref)) return adoptString(ref);
+  ++static_cast<StringRecord *>(ref)->refs;
+  Value r;
+  r.kind_ = Kind::String;
+  r.ref_ = ref;
+  return r;
 }
 Value Value::retainObject(void *ref) {
-  if (ref && state().isObject(ref)) state().lockObject(ref);
-  return adoptObject(ref);
+  if (!ref || !state().isObject(ref)) return adoptObject(ref);
+  ++HostState::header(ref)->refs;
+  Value r;
+  r.kind_ = Kind::Object;
+  r.ref_ = ref;
+  return r;
 }
 
 Value::Value(const Value &o) : kind_(o.kind_) {
@@ -358,18 +438,33 @@ Value Value::call(std::string_view method, Args args) const {
   return callNamed(this, &c, named, method, args);
 }
 
+void MethodRef::find() const {
+  ClassInfo &c = *class_;
+  const MemberIndex::Member *named = memberOf(c, name_);
+  member_ = named;
+  generation_ = c.index.generation();
+  property_ = propertyOf(c, named);
+  only_ = named && named->methods.size() == 1 ? &c.methods[named->methods[0]] : nullptr;
+}
+
 Value MethodRef::call(const Value &self, Args args) const {
   if (!class_ || self.kind() != Kind::Object || self.isNil() || HostState::header(self.ref())->cls != class_)
     return self.call(name_, args);
   ClassInfo &c = *class_;
-  if (!c.index.current(generation_, c.properties, c.methods)) {
-    member_ = memberOf(c, name_);
-    generation_ = c.index.generation();
+  if (!c.index.current(generation_, c.properties, c.methods)) find();
+  if (args.empty() && property_) return readProperty(self, c, *static_cast<const Property *>(property_));
+  // The one declaration the member has, when it takes the arguments; the
+  // search by fit otherwise, which also words the refusal.
+  if (only_) {
+    const Method &m = *static_cast<const Method *>(only_);
+    if (!m.native) {
+      Value result;
+      if (callOnly(&self, m, args, result)) return result;
+    } else if (fitOf(m.decl, args) != kNoFit) {
+      return callChosen(&self, m, args);
+    }
   }
-  const auto *named = static_cast<const MemberIndex::Member *>(member_);
-  if (args.empty())
-    if (const Property *p = propertyOf(c, named)) return readProperty(self, c, *p);
-  return callNamed(&self, &c, named, name_, args);
+  return callNamed(&self, &c, static_cast<const MemberIndex::Member *>(member_), name_, args);
 }
 
 Value Value::get(std::string_view property) const {
@@ -432,7 +527,51 @@ void Value::set(std::string_view property, const Arg &arg) const {
 
 // ---- Var and Arg
 
-Var::Var(std::string_view typeName) : type_(&internedType(typeName)) {}
+namespace {
+
+// Exactly the same bytes, compared a word at a time: a type name is a dozen
+// bytes or two, where a call of memcmp costs more than the compare.
+bool sameBytes(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  const size_t n = a.size();
+  size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    uint32_t x, y;
+    std::memcpy(&x, a.data() + i, 4);
+    std::memcpy(&y, b.data() + i, 4);
+    if (x != y) return false;
+  }
+  for (; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+// Host code makes a variable for every byref call, its type named by one of
+// a few literals: the type a name at that address had last, checked against
+// its bytes, before the interned types are searched.
+const Type &variableType(std::string_view name) {
+  struct Recent {
+    const char *address = nullptr;
+    std::string name;
+    const Type *type = nullptr;
+  };
+  // Never destroyed, as the interned types; room for every literal of a
+  // program's calls, which lie a few bytes apart.
+  constexpr size_t kRecent = 64;
+  static auto *recent = new Recent[kRecent];
+  const uintptr_t at = reinterpret_cast<uintptr_t>(name.data());
+  Recent &r = recent[((at >> 2) ^ (at >> 8)) & (kRecent - 1)];
+  if (r.address == name.data() && sameBytes(r.name, name)) return *r.type;
+  const Type &type = internedType(name);
+  r.address = name.data();
+  r.name.assign(name.data(), name.size());
+  r.type = &type;
+  return type;
+}
+
+}  // namespace
+
+Var::Var(std::string_view typeName) : type_(&variableType(typeName)) {}
 Var::Var(std::string_view typeName, const Value &initial) : Var(typeName) { set(initial); }
 Var::~Var() { release(); }
 

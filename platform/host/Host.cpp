@@ -66,12 +66,12 @@ Value Host::string(std::string_view bytes, uint32_t encoding) {
 MethodRef Host::method(std::string_view className, std::string_view name) {
   ClassInfo *c = state_->findClass(className);
   if (!c) throw Error("no class " + std::string(className));
+  if (!c->index.find(name, c->properties, c->methods))
+    throw Error("no method or property " + c->name + "." + std::string(name));
   MethodRef m;
-  m.member_ = c->index.find(name, c->properties, c->methods);
-  if (!m.member_) throw Error("no method or property " + c->name + "." + std::string(name));
   m.class_ = c;
   m.name_ = std::string(name);
-  m.generation_ = c->index.generation();
+  m.find();
   return m;
 }
 

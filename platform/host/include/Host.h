@@ -250,10 +250,15 @@ class MethodRef {
 
  private:
   friend class Host;
+  void find() const;  // the member, as the class's index has it now
   ClassInfo *class_ = nullptr;
   std::string name_;
-  // The member as the class's index last found it, and that index's generation.
+  // The member as the class's index last found it, and that index's
+  // generation; of it, the property and the method when it has one
+  // declaration only (a Property and a Method of the class, or null).
   mutable const void *member_ = nullptr;
+  mutable const void *property_ = nullptr;
+  mutable const void *only_ = nullptr;
   mutable uint32_t generation_ = 0;
 };
 
