@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <unordered_set>
 #include <utility>
 
 #include "ContainerEntries.h"
@@ -214,12 +215,13 @@ std::map<int32_t, std::string> pageTreePaths(const DocumentReader &reader, const
     stack.pop_back();
     if (!paths.emplace(reader.calls.handle(NodeType::Dictionary, node.first), node.second).second) continue;
     host::Var kids("CGPDFArrayXQV");
-    if (!node.first.call("ArrayValue", {"Kids", kids}).toBool() || kids.value().isNil()) continue;
+    if (!reader.calls.dictionary.arrayValue.call(node.first, {"Kids", kids}).toBool() || kids.value().isNil()) continue;
     const ContainerEntries entries(reader.calls, kids.value(), NodeType::Array);
     // Pushed last to first, so that the first kid is walked first.
     for (int32_t i = entries.count() - 1; i >= 0; --i) {
       host::Var kid("CGPDFDictionaryXQV");
-      if (kids.value().call("DictionaryValue", {static_cast<int>(i), kid}).toBool() && !kid.value().isNil())
+      if (reader.calls.array.dictionaryValue.call(kids.value(), {static_cast<int>(i), kid}).toBool() &&
+          !kid.value().isNil())
         stack.emplace_back(kid.value(), node.second + "/Kids/" + std::to_string(i));
     }
   }
@@ -239,11 +241,41 @@ const char *encodingOf(const Operand &filter) {
   return "image";
 }
 
+// The decoded content of the forms drawn more than once (an appearance many
+// annotations share, a form every page draws), by the stream's handle: each
+// is decoded once, up to a bound on the bytes kept, past which a form is
+// decoded at every use again.
+class FormContents {
+ public:
+  // The form's content: the one kept, or read into `read` (a form inside
+  // the form being read must not take the other's place).
+  const std::string &of(const DocumentReader &reader, const host::Value &stream, int32_t handle, std::string &read) {
+    const auto kept = kept_.find(handle);
+    if (kept != kept_.end()) return kept->second;
+    read = reader.data(stream);
+    if (seen_.insert(handle).second || bytes_ + read.size() > kMostBytes) return read;
+    bytes_ += read.size();
+    return kept_.emplace(handle, std::move(read)).first->second;
+  }
+
+ private:
+  static constexpr size_t kMostBytes = 32u << 20;
+  std::map<int32_t, std::string> kept_;
+  std::unordered_set<int32_t> seen_;
+  size_t bytes_ = 0;
+};
+
+// What the listing keeps from page to page.
+struct DocumentImages {
+  std::map<int32_t, int> objects;  // image stream handle -> its number in the listing
+  FormContents forms;
+};
+
 class PageImages : public ContentHandler {
  public:
-  PageImages(const DocumentReader &reader, int page, std::map<int32_t, int> &objects,
+  PageImages(const DocumentReader &reader, int page, DocumentImages &document,
              const std::function<void(const ImageUse &)> &onUse)
-      : reader_(reader), page_(page), objects_(objects), onUse_(onUse) {}
+      : reader_(reader), page_(page), objects_(document.objects), contents_(document.forms), onUse_(onUse) {}
 
   void pushResources(host::Value resources, std::string path) {
     resources_.emplace_back(std::move(resources), std::move(path));
@@ -259,7 +291,7 @@ class PageImages : public ContentHandler {
     if (stream.isNil()) return;
     const host::Value dictionary = reader_.calls.stream.dictionary.call(stream);
     host::Var subtype("String");
-    if (dictionary.isNil() || !dictionary.call("NameValue", {"Subtype", subtype}).toBool()) return;
+    if (dictionary.isNil() || !reader_.calls.dictionary.nameValue.call(dictionary, {"Subtype", subtype}).toBool()) return;
     if (subtype.value().bytes() == "Image")
       image(stream, dictionary, name, path, ctm);
     else if (subtype.value().bytes() == "Form")
@@ -367,11 +399,12 @@ class PageImages : public ContentHandler {
   // its box mapped onto the annotation's rectangle. Hidden ones are not drawn.
   void annotations(const host::Value &page, const std::string &pagePath) {
     host::Var annots("CGPDFArrayXQV");
-    if (!page.call("ArrayValue", {"Annots", annots}).toBool() || annots.value().isNil()) return;
+    if (!reader_.calls.dictionary.arrayValue.call(page, {"Annots", annots}).toBool() || annots.value().isNil()) return;
     const ContainerEntries entries(reader_.calls, annots.value(), NodeType::Array);
     for (int32_t i = 0; i < entries.count(); ++i) {
       host::Var annot("CGPDFDictionaryXQV");
-      if (!annots.value().call("DictionaryValue", {static_cast<int>(i), annot}).toBool() || annot.value().isNil())
+      if (!reader_.calls.array.dictionaryValue.call(annots.value(), {static_cast<int>(i), annot}).toBool() ||
+          annot.value().isNil())
         continue;
       constexpr int kHidden = 2, kNoView = 32;
       if (reader_.integerEntry(annot.value(), "F", 0) & (kHidden | kNoView)) continue;
@@ -429,7 +462,8 @@ class PageImages : public ContentHandler {
     const host::Value resources = reader_.dictionaryEntry(dictionary, "Resources");
     if (!resources.isNil()) pushResources(resources, path + "/Resources");
     forms_.push_back(handle);
-    scanContent(reader_.data(stream), matrix.then(ctm), *this);
+    std::string read;
+    scanContent(contents_.of(reader_, stream, handle, read), matrix.then(ctm), *this);
     forms_.pop_back();
     drawing_.erase(handle);
     if (!resources.isNil()) resources_.pop_back();
@@ -471,6 +505,7 @@ class PageImages : public ContentHandler {
   const DocumentReader &reader_;
   const int page_;
   std::map<int32_t, int> &objects_;
+  FormContents &contents_;
   const std::function<void(const ImageUse &)> &onUse_;
   std::vector<Resources> resources_;
   std::vector<int32_t> forms_;
@@ -502,7 +537,7 @@ void listImages(const host::Value &document, const std::vector<int> &pages,
     const auto found = paths.find(reader.calls.handle(NodeType::Dictionary, node));
     return found != paths.end() ? found->second : "/Page " + std::to_string(page);
   };
-  std::map<int32_t, int> objects;
+  DocumentImages state;
   for (const int n : pages) {
     host::Value page;
     {
@@ -510,7 +545,7 @@ void listImages(const host::Value &document, const std::vector<int> &pages,
       if (!pageObject.isNil()) page = pageObject.call("Dictionary");
     }
     if (page.isNil()) continue;
-    PageImages images(reader, n, objects, onUse);
+    PageImages images(reader, n, state, onUse);
     // The page's resources, or the nearest its page tree ancestors give.
     host::Value node = page;
     for (int level = 0; level < kDeepestPageTree && !node.isNil(); ++level) {
