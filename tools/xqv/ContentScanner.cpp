@@ -1,6 +1,7 @@
 #include "ContentScanner.h"
 
 #include <cstring>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -45,8 +46,8 @@ class Scanner {
       }
       if (isRegular(c) && !startsNumber()) {
         const size_t from = at_;
-        const std::string word = keyword();
-        if (word != "true" && word != "false" && word != "null") {
+        const std::string_view word = keyword();
+        if (!isLiteral(word)) {
           perform(word, operands);
           operands.clear();
           continue;
@@ -103,11 +104,14 @@ class Scanner {
     return negative ? -value : value;
   }
 
-  std::string keyword() {
+  // The keyword at at_, a view into the content.
+  std::string_view keyword() {
     const size_t from = at_;
     while (at_ < s_.size() && isRegular(s_[at_])) ++at_;
-    return s_.substr(from, at_ - from);
+    return std::string_view(s_).substr(from, at_ - from);
   }
+
+  static bool isLiteral(std::string_view word) { return word == "true" || word == "false" || word == "null"; }
 
   // One object at at_ (not a keyword other than true, false, null).
   void readObject(Operand &o, int depth) {
@@ -144,7 +148,7 @@ class Scanner {
       o.kind = Operand::Kind::Number;
       o.number = number();
     } else if (isRegular(c)) {
-      const std::string word = keyword();
+      const std::string_view word = keyword();
       if (word == "true" || word == "false") {
         o.kind = Operand::Kind::Boolean;
         o.boolean = word == "true";
@@ -232,7 +236,9 @@ class Scanner {
     if (high >= 0) out.push_back(static_cast<char>(high * 16));
   }
 
-  void perform(const std::string &op, const std::vector<Operand> &operands) {
+  void perform(std::string_view op, const std::vector<Operand> &operands) {
+    // Most operators are none of these: ruled out by their length first.
+    if (op.size() > 2) return;
     if (op == "q") {
       saved_.push_back(ctm_);
     } else if (op == "Q") {
@@ -266,10 +272,10 @@ class Scanner {
       if (at_ >= s_.size()) return;
       if (isRegular(s_[at_]) && !startsNumber()) {
         const size_t from = at_;
-        const std::string word = keyword();
+        const std::string_view word = keyword();
         if (word == "ID") break;
         if (word == "EI") return;  // no data: nothing drawn
-        if (word != "true" && word != "false" && word != "null") continue;
+        if (!isLiteral(word)) continue;
         at_ = from;
       }
       Operand o;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <unordered_set>
 #include <utility>
 
 #include "ContainerEntries.h"
@@ -22,27 +23,66 @@ constexpr int kDeepestOperand = 3;
 // Page tree levels walked up for inherited resources.
 constexpr int kDeepestPageTree = 1000;
 
+// The dictionary getters by key that every page calls many times, found once.
+struct KeyedCalls {
+  KeyedCalls() {
+    host::Host &h = host::Host::current();
+    objectValue = h.method("CGPDFDictionaryXQV", "ObjectValue");
+    dictionaryValue = h.method("CGPDFDictionaryXQV", "DictionaryValue");
+    streamValue = h.method("CGPDFDictionaryXQV", "StreamValue");
+    integerValue = h.method("CGPDFDictionaryXQV", "IntegerValue");
+  }
+  host::MethodRef objectValue, dictionaryValue, streamValue, integerValue;
+};
+
 class DocumentReader {
  public:
   const PdfCalls calls;
+  const KeyedCalls keyed;
 
   // The CGPDFObjectXQV of a dictionary's entry (nil when absent).
   host::Value entry(const host::Value &dictionary, const std::string &key) const {
-    host::Var v("CGPDFObjectXQV");
-    if (dictionary.isNil() || !dictionary.call("ObjectValue", {key, v}).toBool()) return host::Value();
-    return v.value();
+    return typedEntry(dictionary, key, keyed.objectValue, "CGPDFObjectXQV");
   }
 
   host::Value dictionaryEntry(const host::Value &dictionary, const std::string &key) const {
-    host::Var v("CGPDFDictionaryXQV");
-    if (dictionary.isNil() || !dictionary.call("DictionaryValue", {key, v}).toBool()) return host::Value();
-    return v.value();
+    return typedEntry(dictionary, key, keyed.dictionaryValue, "CGPDFDictionaryXQV");
   }
 
   host::Value streamEntry(const host::Value &dictionary, const std::string &key) const {
-    host::Var v("CGPDFStreamXQV");
-    if (dictionary.isNil() || !dictionary.call("StreamValue", {key, v}).toBool()) return host::Value();
-    return v.value();
+    return typedEntry(dictionary, key, keyed.streamValue, "CGPDFStreamXQV");
+  }
+
+  host::Value arrayEntry(const host::Value &dictionary, const std::string &key) const {
+    return typedEntry(dictionary, key, calls.dictionary.arrayValue, "CGPDFArrayXQV");
+  }
+
+  // A dictionary entry's integer, as operand(entry(...)).integer(otherwise)
+  // reads it, without making an object of the value when it is an integer.
+  int integerEntry(const host::Value &dictionary, const std::string &key, int otherwise) const {
+    if (dictionary.isNil()) return otherwise;
+    host::Var v("Integer");
+    if (keyed.integerValue.call(dictionary, {key, v}).toBool()) return v.value().toInt();
+    return operand(entry(dictionary, key)).integer(otherwise);  // a real, a wide integer, or none
+  }
+
+  // A dictionary entry that is an array of exactly `count` numbers, read
+  // into `out` as operand() reads numbers: false for anything else.
+  bool numbersEntry(const host::Value &dictionary, const std::string &key, double *out, int32_t count) const {
+    const host::Value array = arrayEntry(dictionary, key);
+    if (array.isNil() || calls.array.count.call(array).toInt() != count) return false;
+    for (int32_t i = 0; i < count; ++i) {
+      host::Var integer("Integer");
+      if (calls.array.integerValue.call(array, {static_cast<int>(i), integer}).toBool()) {
+        out[i] = integer.value().toInt();
+        continue;
+      }
+      // A real, or an integer wider than 32 bits: the number getter gives both.
+      host::Var number("Double");
+      if (!calls.array.singleValue.call(array, {static_cast<int>(i), number}).toBool()) return false;
+      out[i] = number.value().toDouble();
+    }
+    return true;
   }
 
   std::string data(const host::Value &stream) const {
@@ -55,6 +95,17 @@ class DocumentReader {
     host::Value container;
     return operandOf(readObject(calls, object, container), container, streamData, depth);
   }
+
+ private:
+  static host::Value typedEntry(const host::Value &dictionary, const std::string &key, const host::MethodRef &getter,
+                                const char *typeName) {
+    if (dictionary.isNil()) return host::Value();
+    host::Var v(typeName);
+    if (!getter.call(dictionary, {key, v}).toBool()) return host::Value();
+    return v.value();
+  }
+
+ public:
 
   Operand operandOf(const NodeValue &node, const host::Value &container, bool streamData, int depth) const {
     Operand o;
@@ -164,12 +215,13 @@ std::map<int32_t, std::string> pageTreePaths(const DocumentReader &reader, const
     stack.pop_back();
     if (!paths.emplace(reader.calls.handle(NodeType::Dictionary, node.first), node.second).second) continue;
     host::Var kids("CGPDFArrayXQV");
-    if (!node.first.call("ArrayValue", {"Kids", kids}).toBool() || kids.value().isNil()) continue;
+    if (!reader.calls.dictionary.arrayValue.call(node.first, {"Kids", kids}).toBool() || kids.value().isNil()) continue;
     const ContainerEntries entries(reader.calls, kids.value(), NodeType::Array);
     // Pushed last to first, so that the first kid is walked first.
     for (int32_t i = entries.count() - 1; i >= 0; --i) {
       host::Var kid("CGPDFDictionaryXQV");
-      if (kids.value().call("DictionaryValue", {static_cast<int>(i), kid}).toBool() && !kid.value().isNil())
+      if (reader.calls.array.dictionaryValue.call(kids.value(), {static_cast<int>(i), kid}).toBool() &&
+          !kid.value().isNil())
         stack.emplace_back(kid.value(), node.second + "/Kids/" + std::to_string(i));
     }
   }
@@ -189,27 +241,57 @@ const char *encodingOf(const Operand &filter) {
   return "image";
 }
 
+// The decoded content of the forms drawn more than once (an appearance many
+// annotations share, a form every page draws), by the stream's handle: each
+// is decoded once, up to a bound on the bytes kept, past which a form is
+// decoded at every use again.
+class FormContents {
+ public:
+  // The form's content: the one kept, or read into `read` (a form inside
+  // the form being read must not take the other's place).
+  const std::string &of(const DocumentReader &reader, const host::Value &stream, int32_t handle, std::string &read) {
+    const auto kept = kept_.find(handle);
+    if (kept != kept_.end()) return kept->second;
+    read = reader.data(stream);
+    if (seen_.insert(handle).second || bytes_ + read.size() > kMostBytes) return read;
+    bytes_ += read.size();
+    return kept_.emplace(handle, std::move(read)).first->second;
+  }
+
+ private:
+  static constexpr size_t kMostBytes = 32u << 20;
+  std::map<int32_t, std::string> kept_;
+  std::unordered_set<int32_t> seen_;
+  size_t bytes_ = 0;
+};
+
+// What the listing keeps from page to page.
+struct DocumentImages {
+  std::map<int32_t, int> objects;  // image stream handle -> its number in the listing
+  FormContents forms;
+};
+
 class PageImages : public ContentHandler {
  public:
-  PageImages(const DocumentReader &reader, int page, std::map<int32_t, int> &objects,
+  PageImages(const DocumentReader &reader, int page, DocumentImages &document,
              const std::function<void(const ImageUse &)> &onUse)
-      : reader_(reader), page_(page), objects_(objects), onUse_(onUse) {}
+      : reader_(reader), page_(page), objects_(document.objects), contents_(document.forms), onUse_(onUse) {}
 
   void pushResources(host::Value resources, std::string path) {
-    resources_.push_back({std::move(resources), std::move(path)});
+    resources_.emplace_back(std::move(resources), std::move(path));
   }
 
   void drawXObject(const std::string &name, const Matrix &ctm) override {
     host::Value stream;
     std::string path;
     for (auto r = resources_.rbegin(); r != resources_.rend() && stream.isNil(); ++r) {
-      stream = reader_.streamEntry(reader_.dictionaryEntry(r->dictionary, "XObject"), name);
-      path = r->path + "/XObject/" + pathComponent(name);
+      stream = reader_.streamEntry(r->xObjects(reader_), name);
+      if (!stream.isNil()) path = r->path + "/XObject/" + pathComponent(name);
     }
     if (stream.isNil()) return;
     const host::Value dictionary = reader_.calls.stream.dictionary.call(stream);
     host::Var subtype("String");
-    if (dictionary.isNil() || !dictionary.call("NameValue", {"Subtype", subtype}).toBool()) return;
+    if (dictionary.isNil() || !reader_.calls.dictionary.nameValue.call(dictionary, {"Subtype", subtype}).toBool()) return;
     if (subtype.value().bytes() == "Image")
       image(stream, dictionary, name, path, ctm);
     else if (subtype.value().bytes() == "Form")
@@ -237,9 +319,26 @@ class PageImages : public ContentHandler {
   }
 
  private:
+  // One resource dictionary in force, with the subdictionaries the content
+  // looks names up in, each read when first needed.
   struct Resources {
+    Resources(host::Value d, std::string p) : dictionary(std::move(d)), path(std::move(p)) {}
+    const host::Value &xObjects(const DocumentReader &reader) { return sub(reader, "XObject", xObjects_, xObjectsRead_); }
+    const host::Value &colourSpaces(const DocumentReader &reader) {
+      return sub(reader, "ColorSpace", colourSpaces_, colourSpacesRead_);
+    }
+
     host::Value dictionary;
     std::string path;
+
+   private:
+    const host::Value &sub(const DocumentReader &reader, const char *key, host::Value &kept, bool &read) {
+      if (!read) kept = reader.dictionaryEntry(dictionary, key);
+      read = true;
+      return kept;
+    }
+    host::Value xObjects_, colourSpaces_;
+    bool xObjectsRead_ = false, colourSpacesRead_ = false;
   };
 
   // A colour space by name: a family's name stays, a resource's is what it names.
@@ -248,7 +347,7 @@ class PageImages : public ContentHandler {
     for (const char *f : kFamilies)
       if (name.text == f) return name;
     for (auto r = resources_.rbegin(); r != resources_.rend(); ++r) {
-      const host::Value found = reader_.entry(reader_.dictionaryEntry(r->dictionary, "ColorSpace"), name.text);
+      const host::Value found = reader_.entry(r->colourSpaces(reader_), name.text);
       if (!found.isNil()) return reader_.colourSpace(found);
     }
     return name;
@@ -300,14 +399,15 @@ class PageImages : public ContentHandler {
   // its box mapped onto the annotation's rectangle. Hidden ones are not drawn.
   void annotations(const host::Value &page, const std::string &pagePath) {
     host::Var annots("CGPDFArrayXQV");
-    if (!page.call("ArrayValue", {"Annots", annots}).toBool() || annots.value().isNil()) return;
+    if (!reader_.calls.dictionary.arrayValue.call(page, {"Annots", annots}).toBool() || annots.value().isNil()) return;
     const ContainerEntries entries(reader_.calls, annots.value(), NodeType::Array);
     for (int32_t i = 0; i < entries.count(); ++i) {
       host::Var annot("CGPDFDictionaryXQV");
-      if (!annots.value().call("DictionaryValue", {static_cast<int>(i), annot}).toBool() || annot.value().isNil())
+      if (!reader_.calls.array.dictionaryValue.call(annots.value(), {static_cast<int>(i), annot}).toBool() ||
+          annot.value().isNil())
         continue;
       constexpr int kHidden = 2, kNoView = 32;
-      if (reader_.operand(reader_.entry(annot.value(), "F")).integer(0) & (kHidden | kNoView)) continue;
+      if (reader_.integerEntry(annot.value(), "F", 0) & (kHidden | kNoView)) continue;
       const host::Value appearances = reader_.dictionaryEntry(annot.value(), "AP");
       std::string path = pagePath + "/Annots/" + std::to_string(i) + "/AP/N";
       host::Value appearance = reader_.streamEntry(appearances, "N");
@@ -319,11 +419,9 @@ class PageImages : public ContentHandler {
       }
       if (appearance.isNil()) continue;
       const host::Value dictionary = reader_.calls.stream.dictionary.call(appearance);
-      const Operand rect = reader_.operand(reader_.entry(annot.value(), "Rect"));
-      const Operand box = reader_.operand(reader_.entry(dictionary, "BBox"));
       double r[4], b[4];
-      if (!fourNumbers(rect, r) || !fourNumbers(box, b)) continue;
-      const Matrix m = matrixOf(reader_.operand(reader_.entry(dictionary, "Matrix")));
+      if (!reader_.numbersEntry(annot.value(), "Rect", r, 4) || !reader_.numbersEntry(dictionary, "BBox", b, 4)) continue;
+      const Matrix m = matrixOf(dictionary);
       // The box, transformed by the form's matrix, bounds what the appearance draws.
       double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
       for (int corner = 0; corner < 4; ++corner) {
@@ -344,27 +442,15 @@ class PageImages : public ContentHandler {
   }
 
  private:
-  static bool fourNumbers(const Operand &array, double out[4]) {
-    if (array.kind != Operand::Kind::Array || array.items.size() != 4) return false;
-    for (int i = 0; i < 4; ++i) {
-      if (!array.items[i].isNumber()) return false;
-      out[i] = array.items[i].number;
-    }
-    return true;
-  }
-
-  static Matrix matrixOf(const Operand &m) {
-    if (m.kind != Operand::Kind::Array || m.items.size() != 6) return Matrix{};
+  // A form's /Matrix; the identity when it has none or not six numbers.
+  Matrix matrixOf(const host::Value &formDictionary) const {
     double v[6];
-    for (int i = 0; i < 6; ++i) {
-      if (!m.items[i].isNumber()) return Matrix{};
-      v[i] = m.items[i].number;
-    }
+    if (!reader_.numbersEntry(formDictionary, "Matrix", v, 6)) return Matrix{};
     return {v[0], v[1], v[2], v[3], v[4], v[5]};
   }
 
   void form(const host::Value &stream, const host::Value &dictionary, const std::string &path, const Matrix &ctm) {
-    drawForm(stream, dictionary, path, matrixOf(reader_.operand(reader_.entry(dictionary, "Matrix"))), ctm);
+    drawForm(stream, dictionary, path, matrixOf(dictionary), ctm);
   }
 
   // Draws a form's content with `matrix` in place of its own /Matrix; a form
@@ -376,7 +462,8 @@ class PageImages : public ContentHandler {
     const host::Value resources = reader_.dictionaryEntry(dictionary, "Resources");
     if (!resources.isNil()) pushResources(resources, path + "/Resources");
     forms_.push_back(handle);
-    scanContent(reader_.data(stream), matrix.then(ctm), *this);
+    std::string read;
+    scanContent(contents_.of(reader_, stream, handle, read), matrix.then(ctm), *this);
     forms_.pop_back();
     drawing_.erase(handle);
     if (!resources.isNil()) resources_.pop_back();
@@ -418,6 +505,7 @@ class PageImages : public ContentHandler {
   const DocumentReader &reader_;
   const int page_;
   std::map<int32_t, int> &objects_;
+  FormContents &contents_;
   const std::function<void(const ImageUse &)> &onUse_;
   std::vector<Resources> resources_;
   std::vector<int32_t> forms_;
@@ -449,7 +537,7 @@ void listImages(const host::Value &document, const std::vector<int> &pages,
     const auto found = paths.find(reader.calls.handle(NodeType::Dictionary, node));
     return found != paths.end() ? found->second : "/Page " + std::to_string(page);
   };
-  std::map<int32_t, int> objects;
+  DocumentImages state;
   for (const int n : pages) {
     host::Value page;
     {
@@ -457,7 +545,7 @@ void listImages(const host::Value &document, const std::vector<int> &pages,
       if (!pageObject.isNil()) page = pageObject.call("Dictionary");
     }
     if (page.isNil()) continue;
-    PageImages images(reader, n, objects, onUse);
+    PageImages images(reader, n, state, onUse);
     // The page's resources, or the nearest its page tree ancestors give.
     host::Value node = page;
     for (int level = 0; level < kDeepestPageTree && !node.isNil(); ++level) {

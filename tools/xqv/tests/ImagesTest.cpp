@@ -238,6 +238,59 @@ TEST_F(XqvImages, ContentNoWriterMakes) {
   EXPECT_TRUE(rows[2]["inline"].boolean());
 }
 
+// One form drawn at every use, as pdfimages lists it: twice from the page,
+// through the appearances of two annotations (a rectangle of reals among
+// them), with a form inside it; not through the two hidden annotations (an
+// integer flag and a real one). The same image is one object in every row.
+TEST_F(XqvImages, SharedFormsAtEveryUse) {
+  const std::string form = "/Im Do /G Do";
+  const std::string content = "q 72 0 0 72 0 0 cm /F Do Q q 144 0 0 144 0 0 cm /F Do Q";
+  const std::string pdf = fixtures::plain::plainPdfOf({
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 7 0 R"
+      " /Resources << /XObject << /F 5 0 R >> >> /Annots [8 0 R 9 0 R 10 0 R 11 0 R] >>",
+      "<< /Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8 /Length 2 >>\n"
+      "stream\nab\nendstream",
+      "<< /Type /XObject /Subtype /Form /BBox [0 0 1 1] /Resources << /XObject << /Im 4 0 R /G 6 0 R >> >>"
+      " /Length " + std::to_string(form.size()) + " >>\nstream\n" + form + "\nendstream",
+      "<< /Type /XObject /Subtype /Form /BBox [0 0 1 1] /Matrix [0.5 0 0 0.5 0 0]"
+      " /Resources << /XObject << /Im 4 0 R >> >> /Length 6 >>\nstream\n/Im Do\nendstream",
+      "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+      "<< /Type /Annot /Subtype /Square /Rect [0 0 72 72] /AP << /N 5 0 R >> >>",
+      "<< /Type /Annot /Subtype /Square /F 4 /Rect [10.5 0 154.5 144.0] /AP << /N 5 0 R >> >>",
+      "<< /Type /Annot /Subtype /Square /F 2 /Rect [0 0 72 72] /AP << /N 5 0 R >> >>",
+      "<< /Type /Annot /Subtype /Square /F 2.0 /Rect [0 0 72 72] /AP << /N 5 0 R >> >>",
+  });
+  const RunResult r = run({"images", write("shared.pdf", pdf), "--json"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const Json parsed = Json::parse(r.out);
+  const Json &rows = parsed["images"];
+  const std::string page = "/Catalog/Pages/Kids/0/Resources/XObject/F/Resources/XObject/";
+  const std::string annot = "/Catalog/Pages/Kids/0/Annots/";
+  const struct {
+    std::string path;
+    double xppi, yppi;
+  } kRows[] = {
+      {page + "Im", 2, 1},
+      {page + "G/Resources/XObject/Im", 4, 2},
+      {page + "Im", 1, 0.5},
+      {page + "G/Resources/XObject/Im", 2, 1},
+      {annot + "0/AP/N/Resources/XObject/Im", 2, 1},
+      {annot + "0/AP/N/Resources/XObject/G/Resources/XObject/Im", 4, 2},
+      {annot + "1/AP/N/Resources/XObject/Im", 1, 0.5},
+      {annot + "1/AP/N/Resources/XObject/G/Resources/XObject/Im", 2, 1},
+  };
+  ASSERT_EQ(rows.items().size(), std::size(kRows)) << r.out;
+  for (size_t i = 0; i < std::size(kRows); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(rows[i]["path"].string(), kRows[i].path);
+    EXPECT_EQ(rows[i]["xppi"].number(), kRows[i].xppi);
+    EXPECT_EQ(rows[i]["yppi"].number(), kRows[i].yppi);
+    EXPECT_EQ(rows[i]["object"].number(), 1);
+  }
+}
+
 std::set<std::string> filesIn(const std::string &folder) {
   std::set<std::string> names;
   for (const auto &entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
