@@ -94,7 +94,29 @@ TEST(LibraryBinding, LazyOnlyForLibrariesThatBindTheirOwnSymbolsAtLoad) {
       {XQV_FIXTURE_DIR "/basic.pdf", RTLD_NOW},
       {XQV_BINARY_DIR "/no-such-library.so", RTLD_NOW},
   };
-  for (const auto &c : cases) EXPECT_EQ(host::bindingModeFor(c.path), c.mode) << c.path;
+  for (const auto &c : cases)
+    EXPECT_EQ(host::bindingModeFor(c.path), c.mode | host::kOwnLibrariesFirst) << c.path;
+}
+
+}  // namespace
+
+// The test program's own definition of the function the probe plugin's
+// library defines too; exported, so a library loaded later can bind to it.
+extern "C" __attribute__((visibility("default"))) int XQVWhoseFunction(void) { return 1; }
+
+namespace {
+
+// A plugin, and each library it brings, finds what it needs first among its
+// own libraries: the program's definitions come only after them (except in a
+// build under AddressSanitizer, which refuses that order).
+TEST(LibraryBinding, APluginBindsToItsOwnLibrariesBeforeTheProgram) {
+  void *plugin = dlopen(XQV_OWN_LIBRARIES_PLUGIN, host::bindingModeFor(XQV_OWN_LIBRARIES_PLUGIN) | RTLD_LOCAL);
+  ASSERT_NE(plugin, nullptr) << dlerror();
+  auto ask = reinterpret_cast<int (*)()>(dlsym(plugin, "XQVAskWhoseFunction"));
+  ASSERT_NE(ask, nullptr);
+  EXPECT_EQ(ask(), host::kOwnLibrariesFirst ? 2 : 1);
+  EXPECT_EQ(XQVWhoseFunction(), 1);
+  dlclose(plugin);
 }
 
 // Loaded in either order, the two libraries give host code the whole plugin.

@@ -3,6 +3,8 @@
 //
 // Every Value of a run is gone before main reads the host's accounting, so
 // --accounting shows what the run left alive: nothing, when ownership is right.
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "Commands.h"
 #include "ExitCode.h"
 #include "Host.h"
+#include "OpenDocument.h"
 #include "Plugins.h"
 
 namespace xqv_tool {
@@ -42,12 +45,21 @@ int run(host::Host &host, const Options &options) {
   return static_cast<int>(ExitCode::Ok);
 }
 
+// Whether everything the command makes goes to standard output and error:
+// once they are flushed, there is nothing of its own left to write or close.
+bool writesOnlyStandardOutput(const Options &options) {
+  return options.help || options.version || options.command == Command::Info || options.command == Command::Tree ||
+         options.command == Command::Classes;
+}
+
 // Runs the command; every exception ends here, after the values it passed
-// through are gone.
-int runReporting(host::Host &host, const std::vector<std::string> &args, bool &accounting) {
+// through are gone. endAtOnce tells whether the process may end without
+// tearing anything down once the output is flushed.
+int runReporting(host::Host &host, const std::vector<std::string> &args, bool &accounting, bool &endAtOnce) {
   try {
     const Options options = parseCommandLine(args);
     accounting |= options.accounting;
+    endAtOnce = writesOnlyStandardOutput(options);
     if (options.help) {
       std::cout << usageText(options.command);
       return static_cast<int>(ExitCode::Ok);
@@ -82,13 +94,22 @@ int main(int argc, char **argv) {
   for (const std::string &a : args) accounting |= a == "--accounting";
   try {
     host::Host host;
-    const int code = runReporting(host, args, accounting);
+    bool endAtOnce = false;
+    int code = runReporting(host, args, accounting, endAtOnce);
+    // With --accounting everything goes as ownership says, so the count shows
+    // what was left alive. Without it, a command that wrote only to standard
+    // output ends at once: its document, its host and the libraries' exit
+    // work (a tenth of an info on a 36-page file) are the system's to take
+    // back. Any other command's files and streams close as they should.
+    endAtOnce &= !accounting;
+    if (!endAtOnce) closeOpenedDocuments();
     std::cout.flush();
     if (accounting) reportAccounting(host);
-    if (!std::cout) {
+    if (!std::cout || std::fflush(stdout) != 0) {
       std::cerr << "xqv: cannot write the output\n";
-      return static_cast<int>(ExitCode::Failed);
+      code = static_cast<int>(ExitCode::Failed);
     }
+    if (endAtOnce) std::_Exit(code);
     return code;
   } catch (const std::exception &e) {
     std::cerr << "xqv: " << e.what() << '\n';

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <vector>
+
 #include "ExitCode.h"
 #include "TextForms.h"
 
@@ -34,7 +36,15 @@ void checkKind(const std::string &path) {
   if (st.st_size == 0) throw Failure(ExitCode::NotAPdf, shown(path) + ": an empty file, not a PDF");
 }
 
+// Never destroyed: it is emptied while the host lives, or never.
+std::vector<host::Value> &openedDocuments() {
+  static auto *documents = new std::vector<host::Value>;
+  return *documents;
+}
+
 }  // namespace
+
+void closeOpenedDocuments() { openedDocuments().clear(); }
 
 host::Value openDocument(host::Host &host, const std::string &path, const std::optional<std::string> &password) {
   host::Value doc;
@@ -45,6 +55,7 @@ host::Value openDocument(host::Host &host, const std::string &path, const std::o
     doc = host.call("CGOpenPDFDocumentXQV", {file});
   }
   if (doc.isNil()) throw Failure(ExitCode::NotAPdf, shown(path) + ": not a PDF");
+  openedDocuments().push_back(doc);
 
   if (doc.get("IsEncrypted").toBool()) {
     // Given, the password is tried even when the document opened without one:

@@ -14,6 +14,15 @@ namespace xqv_tool {
 // regular file (a FIFO, a device), which is never waited on; Failed when the
 // file cannot be opened; or Password when the document stays locked (no
 // password, or a wrong one). The path in the message is shown on one line.
+//
+// xqv keeps a second reference to every document it opens, to the end of the
+// run: see closeOpenedDocuments.
 host::Value openDocument(host::Host &host, const std::string &path, const std::optional<std::string> &password);
+
+// Gives back the references openDocument kept. Before the host's accounting
+// is read and before the host goes, unless the process ends at once (an
+// exit that runs no teardown leaves the documents, which only read their
+// files, to the system).
+void closeOpenedDocuments();
 
 }  // namespace xqv_tool
