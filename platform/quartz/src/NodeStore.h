@@ -38,6 +38,8 @@ class NodeStore {
   // The live node whose object handle is handle, of any document; null for
   // any other value.
   static Node *nodeWithObjectHandle(const void *handle);
+  // The document a node was made for.
+  static Document &documentOf(const Node *node);
 
  private:
   struct Block;
