@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <set>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -125,24 +124,31 @@ Node::Dictionary *Node::listedDictionary() {
   auto *dictionary = std::get_if<Dictionary>(&content_);
   if (!dictionary || dictionary->listed()) return dictionary;
   Document &document = this->document();
-  // getKeys leaves out null values and sorts by bytes: one order for every
-  // caller, and the same set hasKey finds. A key with a NUL byte inside (#00)
-  // cannot be asked for in C text, so it is left out alike.
-  std::set<std::string> keys = object_.getKeys();
-  std::unique_ptr<Entry[]> entries(keys.empty() ? nullptr : new Entry[keys.size()]);
+  // In byte order, one order for every caller. A null value, itself or
+  // through a reference to a missing or null object, makes no entry, as
+  // qpdf's getKeys and hasKey leave it out; nor does a key with a NUL byte
+  // inside (#00), which C text cannot name. Each value is resolved once and
+  // its node made in the same pass.
+  const std::map<std::string, QPDFObjectHandle> items = object_.getDictAsMap();
+  std::unique_ptr<Entry[]> entries(items.empty() ? nullptr : new Entry[items.size()]);
   std::size_t count = 0;
-  while (!keys.empty()) {
-    auto first = keys.extract(keys.begin());
-    if (first.value().empty() || first.value().find('\0') != std::string::npos) continue;
-    entries[count++].pdfKey = &document.key(std::move(first.value()));
-  }
-  // What was found one by one keeps its node: the same key, the same reference.
-  if (dictionary->early) {
-    std::size_t entry = 0;
-    for (const auto &[key, node] : *dictionary->early) {
-      while (entry != count && entries[entry].key() < key) ++entry;
-      if (entry != count && entries[entry].key() == key) entries[entry].node = node;
+  // What was found one by one keeps its node: the same key, the same
+  // reference. Both are in byte order.
+  using Early = std::map<std::string, Node *>;
+  Early::const_iterator early, earlyEnd;
+  if (dictionary->early) early = dictionary->early->begin(), earlyEnd = dictionary->early->end();
+  for (const auto &[pdfKey, value] : items) {
+    if (pdfKey.empty() || pdfKey.find('\0') != std::string::npos) continue;
+    QPDFObjectHandle item = value;
+    if (item.isNull()) continue;
+    Entry &entry = entries[count];
+    entry.pdfKey = &document.key(pdfKey);
+    if (dictionary->early) {
+      while (early != earlyEnd && early->first < entry.key()) ++early;
+      if (early != earlyEnd && early->first == entry.key()) entry.node = early->second;
     }
+    if (!entry.node) entry.node = child(item);
+    ++count;
   }
   dictionary->entries = std::move(entries);
   dictionary->count = count;
@@ -157,11 +163,7 @@ std::size_t Node::keyCount() {
 
 const char *Node::keyAt(std::size_t index) { return listedDictionary()->at(index).pdfKey->c_str() + 1; }
 
-Node *Node::entryAt(std::size_t index) {
-  Entry &entry = listedDictionary()->at(index);
-  if (!entry.node) entry.node = child(object_.getKey(*entry.pdfKey));
-  return entry.node;
-}
+Node *Node::entryAt(std::size_t index) { return listedDictionary()->at(index).node; }
 
 Node *Node::entry(const std::string &key) {
   auto *dictionary = std::get_if<Dictionary>(&content_);

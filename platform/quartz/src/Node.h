@@ -60,8 +60,9 @@ class Node {
   // Keys holding a NUL byte, which C text cannot name, are neither counted,
   // listed nor found. keyCount() is 0 for a node that is no dictionary.
   std::size_t keyCount();
-  // index < keyCount(). The key without its slash, owned by the node, with a
-  // stable address; and its value's node, borrowed from the document.
+  // index < keyCount(). The key without its slash, owned by the document,
+  // with a stable address; and its value's node, borrowed from the
+  // document. Listing the keys makes every value's node.
   const char *keyAt(std::size_t index);
   Node *entryAt(std::size_t index);
   // Null for a key that is absent or has a null value. Asks qpdf about this
