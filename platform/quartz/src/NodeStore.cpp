@@ -67,10 +67,16 @@ Node *NodeStore::make(Document &document, QPDFObjectHandle object) {
   return node;
 }
 
+std::atomic<NodeStore::Block *> NodeStore::recent_{nullptr};
+
 void NodeStore::clear() noexcept {
   Registry &registry = Registry::instance();
   // Out of the registry first, so that no handle finds a node being destroyed.
-  for (Block *block : blocks_) registry.remove(block);
+  for (Block *block : blocks_) {
+    Block *recent = block;
+    recent_.compare_exchange_strong(recent, nullptr);
+    registry.remove(block);
+  }
   for (Block *block : blocks_) Block::free(block);
   blocks_.clear();
   size_ = 0;
@@ -78,8 +84,13 @@ void NodeStore::clear() noexcept {
 
 Node *NodeStore::nodeWithObjectHandle(const void *handle) {
   const auto word = reinterpret_cast<std::uintptr_t>(handle);
-  auto *block = static_cast<Block *>(Registry::instance().find(Block::of(handle), Kind::Object));
-  if (!block) return nullptr;
+  Block *const base = Block::of(handle);
+  Block *block = recent_.load(std::memory_order_acquire);
+  if (!block || block != base) {
+    block = static_cast<Block *>(Registry::instance().find(base, Kind::Object));
+    if (!block) return nullptr;
+    recent_.store(block, std::memory_order_release);
+  }
   const auto first = reinterpret_cast<std::uintptr_t>(block->slots);
   if (word < first) return nullptr;
   const std::size_t index = (word - first) / sizeof(Node);

@@ -10,6 +10,7 @@
 #ifndef XQV_QUARTZ_NODE_STORE_H
 #define XQV_QUARTZ_NODE_STORE_H
 
+#include <atomic>
 #include <cstddef>
 #include <vector>
 
@@ -43,6 +44,12 @@ class NodeStore {
 
  private:
   struct Block;
+
+  // The block a lookup found last, of any document: a caller asks about the
+  // same block many times over, and asks the registry once. A block leaves
+  // it before it is freed. (A handle used on one thread while another closes
+  // its document is used after its close, with or without it.)
+  static std::atomic<Block *> recent_;
 
   std::vector<Block *> blocks_;
   std::size_t size_ = 0;
