@@ -74,7 +74,10 @@ class Document {
   // One copy of each dictionary key the document's nodes have listed: a
   // document holds few distinct keys, each in thousands of dictionaries.
   // Owned by the document, at a stable address.
-  const std::string &key(std::string &&pdfKey) { return *keys_.insert(std::move(pdfKey)).first; }
+  const std::string &key(const std::string &pdfKey) {
+    auto found = keys_.find(pdfKey);
+    return found != keys_.end() ? *found : *keys_.insert(pdfKey).first;
+  }
   // The same for names' text, without the slash.
   const std::string &name(std::string &&text) { return *names_.insert(std::move(text)).first; }
 

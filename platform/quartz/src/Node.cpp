@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <set>
+#include <stdexcept>
 #include <string_view>
 #include <utility>
 
@@ -32,9 +32,9 @@ CGPDFObjectType typeOf(QPDFObjectHandle &object) {
 }  // namespace
 
 Node::Node(Document &document, QPDFObjectHandle object)
-    : document_(document), object_(std::move(object)), type_(static_cast<std::uint8_t>(typeOf(object_))) {
+    : object_(std::move(object)), type_(static_cast<std::uint8_t>(typeOf(object_))) {
   switch (type()) {
-    case kCGPDFObjectTypeName: content_.emplace<const std::string *>(&document_.name(object_.getName().substr(1))); break;
+    case kCGPDFObjectTypeName: content_.emplace<const std::string *>(&document.name(object_.getName().substr(1))); break;
     case kCGPDFObjectTypeString:
       content_.emplace<std::unique_ptr<std::string>>(std::make_unique<std::string>(object_.getStringValue()));
       break;
@@ -88,7 +88,7 @@ bool Node::value(CGPDFObjectType type, void *value) {
   switch (type) {
     case kCGPDFObjectTypeBoolean:
     case kCGPDFObjectTypeInteger:
-    case kCGPDFObjectTypeReal: return plainValue(document_, object_, this->type(), type, value);
+    case kCGPDFObjectTypeReal: return plainValue(document(), object_, this->type(), type, value);
     default: break;
   }
   if (type != this->type()) return false;
@@ -115,57 +115,66 @@ bool Node::value(CGPDFObjectType type, void *value) {
   return false;
 }
 
+Node::Entry &Node::Dictionary::at(std::size_t index) {
+  if (!listed() || index >= count) throw std::out_of_range("Node::Dictionary::at");
+  return entries[index];
+}
+
 Node::Dictionary *Node::listedDictionary() {
   auto *dictionary = std::get_if<Dictionary>(&content_);
-  if (!dictionary || dictionary->listed) return dictionary;
-  std::vector<Entry> entries;
-  // getKeys leaves out null values and sorts by bytes: one order for every
-  // caller, and the same set hasKey finds. A key with a NUL byte inside (#00)
-  // cannot be asked for in C text, so it is left out alike.
-  std::set<std::string> keys = object_.getKeys();
-  entries.reserve(keys.size());
-  while (!keys.empty()) {
-    auto first = keys.extract(keys.begin());
-    if (first.value().empty() || first.value().find('\0') != std::string::npos) continue;
-    entries.push_back(Entry{&document_.key(std::move(first.value())), nullptr});
-  }
-  // What was found one by one keeps its node: the same key, the same reference.
-  if (dictionary->early) {
-    auto entry = entries.begin();
-    for (const auto &[key, node] : *dictionary->early) {
-      while (entry != entries.end() && entry->key() < key) ++entry;
-      if (entry != entries.end() && entry->key() == key) entry->node = node;
+  if (!dictionary || dictionary->listed()) return dictionary;
+  Document &document = this->document();
+  // In byte order, one order for every caller. A null value, itself or
+  // through a reference to a missing or null object, makes no entry, as
+  // qpdf's getKeys and hasKey leave it out; nor does a key with a NUL byte
+  // inside (#00), which C text cannot name. Each value is resolved once and
+  // its node made in the same pass.
+  const std::map<std::string, QPDFObjectHandle> items = object_.getDictAsMap();
+  std::unique_ptr<Entry[]> entries(items.empty() ? nullptr : new Entry[items.size()]);
+  std::size_t count = 0;
+  // What was found one by one keeps its node: the same key, the same
+  // reference. Both are in byte order.
+  using Early = std::map<std::string, Node *>;
+  Early::const_iterator early, earlyEnd;
+  if (dictionary->early) early = dictionary->early->begin(), earlyEnd = dictionary->early->end();
+  for (const auto &[pdfKey, value] : items) {
+    if (pdfKey.empty() || pdfKey.find('\0') != std::string::npos) continue;
+    QPDFObjectHandle item = value;
+    if (item.isNull()) continue;
+    Entry &entry = entries[count];
+    entry.pdfKey = &document.key(pdfKey);
+    if (dictionary->early) {
+      while (early != earlyEnd && early->first < entry.key()) ++early;
+      if (early != earlyEnd && early->first == entry.key()) entry.node = early->second;
     }
+    if (!entry.node) entry.node = child(item);
+    ++count;
   }
   dictionary->entries = std::move(entries);
+  dictionary->count = count;
   dictionary->early.reset();
-  dictionary->listed = true;
   return dictionary;
 }
 
 std::size_t Node::keyCount() {
   Dictionary *dictionary = listedDictionary();
-  return dictionary ? dictionary->entries.size() : 0;
+  return dictionary ? dictionary->count : 0;
 }
 
-const char *Node::keyAt(std::size_t index) { return listedDictionary()->entries.at(index).pdfKey->c_str() + 1; }
+const char *Node::keyAt(std::size_t index) { return listedDictionary()->at(index).pdfKey->c_str() + 1; }
 
-Node *Node::entryAt(std::size_t index) {
-  Entry &entry = listedDictionary()->entries.at(index);
-  if (!entry.node) entry.node = child(object_.getKey(*entry.pdfKey));
-  return entry.node;
-}
+Node *Node::entryAt(std::size_t index) { return listedDictionary()->at(index).node; }
 
 Node *Node::entry(const std::string &key) {
   auto *dictionary = std::get_if<Dictionary>(&content_);
   if (!dictionary || key.find('\0') != std::string::npos) return nullptr;
-  if (dictionary->listed) {
-    auto &entries = dictionary->entries;
-    auto found = std::lower_bound(entries.begin(), entries.end(), key, [](const Entry &entry, const std::string &key) {
+  if (dictionary->listed()) {
+    const Entry *begin = dictionary->entries.get(), *end = begin + dictionary->count;
+    const Entry *found = std::lower_bound(begin, end, key, [](const Entry &entry, const std::string &key) {
       return entry.key() < key;
     });
-    if (found == entries.end() || found->key() != key) return nullptr;
-    return entryAt(static_cast<std::size_t>(found - entries.begin()));
+    if (found == end || found->key() != key) return nullptr;
+    return entryAt(static_cast<std::size_t>(found - begin));
   }
   // Until the keys are listed, only this key is asked for: the listing
   // reads every value, and one lookup should not pay for that.
@@ -182,31 +191,37 @@ Node *Node::entry(const std::string &key) {
 }
 
 std::size_t Node::count() {
-  int count = object_.getArrayNItems();
-  return count > 0 ? static_cast<std::size_t>(count) : 0;
+  Array *array = countedArray();
+  return array ? array->count : 0;
+}
+
+Node::Array *Node::countedArray() {
+  auto *array = std::get_if<Array>(&content_);
+  if (!array || array->count != kUnread) return array;
+  const int items = object_.getArrayNItems();
+  const std::size_t count = items > 0 ? static_cast<std::size_t>(items) : 0;
+  array->items.reset(count == 0 ? nullptr : new Node *[count]());
+  array->count = count;
+  return array;
 }
 
 bool Node::itemValue(std::size_t index, CGPDFObjectType type, void *value) {
-  auto *array = std::get_if<Array>(&content_);
+  Array *array = countedArray();
   if (!array || !value) return false;
-  if (array->items.empty()) array->items.resize(count(), nullptr);
-  if (index >= array->items.size()) return false;
+  if (index >= array->count) return false;
   if (!array->items[index] && isPlainValue(type)) {
     // Read from the item itself: an array of numbers or names read by value
     // makes no node for each of its items.
     QPDFObjectHandle item = object_.getArrayItem(static_cast<int>(index));
-    return plainValue(document_, item, typeOf(item), type, value);
+    return plainValue(document(), item, typeOf(item), type, value);
   }
   Node *node = item(index);
   return node && node->value(type, value);
 }
 
 Node *Node::item(std::size_t index) {
-  auto *array = std::get_if<Array>(&content_);
-  if (!array) return nullptr;
-  // What a file holds does not change: the count read once holds.
-  if (array->items.empty()) array->items.resize(count(), nullptr);
-  if (index >= array->items.size()) return nullptr;
+  Array *array = countedArray();
+  if (!array || index >= array->count) return nullptr;
   Node *&item = array->items[index];
   if (!item) item = child(object_.getArrayItem(static_cast<int>(index)));
   return item;
@@ -215,7 +230,7 @@ Node *Node::item(std::size_t index) {
 Node *Node::streamDictionary() {
   auto *stream = std::get_if<Stream>(&content_);
   if (!stream) return nullptr;
-  if (!stream->dictionary) stream->dictionary = document_.nodeOf(object_.getDict());
+  if (!stream->dictionary) stream->dictionary = document().nodeOf(object_.getDict());
   return stream->dictionary;
 }
 
@@ -226,8 +241,8 @@ const std::string &Node::text() const {
   return kNone;
 }
 
-Node *Node::child(const QPDFObjectHandle &value) { return document_.nodeOf(value); }
+Node *Node::child(const QPDFObjectHandle &value) { return document().nodeOf(value); }
 
 }  // namespace quartz
 
-static_assert(sizeof(void *) != 4 || sizeof(quartz::Node) == 40, "a node takes 40 bytes on a 32-bit platform");
+static_assert(sizeof(void *) != 4 || sizeof(quartz::Node) == 28, "a node takes 28 bytes on a 32-bit platform");

@@ -23,7 +23,6 @@
 #include <string>
 #include <string_view>
 #include <variant>
-#include <vector>
 
 #include <qpdf/QPDFObjectHandle.hh>
 
@@ -41,7 +40,7 @@ class Node {
   Node(const Node &) = delete;
   Node &operator=(const Node &) = delete;
 
-  Document &document() { return document_; }
+  Document &document() const { return NodeStore::documentOf(this); }
   CGPDFObjectType type() const { return static_cast<CGPDFObjectType>(type_); }
 
   // Handles, borrowed from the document. The typed ones are null unless the
@@ -61,8 +60,9 @@ class Node {
   // Keys holding a NUL byte, which C text cannot name, are neither counted,
   // listed nor found. keyCount() is 0 for a node that is no dictionary.
   std::size_t keyCount();
-  // index < keyCount(). The key without its slash, owned by the node, with a
-  // stable address; and its value's node, borrowed from the document.
+  // index < keyCount(). The key without its slash, owned by the document,
+  // with a stable address; and its value's node, borrowed from the
+  // document. Listing the keys makes every value's node.
   const char *keyAt(std::size_t index);
   Node *entryAt(std::size_t index);
   // Null for a key that is absent or has a null value. Asks qpdf about this
@@ -89,22 +89,29 @@ class Node {
   // handed out, and qpdf is asked without copying.
   // The key's text is the document's one copy of it (Document::key).
   struct Entry {
-    const std::string *pdfKey;
+    const std::string *pdfKey = nullptr;
     Node *node = nullptr;
     // The key as callers name it.
     std::string_view key() const { return std::string_view(*pdfKey).substr(1); }
   };
+  // Counts of kUnread: not read from the object yet.
+  static constexpr std::size_t kUnread = static_cast<std::size_t>(-1);
   struct Dictionary {
     // Every listable key in byte order, once listed; never changed after,
     // so the key text stays put.
-    std::vector<Entry> entries;
-    bool listed = false;
+    std::unique_ptr<Entry[]> entries;
+    std::size_t count = kUnread;
     // Entries found one by one before the keys were listed; moved into
     // entries by the listing.
     std::unique_ptr<std::map<std::string, Node *>> early;
+    bool listed() const { return count != kUnread; }
+    Entry &at(std::size_t index);
   };
   struct Array {
-    std::vector<Node *> items;
+    // Each item's node once made. Sized by the array's count, read once:
+    // what a file holds does not change.
+    std::unique_ptr<Node *[]> items;
+    std::size_t count = kUnread;
   };
   struct Stream {
     Node *dictionary = nullptr;
@@ -116,14 +123,16 @@ class Node {
   }
   // Null for a node that is no dictionary.
   Dictionary *listedDictionary();
+  // Null for a node that is no array.
+  Array *countedArray();
   Node *child(const QPDFObjectHandle &value);
   static bool plainValue(Document &document, QPDFObjectHandle &object, CGPDFObjectType own, CGPDFObjectType type,
                          void *value);
 
   // A document holds a node for every value it has handed out, scalars
-  // included: the members are ordered so that a node takes 40 bytes on a
-  // 32-bit platform, where a wider layout took 48.
-  Document &document_;
+  // included: a node takes 28 bytes on a 32-bit platform. Its document is
+  // its block's (see NodeStore.h), and a container's children are counted
+  // arrays rather than vectors.
   QPDFObjectHandle object_;
   // A name's text (the document's one copy of it, Document::name), a
   // string's bytes, or the children of a container.

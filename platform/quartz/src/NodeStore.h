@@ -10,6 +10,7 @@
 #ifndef XQV_QUARTZ_NODE_STORE_H
 #define XQV_QUARTZ_NODE_STORE_H
 
+#include <atomic>
 #include <cstddef>
 #include <vector>
 
@@ -38,9 +39,17 @@ class NodeStore {
   // The live node whose object handle is handle, of any document; null for
   // any other value.
   static Node *nodeWithObjectHandle(const void *handle);
+  // The document a node was made for.
+  static Document &documentOf(const Node *node);
 
  private:
   struct Block;
+
+  // The block a lookup found last, of any document: a caller asks about the
+  // same block many times over, and asks the registry once. A block leaves
+  // it before it is freed. (A handle used on one thread while another closes
+  // its document is used after its close, with or without it.)
+  static std::atomic<Block *> recent_;
 
   std::vector<Block *> blocks_;
   std::size_t size_ = 0;
