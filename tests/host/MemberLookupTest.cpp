@@ -241,6 +241,24 @@ TEST_F(MemberLookup, EveryCountOfArgumentsReachesThePluginFunctionInOrder) {
   EXPECT_EQ(host.call("Words0").toInt(), 7);
 }
 
+// A call by name finds its member by the name's address first: the same
+// address spelling another member must call that one, and a name that
+// names nothing must still be refused.
+TEST_F(MemberLookup, ACallByNameCallsTheMemberItsNameSpellsNow) {
+  Value p = host.newObject("Probe", {3});
+  char name[] = "Half";
+  EXPECT_DOUBLE_EQ(p.call(std::string_view(name), {5}).toDouble(), 2.5);
+  std::memcpy(name, "Echo", sizeof name);
+  EXPECT_EQ(p.call(std::string_view(name), {"x"}).bytes(), "echo:x");
+  std::memcpy(name, "HALF", sizeof name);
+  EXPECT_DOUBLE_EQ(p.call(std::string_view(name), {3}).toDouble(), 1.5);
+  std::memcpy(name, "Hal\0", sizeof name);
+  EXPECT_THROW(p.call(std::string_view(name, 3), {3}), host::NoMatch);
+  std::memcpy(name, "Halt", sizeof name);
+  EXPECT_THROW(p.call(std::string_view(name), {3}), host::NoMatch);
+  EXPECT_THROW(p.get(std::string_view(name)), host::NoMatch);
+}
+
 // A variable's type is found by its name's address first: the same address
 // spelling another name must give that name's type.
 TEST_F(MemberLookup, AVariableTakesTheTypeItsNameSpellsNow) {
