@@ -13,6 +13,23 @@ namespace {
 uint32_t word(const void *p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
 void *pointer(uint32_t w) { return reinterpret_cast<void *>(static_cast<uintptr_t>(w)); }
 
+// Exactly the same bytes, compared a word at a time: a name is a dozen bytes
+// or two, where a call of memcmp costs more than the compare.
+bool sameBytes(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  const size_t n = a.size();
+  size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    uint32_t x, y;
+    std::memcpy(&x, a.data() + i, 4);
+    std::memcpy(&y, b.data() + i, 4);
+    if (x != y) return false;
+  }
+  for (; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 // Values hold counted references to objects the host knows, so their header is valid.
 const ClassInfo *classOfLive(const Value &v) { return HostState::header(v.ref())->cls; }
 
@@ -430,12 +447,32 @@ std::string Value::describe() const {
   return "?";
 }
 
+namespace {
+
+ClassInfo::RecentCall &recentCall(ClassInfo &c, std::string_view name) {
+  const uintptr_t at = reinterpret_cast<uintptr_t>(name.data());
+  return c.recentCalls[((at >> 2) ^ (at >> 7)) & (ClassInfo::kRecentCalls - 1)];
+}
+
+}  // namespace
+
+// A call by name is a call through the kept reference to the member of that
+// name, which answers as the call by name does, errors included.
+const MethodRef *Value::recentMember(ClassInfo &c, std::string_view name) {
+  ClassInfo::RecentCall &r = recentCall(c, name);
+  if (r.address == name.data() && sameBytes(r.method.name_, name)) return &r.method;
+  if (!memberOf(c, name)) return nullptr;
+  r.address = name.data();
+  r.method.class_ = &c;
+  r.method.name_.assign(name.data(), name.size());
+  r.method.find();
+  return &r.method;
+}
+
 Value Value::call(std::string_view method, Args args) const {
   ClassInfo &c = classOrThrow(*this, method);
-  const MemberIndex::Member *named = memberOf(c, method);
-  if (args.empty())
-    if (const Property *p = propertyOf(c, named)) return readProperty(*this, c, *p);
-  return callNamed(this, &c, named, method, args);
+  if (const MethodRef *kept = recentMember(c, method)) return kept->call(*this, args);
+  return callNamed(this, &c, nullptr, method, args);
 }
 
 void MethodRef::find() const {
@@ -469,9 +506,9 @@ Value MethodRef::call(const Value &self, Args args) const {
 
 Value Value::get(std::string_view property) const {
   ClassInfo &c = classOrThrow(*this, property);
-  const MemberIndex::Member *named = memberOf(c, property);
-  if (const Property *p = propertyOf(c, named)) return readProperty(*this, c, *p);
-  return callNamed(this, &c, named, property, {});
+  // Without arguments, a kept reference reads the property first, as here.
+  if (const MethodRef *kept = recentMember(c, property)) return kept->call(*this, {});
+  return callNamed(this, &c, nullptr, property, {});
 }
 
 void Value::set(std::string_view property, const Arg &arg) const {
@@ -528,23 +565,6 @@ void Value::set(std::string_view property, const Arg &arg) const {
 // ---- Var and Arg
 
 namespace {
-
-// Exactly the same bytes, compared a word at a time: a type name is a dozen
-// bytes or two, where a call of memcmp costs more than the compare.
-bool sameBytes(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  const size_t n = a.size();
-  size_t i = 0;
-  for (; i + 4 <= n; i += 4) {
-    uint32_t x, y;
-    std::memcpy(&x, a.data() + i, 4);
-    std::memcpy(&y, b.data() + i, 4);
-    if (x != y) return false;
-  }
-  for (; i < n; ++i)
-    if (a[i] != b[i]) return false;
-  return true;
-}
 
 // Host code makes a variable for every byref call, its type named by one of
 // a few literals: the type a name at that address had last, checked against

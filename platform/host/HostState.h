@@ -69,6 +69,15 @@ struct ClassInfo {
   std::function<void(void *native)> freeNative;
   int64_t live = 0;
   MemberIndex index;  // properties and methods by name
+  // The members calls by name found last, as kept references, by the address
+  // of the name as host code spelt it (mostly a literal, the same at every
+  // call) and checked against its bytes: a hit skips finding the name.
+  struct RecentCall {
+    const char *address = nullptr;
+    MethodRef method;
+  };
+  static constexpr size_t kRecentCalls = 16;
+  RecentCall recentCalls[kRecentCalls];
   // Host code's copies of the declarations, the last one current; earlier ones
   // stay for the references handed out (ClassDeclarations.cpp).
   std::vector<std::unique_ptr<ClassDeclarations>> declared;

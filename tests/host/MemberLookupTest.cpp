@@ -2,6 +2,7 @@
 // references answer exactly as a search of the class in declaration order
 // would: the best fitting overload, names folded, the same errors, and members
 // added after the index or the reference was made found too.
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -168,6 +169,109 @@ TEST_F(MemberLookup, MembersAddedLaterAreFoundByNameAndByAKeptReference) {
   EXPECT_EQ(p.call("pick", {1}).toInt(), 7);
   EXPECT_EQ(p.call("Extra63", {1}).toInt(), 63);
   EXPECT_EQ(sum.call(p, {20, 22}).toInt(), 42);
+}
+
+TEST_F(MemberLookup, AKeptReferenceToOneDeclarationChoosesByFitOnceItHasMore) {
+  Value p = host.newObject("Probe", {3});
+  addPick("Pick(i as integer) as integer", 1);
+  const host::MethodRef pick = host.method("Probe", "Pick");
+  EXPECT_EQ(pick.call(p, {5}).toInt(), 1);
+  EXPECT_THROW(pick.call(p, {"x"}), host::NoMatch);
+  EXPECT_THROW(pick.call(p, {5, 6}), host::NoMatch);
+  addPick("Pick(s as string) as integer", 2);
+  EXPECT_EQ(pick.call(p, {"x"}).toInt(), 2);
+  EXPECT_EQ(pick.call(p, {5}).toInt(), 1);
+}
+
+// Plugin functions of every count of word arguments, each telling its
+// arguments apart by their place: a call that dropped, swapped or shifted
+// one answers another number.
+int32_t words0() { return 7; }
+int32_t words1(void *) { return 1; }
+int32_t words2(void *, int32_t a) { return a; }
+int32_t words3(void *, int32_t a, int32_t b) { return a * 10 + b; }
+int32_t words4(void *, int32_t a, int32_t b, int32_t c) { return (a * 10 + b) * 10 + c; }
+int32_t words5(void *, int32_t a, int32_t b, int32_t c, int32_t d) { return ((a * 10 + b) * 10 + c) * 10 + d; }
+int32_t words6(void *, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
+  return (((a * 10 + b) * 10 + c) * 10 + d) * 10 + e;
+}
+// Words and doubles mixed, the doubles anywhere.
+double wordThenDouble(void *, int32_t a, double d) { return a * 10 + d; }
+double doubleThenWords(void *, double d, int32_t a, int32_t b) { return d * 100 + a * 10 + b; }
+
+TEST_F(MemberLookup, EveryCountOfArgumentsReachesThePluginFunctionInOrder) {
+  struct Case {
+    const char *declaration;
+    void *fn;
+    std::vector<Arg> args;
+    double expected;
+  } cases[] = {
+      {"Words1() as integer", reinterpret_cast<void *>(&words1), {}, 1},
+      {"Words2(a as integer) as integer", reinterpret_cast<void *>(&words2), {4}, 4},
+      {"Words3(a as integer, b as integer) as integer", reinterpret_cast<void *>(&words3), {1, 2}, 12},
+      {"Words4(a as integer, b as integer, c as integer) as integer", reinterpret_cast<void *>(&words4),
+       {1, 2, 3}, 123},
+      {"Words5(a as integer, b as integer, c as integer, d as integer) as integer",
+       reinterpret_cast<void *>(&words5), {1, 2, 3, 4}, 1234},
+      {"Words6(a as integer, b as integer, c as integer, d as integer, e as integer) as integer",
+       reinterpret_cast<void *>(&words6), {1, 2, 3, 4, 5}, 12345},
+      {"WordThenDouble(a as integer, d as double) as double", reinterpret_cast<void *>(&wordThenDouble),
+       {3, 0.5}, 30.5},
+      {"DoubleThenWords(d as double, a as integer, b as integer) as double",
+       reinterpret_cast<void *>(&doubleThenWords), {1.5, 2, 3}, 173},
+  };
+  host::ClassInfo &probe = *host.state().findClass("Probe");
+  for (const Case &c : cases) {
+    host::Method m;
+    m.decl = host::parseDeclaration(c.declaration);
+    m.fn = c.fn;
+    probe.methods.push_back(std::move(m));
+  }
+  Value p = host.newObject("Probe", {3});
+  for (const Case &c : cases) {
+    const std::string name = host::parseDeclaration(c.declaration).name;
+    EXPECT_DOUBLE_EQ(p.call(name, c.args).toDouble(), c.expected) << c.declaration;
+    EXPECT_DOUBLE_EQ(host.method("Probe", name).call(p, c.args).toDouble(), c.expected) << c.declaration;
+  }
+  // A global method with no arguments at all.
+  host::Method global;
+  global.decl = host::parseDeclaration("Words0() as integer");
+  global.fn = reinterpret_cast<void *>(&words0);
+  host.state().globals.push_back(std::move(global));
+  EXPECT_EQ(host.call("Words0").toInt(), 7);
+}
+
+// A call by name finds its member by the name's address first: the same
+// address spelling another member must call that one, and a name that
+// names nothing must still be refused.
+TEST_F(MemberLookup, ACallByNameCallsTheMemberItsNameSpellsNow) {
+  Value p = host.newObject("Probe", {3});
+  char name[] = "Half";
+  EXPECT_DOUBLE_EQ(p.call(std::string_view(name), {5}).toDouble(), 2.5);
+  std::memcpy(name, "Echo", sizeof name);
+  EXPECT_EQ(p.call(std::string_view(name), {"x"}).bytes(), "echo:x");
+  std::memcpy(name, "HALF", sizeof name);
+  EXPECT_DOUBLE_EQ(p.call(std::string_view(name), {3}).toDouble(), 1.5);
+  std::memcpy(name, "Hal\0", sizeof name);
+  EXPECT_THROW(p.call(std::string_view(name, 3), {3}), host::NoMatch);
+  std::memcpy(name, "Halt", sizeof name);
+  EXPECT_THROW(p.call(std::string_view(name), {3}), host::NoMatch);
+  EXPECT_THROW(p.get(std::string_view(name)), host::NoMatch);
+}
+
+// A variable's type is found by its name's address first: the same address
+// spelling another name must give that name's type.
+TEST_F(MemberLookup, AVariableTakesTheTypeItsNameSpellsNow) {
+  char name[] = "Integer";
+  host::Var first{std::string_view(name)};
+  EXPECT_EQ(first.type().kind, host::Kind::Integer);
+  std::memcpy(name, "Boolean", sizeof name);
+  host::Var second{std::string_view(name)};
+  EXPECT_EQ(second.type().kind, host::Kind::Boolean);
+  std::memcpy(name, "Probe\0\0", sizeof name);
+  host::Var third{std::string_view(name, 5)};
+  EXPECT_EQ(third.type().kind, host::Kind::Object);
+  EXPECT_EQ(third.type().className, "Probe");
 }
 
 // The calls host code makes millions of times allocate nothing of their

@@ -90,6 +90,8 @@ using pluginabi::kEncodingUTF16;
 using pluginabi::kEncodingUTF8;
 
 class Arg;
+class MethodRef;
+struct ClassInfo;
 
 // The arguments of one call, borrowed for the length of the call: a braced
 // list `{a, b}` or a vector of them. Nothing is copied or allocated, so an
@@ -159,6 +161,8 @@ class Value {
 
  private:
   void release();  // the string's or object's reference
+  // The kept reference to the member of that name, or null when cls has none.
+  static const MethodRef *recentMember(ClassInfo &cls, std::string_view name);
   int32_t otherToInt() const;
   bool otherToBool() const;
   Kind kind_ = Kind::Nil;
@@ -236,8 +240,6 @@ inline Args::Args(const std::vector<Arg> &args) : first_(args.data()), count_(ar
 inline const Arg &Args::operator[](size_t i) const { return first_[i]; }
 inline const Arg *Args::end() const { return first_ + count_; }
 
-struct ClassInfo;
-
 // A method or property of one class, found once: host code that calls the
 // same member of many instances keeps one, and each call skips finding the
 // name. A call does what self.call(name, args) does, overload choice and
@@ -250,7 +252,8 @@ class MethodRef {
 
  private:
   friend class Host;
-  void find() const;  // the member, as the class's index has it now
+  friend class Value;  // which keeps the members its calls by name found last
+  void find() const;   // the member, as the class's index has it now
   ClassInfo *class_ = nullptr;
   std::string name_;
   // The member as the class's index last found it, and that index's
