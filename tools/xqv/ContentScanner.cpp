@@ -173,11 +173,11 @@ class Scanner {
 
   // Items up to `end` ("]" or ">>"); a keyword inside ends nothing and is passed over.
   void container(Operand &o, const char *end, int depth, bool keep) {
-    const size_t endLength = std::strlen(end);
+    const size_t endLength = end[1] ? 2 : 1;
     while (true) {
       skipWhite();
       if (at_ >= s_.size()) return;
-      if (s_.compare(at_, endLength, end) == 0) {
+      if (s_[at_] == end[0] && (endLength == 1 || (at_ + 1 < s_.size() && s_[at_ + 1] == end[1]))) {
         at_ += endLength;
         return;
       }
@@ -186,11 +186,16 @@ class Scanner {
         ++at_;
         continue;
       }
-      Operand item;
       if (depth >= kDeepestNesting) {
         skipObject();
         continue;
       }
+      if (!keep && startsNumber()) {
+        // A number is its run of regular bytes (as number() reads it): passed over.
+        while (at_ < s_.size() && isRegular(s_[at_])) ++at_;
+        continue;
+      }
+      Operand item;
       readObject(item, depth + 1, keep);
       if (keep) o.items.push_back(std::move(item));
     }
@@ -218,21 +223,24 @@ class Scanner {
 
   // A literal string's bytes into `out` (passed over when null).
   void literalString(std::string *out) {
-    ++at_;
+    const char *const data = s_.data();
+    const size_t size = s_.size();
+    size_t at = at_ + 1;
     int open = 1;
-    while (at_ < s_.size()) {
-      const char c = s_[at_++];
+    while (at < size) {
+      const char c = data[at++];
       if (c == '\\') {
-        if (at_ < s_.size()) {  // the escape is not decoded: only its end matters here
-          if (out) out->push_back(s_[at_]);
-          ++at_;
+        if (at < size) {  // the escape is not decoded: only its end matters here
+          if (out) out->push_back(data[at]);
+          ++at;
         }
         continue;
       }
       if (c == '(') ++open;
-      if (c == ')' && --open == 0) return;
+      if (c == ')' && --open == 0) break;
       if (out) out->push_back(c);
     }
+    at_ = at;
   }
 
   // A hex string's bytes into `out` (passed over when null).
