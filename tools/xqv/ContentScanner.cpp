@@ -14,9 +14,20 @@ Matrix Matrix::then(const Matrix &o) const {
 
 namespace {
 
-bool isWhite(unsigned char c) { return c == 0 || c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' '; }
-bool isDelimiter(unsigned char c) { return std::strchr("()<>[]{}/%", c) != nullptr && c != 0; }
-bool isRegular(unsigned char c) { return !isWhite(c) && !isDelimiter(c); }
+// Each byte's class, looked up: the scanner asks for every byte of the content.
+enum : unsigned char { kRegular = 0, kWhite = 1, kDelimiter = 2 };
+struct ByteClasses {
+  constexpr ByteClasses() : of{} {
+    for (unsigned char c : {'\0', '\t', '\n', '\f', '\r', ' '}) of[c] = kWhite;
+    for (unsigned char c : {'(', ')', '<', '>', '[', ']', '{', '}', '/', '%'}) of[c] = kDelimiter;
+  }
+  unsigned char of[256];
+};
+constexpr ByteClasses kClasses;
+
+bool isWhite(unsigned char c) { return kClasses.of[c] == kWhite; }
+bool isDelimiter(unsigned char c) { return kClasses.of[c] == kDelimiter; }
+bool isRegular(unsigned char c) { return kClasses.of[c] == kRegular; }
 
 int hexValue(unsigned char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -55,7 +66,7 @@ class Scanner {
         at_ = from;  // an operand: read below
       }
       Operand o;
-      readObject(o, 0);
+      readObject(o, 0, false);  // no operator here needs a string's bytes or a container's items
       // An operator takes at most a few operands: a run of thousands of
       // them (a damaged stream) keeps only the last ones.
       if (operands.size() >= 64) operands.erase(operands.begin());
@@ -113,8 +124,10 @@ class Scanner {
 
   static bool isLiteral(std::string_view word) { return word == "true" || word == "false" || word == "null"; }
 
-  // One object at at_ (not a keyword other than true, false, null).
-  void readObject(Operand &o, int depth) {
+  // One object at at_ (not a keyword other than true, false, null). Without
+  // `keep`, a string's bytes and a container's items are passed over, not
+  // kept: the same bytes are read either way.
+  void readObject(Operand &o, int depth, bool keep) {
     skipWhite();
     if (at_ >= s_.size()) return;
     const unsigned char c = s_[at_];
@@ -131,19 +144,19 @@ class Scanner {
       }
     } else if (c == '(') {
       o.kind = Operand::Kind::String;
-      literalString(o.text);
+      literalString(keep ? &o.text : nullptr);
     } else if (c == '<' && at_ + 1 < s_.size() && s_[at_ + 1] == '<') {
       at_ += 2;
       o.kind = Operand::Kind::Dictionary;
-      container(o, ">>", depth);
+      container(o, ">>", depth, keep);
     } else if (c == '<') {
       ++at_;
       o.kind = Operand::Kind::String;
-      hexString(o.text);
+      hexString(keep ? &o.text : nullptr);
     } else if (c == '[') {
       ++at_;
       o.kind = Operand::Kind::Array;
-      container(o, "]", depth);
+      container(o, "]", depth, keep);
     } else if (startsNumber()) {
       o.kind = Operand::Kind::Number;
       o.number = number();
@@ -159,12 +172,12 @@ class Scanner {
   }
 
   // Items up to `end` ("]" or ">>"); a keyword inside ends nothing and is passed over.
-  void container(Operand &o, const char *end, int depth) {
-    const size_t endLength = std::strlen(end);
+  void container(Operand &o, const char *end, int depth, bool keep) {
+    const size_t endLength = end[1] ? 2 : 1;
     while (true) {
       skipWhite();
       if (at_ >= s_.size()) return;
-      if (s_.compare(at_, endLength, end) == 0) {
+      if (s_[at_] == end[0] && (endLength == 1 || (at_ + 1 < s_.size() && s_[at_ + 1] == end[1]))) {
         at_ += endLength;
         return;
       }
@@ -173,13 +186,18 @@ class Scanner {
         ++at_;
         continue;
       }
-      Operand item;
       if (depth >= kDeepestNesting) {
         skipObject();
         continue;
       }
-      readObject(item, depth + 1);
-      o.items.push_back(std::move(item));
+      if (!keep && startsNumber()) {
+        // A number is its run of regular bytes (as number() reads it): passed over.
+        while (at_ < s_.size() && isRegular(s_[at_])) ++at_;
+        continue;
+      }
+      Operand item;
+      readObject(item, depth + 1, keep);
+      if (keep) o.items.push_back(std::move(item));
     }
   }
 
@@ -191,8 +209,7 @@ class Scanner {
       do {
         const unsigned char c = s_[at_];
         if (c == '(') {
-          std::string unused;
-          literalString(unused);
+          literalString(nullptr);
           continue;
         }
         if (c == '[' || c == '<') ++open;
@@ -201,25 +218,33 @@ class Scanner {
       } while (at_ < s_.size() && open > 0);
       return;
     }
-    readObject(ignored, kDeepestNesting);
+    readObject(ignored, kDeepestNesting, false);
   }
 
-  void literalString(std::string &out) {
-    ++at_;
+  // A literal string's bytes into `out` (passed over when null).
+  void literalString(std::string *out) {
+    const char *const data = s_.data();
+    const size_t size = s_.size();
+    size_t at = at_ + 1;
     int open = 1;
-    while (at_ < s_.size()) {
-      const char c = s_[at_++];
+    while (at < size) {
+      const char c = data[at++];
       if (c == '\\') {
-        if (at_ < s_.size()) out.push_back(s_[at_++]);  // the escape is not decoded: only its end matters here
+        if (at < size) {  // the escape is not decoded: only its end matters here
+          if (out) out->push_back(data[at]);
+          ++at;
+        }
         continue;
       }
       if (c == '(') ++open;
-      if (c == ')' && --open == 0) return;
-      out.push_back(c);
+      if (c == ')' && --open == 0) break;
+      if (out) out->push_back(c);
     }
+    at_ = at;
   }
 
-  void hexString(std::string &out) {
+  // A hex string's bytes into `out` (passed over when null).
+  void hexString(std::string *out) {
     int high = -1;
     while (at_ < s_.size()) {
       const unsigned char c = s_[at_++];
@@ -229,11 +254,11 @@ class Scanner {
       if (high < 0) {
         high = v;
       } else {
-        out.push_back(static_cast<char>(high * 16 + v));
+        if (out) out->push_back(static_cast<char>(high * 16 + v));
         high = -1;
       }
     }
-    if (high >= 0) out.push_back(static_cast<char>(high * 16));
+    if (high >= 0 && out) out->push_back(static_cast<char>(high * 16));
   }
 
   void perform(std::string_view op, const std::vector<Operand> &operands) {
@@ -279,7 +304,7 @@ class Scanner {
         at_ = from;
       }
       Operand o;
-      readObject(o, 0);
+      readObject(o, 0, true);
       image.dictionary.items.push_back(std::move(o));
     }
     if (image.dictionary.items.size() % 2) image.dictionary.items.pop_back();

@@ -265,17 +265,49 @@ class FormContents {
   size_t bytes_ = 0;
 };
 
+// What listing an image stream reads of the document, but for a colour
+// space the image names (which the resources in force give).
+struct ImageFacts {
+  Operand dictionary;
+  Operand colourSpace;  // when /ColorSpace is no name
+  struct Mask {         // its soft mask or mask image, if any
+    host::Value stream;
+    int32_t handle = 0;
+    std::string key;  // SMask or Mask
+    Operand dictionary, colourSpace;
+  } mask;
+};
+
+// The facts of the images drawn more than once, by their stream's handle.
+class KeptImages {
+ public:
+  const ImageFacts *find(int32_t handle) const {
+    const auto found = kept_.find(handle);
+    return found != kept_.end() ? &found->second : nullptr;
+  }
+  const ImageFacts &keep(int32_t handle, ImageFacts facts) { return kept_[handle] = std::move(facts); }
+
+ private:
+  std::map<int32_t, ImageFacts> kept_;
+};
+
 // What the listing keeps from page to page.
 struct DocumentImages {
   std::map<int32_t, int> objects;  // image stream handle -> its number in the listing
   FormContents forms;
+  KeptImages images;
 };
 
 class PageImages : public ContentHandler {
  public:
   PageImages(const DocumentReader &reader, int page, DocumentImages &document,
              const std::function<void(const ImageUse &)> &onUse)
-      : reader_(reader), page_(page), objects_(document.objects), contents_(document.forms), onUse_(onUse) {}
+      : reader_(reader),
+        page_(page),
+        objects_(document.objects),
+        contents_(document.forms),
+        images_(document.images),
+        onUse_(onUse) {}
 
   void pushResources(host::Value resources, std::string path) {
     resources_.emplace_back(std::move(resources), std::move(path));
@@ -305,7 +337,7 @@ class PageImages : public ContentHandler {
     use.inlineData = image.data;
     const Operand &space = image.dictionary.entry("ColorSpace", "CS");
     use.colourSpace = space.kind == Operand::Kind::Name ? namedColourSpace(space) : space;
-    describe(use, ctm);
+    describe(use, ctm, 0);
     use.size = 0;
     onUse_(use);
   }
@@ -353,44 +385,66 @@ class PageImages : public ContentHandler {
     return name;
   }
 
-  void image(const host::Value &stream, const host::Value &dictionary, const std::string &name,
-             const std::string &path, const Matrix &ctm) {
-    ImageUse use;
-    use.stream = stream;
-    use.name = name;
-    use.path = path;
-    use.dictionary = reader_.imageDictionary(stream);
-    const Operand &space = use.dictionary.entry("ColorSpace");
-    if (space.kind == Operand::Kind::Name)
-      use.colourSpace = namedColourSpace(space);
-    else if (space.kind != Operand::Kind::Null)
-      use.colourSpace = reader_.colourSpace(reader_.entry(dictionary, "ColorSpace"));
-    describe(use, ctm);
-    onUse_(use);
-    if (use.role == ImageRole::Stencil) return;
+  ImageFacts readFacts(const host::Value &dictionary, const host::Value &stream) const {
+    ImageFacts facts;
+    facts.dictionary = reader_.imageDictionary(stream);
+    const Operand &space = facts.dictionary.entry("ColorSpace");
+    if (space.kind != Operand::Kind::Name && space.kind != Operand::Kind::Null)
+      facts.colourSpace = reader_.colourSpace(reader_.entry(dictionary, "ColorSpace"));
+    const Operand &stencil = facts.dictionary.entry("ImageMask");
+    if (stencil.kind == Operand::Kind::Boolean && stencil.boolean) return facts;  // a stencil has no mask
 
     // A soft mask goes before a mask image, as the drawing takes only one.
     for (const char *key : {"SMask", "Mask"}) {
       const host::Value mask = reader_.streamEntry(dictionary, key);
       if (mask.isNil()) continue;
-      ImageUse m;
+      ImageFacts::Mask &m = facts.mask;
       m.stream = mask;
-      m.name = name;
-      m.path = path + "/" + key;
+      m.handle = reader_.calls.stream.handle.call(mask).toInt();
+      m.key = key;
       m.dictionary = reader_.imageDictionary(mask);
       const host::Value maskDictionary = reader_.calls.stream.dictionary.call(mask);
       if (m.dictionary.entry("ColorSpace").kind != Operand::Kind::Null)
         m.colourSpace = reader_.colourSpace(reader_.entry(maskDictionary, "ColorSpace"));
-      describe(m, ctm);
-      m.role = key[0] == 'S' ? ImageRole::Smask : ImageRole::Mask;
-      if (m.role == ImageRole::Mask) {
-        m.colour = "-";
-        m.components = m.bits = 1;
-        m.imageBytes = static_cast<long long>(m.width) * m.height / 8;
-      }
-      onUse_(m);
-      return;
+      break;
     }
+    return facts;
+  }
+
+  void image(const host::Value &stream, const host::Value &dictionary, const std::string &name,
+             const std::string &path, const Matrix &ctm) {
+    const int32_t handle = reader_.calls.stream.handle.call(stream).toInt();
+    ImageFacts read;
+    const ImageFacts *facts = images_.find(handle);
+    if (!facts) {
+      read = readFacts(dictionary, stream);
+      facts = objects_.count(handle) ? &images_.keep(handle, std::move(read)) : &read;  // drawn before: again, likely
+    }
+    ImageUse use;
+    use.stream = stream;
+    use.name = name;
+    use.path = path;
+    use.dictionary = facts->dictionary;
+    const Operand &space = use.dictionary.entry("ColorSpace");
+    use.colourSpace = space.kind == Operand::Kind::Name ? namedColourSpace(space) : facts->colourSpace;
+    describe(use, ctm, handle);
+    onUse_(use);
+    const ImageFacts::Mask &mask = facts->mask;
+    if (use.role == ImageRole::Stencil || mask.stream.isNil()) return;
+    ImageUse m;
+    m.stream = mask.stream;
+    m.name = name;
+    m.path = path + "/" + mask.key;
+    m.dictionary = mask.dictionary;
+    m.colourSpace = mask.colourSpace;
+    describe(m, ctm, mask.handle);
+    m.role = mask.key[0] == 'S' ? ImageRole::Smask : ImageRole::Mask;
+    if (m.role == ImageRole::Mask) {
+      m.colour = "-";
+      m.components = m.bits = 1;
+      m.imageBytes = static_cast<long long>(m.width) * m.height / 8;
+    }
+    onUse_(m);
   }
 
  public:
@@ -470,7 +524,8 @@ class PageImages : public ContentHandler {
   }
 
   // The columns that come from the dictionary and the transformation.
-  void describe(ImageUse &use, const Matrix &ctm) {
+  // `handle` is the image's own stream's (0 inline).
+  void describe(ImageUse &use, const Matrix &ctm, int32_t handle) {
     const Operand &d = use.dictionary;
     use.width = d.entry("Width", "W").integer(0);
     use.height = d.entry("Height", "H").integer(0);
@@ -496,16 +551,14 @@ class PageImages : public ContentHandler {
     use.xppi = std::fabs(use.width * 72.0 / std::hypot(ctm.a, ctm.b));
     use.yppi = std::fabs(use.height * 72.0 / std::hypot(ctm.c, ctm.d));
     use.page = page_;
-    if (!use.stream.isNil()) {
-      const int32_t handle = reader_.calls.stream.handle.call(use.stream).toInt();
-      use.object = objects_.emplace(handle, static_cast<int>(objects_.size()) + 1).first->second;
-    }
+    if (!use.stream.isNil()) use.object = objects_.emplace(handle, static_cast<int>(objects_.size()) + 1).first->second;
   }
 
   const DocumentReader &reader_;
   const int page_;
   std::map<int32_t, int> &objects_;
   FormContents &contents_;
+  KeptImages &images_;
   const std::function<void(const ImageUse &)> &onUse_;
   std::vector<Resources> resources_;
   std::vector<int32_t> forms_;

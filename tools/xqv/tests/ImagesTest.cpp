@@ -238,6 +238,77 @@ TEST_F(XqvImages, ContentNoWriterMakes) {
   EXPECT_TRUE(rows[2]["inline"].boolean());
 }
 
+// Operands no operator here reads, passed over up to the next operator:
+// strings holding brackets and escaped parentheses, hex strings, numbers
+// no number is made of, arrays and dictionaries inside each other. The cm
+// after them is read whole, and the image is drawn at its scale.
+TEST_F(XqvImages, OperandsPassedOver) {
+  const std::string content =
+      "[(a]b) <5D3E> 1.5.3 -2 [(nested (paren\\) ) ) 3 +-4] << /K [1] >> ] TJ"
+      " << /MCID 0 /S (>>]) /A [1 << /B 2 >> 2] >> BDC 2 0 0 4 0 0 cm EMC (x\\\\) Tj /Im Do";
+  const std::string pdf = fixtures::plain::plainPdfOf({
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 5 0 R"
+      " /Resources << /XObject << /Im 4 0 R >> >> >>",
+      "<< /Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8 /Length 2 >>\n"
+      "stream\nab\nendstream",
+      "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+  });
+  const RunResult r = run({"images", write("operands.pdf", pdf), "--json"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const Json parsed = Json::parse(r.out);
+  const Json &rows = parsed["images"];
+  ASSERT_EQ(rows.items().size(), 1u) << r.out;
+  EXPECT_EQ(rows[0]["xppi"].number(), 72);
+  EXPECT_EQ(rows[0]["yppi"].number(), 18);
+}
+
+// One image and its soft mask drawn on three pages, its colour space a name
+// that each page's resources give: the same objects in every row, the
+// colour as each page names it.
+TEST_F(XqvImages, ImageDrawnAgainTakesEachPagesNames) {
+  const std::string pages[] = {
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 6 0 R"
+      " /Resources << /XObject << /Im 4 0 R >> /ColorSpace << /CS0 [/ICCBased 7 0 R] >> >> >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 6 0 R"
+      " /Resources << /XObject << /Im 4 0 R >> /ColorSpace << /CS0 /DeviceGray >> >> >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 6 0 R"
+      " /Resources << /XObject << /Im 4 0 R >> /ColorSpace << /CS0 /DeviceCMYK >> >> >>",
+  };
+  const std::string pdf = fixtures::plain::plainPdfOf({
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R 8 0 R 9 0 R] /Count 3 >>",
+      pages[0],
+      "<< /Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /CS0 /BitsPerComponent 8"
+      " /SMask 5 0 R /Length 2 >>\nstream\nab\nendstream",
+      "<< /Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8 /Length 2 >>\n"
+      "stream\ncd\nendstream",
+      "<< /Length 25 >>\nstream\n72 0 0 72 0 0 cm /Im Do Q\nendstream",
+      "<< /N 3 /Length 0 >>\nstream\n\nendstream",
+      pages[1],
+      pages[2],
+  });
+  const RunResult r = run({"images", write("again.pdf", pdf), "--json"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const Json parsed = Json::parse(r.out);
+  const Json &rows = parsed["images"];
+  const char *const kColours[] = {"icc", "gray", "cmyk"};
+  ASSERT_EQ(rows.items().size(), 6u) << r.out;
+  for (size_t page = 0; page < 3; ++page) {
+    SCOPED_TRACE(page);
+    const Json &image = rows[2 * page], &mask = rows[2 * page + 1];
+    EXPECT_EQ(image["page"].number(), page + 1);
+    EXPECT_EQ(image["color"].string(), kColours[page]);
+    EXPECT_EQ(image["comp"].number(), page == 1 ? 1 : page == 0 ? 3 : 4);
+    EXPECT_EQ(image["object"].number(), 1);
+    EXPECT_EQ(mask["type"].string(), "smask");
+    EXPECT_EQ(mask["color"].string(), "gray");
+    EXPECT_EQ(mask["path"].string(), image["path"].string() + "/SMask");
+    EXPECT_EQ(mask["object"].number(), 2);
+  }
+}
+
 // One form drawn at every use, as pdfimages lists it: twice from the page,
 // through the appearances of two annotations (a rectangle of reals among
 // them), with a form inside it; not through the two hidden annotations (an
