@@ -45,12 +45,15 @@ struct PageFacts {
   const Box &crop() const { return boxes[1]; }
 };
 
-PageFacts pageFacts(const PdfCalls &calls, const host::Value &doc, int n) {
+// Page n's rotation and boxes: all five, or (allBoxes false) the crop box
+// alone, which is all the summary prints.
+PageFacts pageFacts(const PdfCalls &calls, const host::Value &doc, int n, bool allBoxes = true) {
   const PdfCalls::Page &page = calls.page;
   PageFacts p;
   p.page = n;
   p.rotation = page.rotationAngle.call(doc, {n}).toInt();
-  for (int i = 0; i < 5; ++i) p.boxes[i] = boxOf(page, page.boxes[i].call(doc, {n}));
+  for (int i = 0; i < 5; ++i)
+    if (allBoxes || i == 1) p.boxes[i] = boxOf(page, page.boxes[i].call(doc, {n}));
   return p;
 }
 
@@ -155,7 +158,7 @@ void writeText(const PdfCalls &calls, std::ostream &out, const Options &options,
   out << label("Copying allowed") << yesNo(s.copying) << '\n';
   out << label("Pages") << s.pages << '\n';
   if (s.pages > 0) {
-    const PageFacts first = pageFacts(calls, doc, 1);
+    const PageFacts first = pageFacts(calls, doc, 1, false);
     out << label("Page size") << sizeText(first.crop()) << '\n';
     out << label("Page rot") << first.rotation << '\n';
   }
@@ -199,7 +202,7 @@ void writeJson(const PdfCalls &calls, std::ostream &out, const Options &options,
   out << "  \"printingAllowed\": " << trueFalse(s.printing) << ",\n";
   out << "  \"copyingAllowed\": " << trueFalse(s.copying) << ",\n";
   out << "  \"pageCount\": " << s.pages << ",\n";
-  out << "  \"pageSize\": " << (s.pages > 0 ? sizeJson(pageFacts(calls, doc, 1).crop()) : "null") << ",\n";
+  out << "  \"pageSize\": " << (s.pages > 0 ? sizeJson(pageFacts(calls, doc, 1, false).crop()) : "null") << ",\n";
   out << "  \"info\": ";
   if (!s.hasInfo) {
     out << "null";
