@@ -52,6 +52,6 @@ bool bindsAtLoad(const std::string &path) {
 
 }  // namespace
 
-int bindingModeFor(const std::string &path) { return (bindsAtLoad(path) ? RTLD_LAZY : RTLD_NOW) | kOwnLibrariesFirst; }
+int bindingModeFor(const std::string &path) { return bindsAtLoad(path) ? RTLD_LAZY : RTLD_NOW; }
 
 }  // namespace host

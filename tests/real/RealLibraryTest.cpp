@@ -95,7 +95,7 @@ TEST(LibraryBinding, LazyOnlyForLibrariesThatBindTheirOwnSymbolsAtLoad) {
       {XQV_BINARY_DIR "/no-such-library.so", RTLD_NOW},
   };
   for (const auto &c : cases)
-    EXPECT_EQ(host::bindingModeFor(c.path), c.mode | host::kOwnLibrariesFirst) << c.path;
+    EXPECT_EQ(host::bindingModeFor(c.path), c.mode) << c.path;
 }
 
 }  // namespace
@@ -106,15 +106,15 @@ extern "C" __attribute__((visibility("default"))) int XQVWhoseFunction(void) { r
 
 namespace {
 
-// A plugin, and each library it brings, finds what it needs first among its
-// own libraries: the program's definitions come only after them (except in a
-// build under AddressSanitizer, which refuses that order).
-TEST(LibraryBinding, APluginBindsToItsOwnLibrariesBeforeTheProgram) {
+// What the program defines comes first for a plugin and each library it
+// brings, before the plugin's own libraries: so a malloc the program brings
+// (a preloaded allocator) is the one the plugin's C++ library calls too.
+TEST(LibraryBinding, APluginBindsToTheProgramsDefinitionsBeforeItsOwnLibraries) {
   void *plugin = dlopen(XQV_OWN_LIBRARIES_PLUGIN, host::bindingModeFor(XQV_OWN_LIBRARIES_PLUGIN) | RTLD_LOCAL);
   ASSERT_NE(plugin, nullptr) << dlerror();
   auto ask = reinterpret_cast<int (*)()>(dlsym(plugin, "XQVAskWhoseFunction"));
   ASSERT_NE(ask, nullptr);
-  EXPECT_EQ(ask(), host::kOwnLibrariesFirst ? 2 : 1);
+  EXPECT_EQ(ask(), 1);
   EXPECT_EQ(XQVWhoseFunction(), 1);
   dlclose(plugin);
 }
