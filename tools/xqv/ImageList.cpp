@@ -96,17 +96,6 @@ class DocumentReader {
     return operandOf(readObject(calls, object, container), container, streamData, depth);
   }
 
- private:
-  static host::Value typedEntry(const host::Value &dictionary, const std::string &key, const host::MethodRef &getter,
-                                const char *typeName) {
-    if (dictionary.isNil()) return host::Value();
-    host::Var v(typeName);
-    if (!getter.call(dictionary, {key, v}).toBool()) return host::Value();
-    return v.value();
-  }
-
- public:
-
   Operand operandOf(const NodeValue &node, const host::Value &container, bool streamData, int depth) const {
     Operand o;
     switch (node.type) {
@@ -199,6 +188,15 @@ class DocumentReader {
       }
     }
     return o;
+  }
+
+ private:
+  static host::Value typedEntry(const host::Value &dictionary, const std::string &key, const host::MethodRef &getter,
+                                const char *typeName) {
+    if (dictionary.isNil()) return host::Value();
+    host::Var v(typeName);
+    if (!getter.call(dictionary, {key, v}).toBool()) return host::Value();
+    return v.value();
   }
 };
 
