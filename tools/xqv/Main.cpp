@@ -49,7 +49,7 @@ int run(host::Host &host, const Options &options) {
 // once they are flushed, there is nothing of its own left to write or close.
 bool writesOnlyStandardOutput(const Options &options) {
   return options.help || options.version || options.command == Command::Info || options.command == Command::Tree ||
-         options.command == Command::Classes;
+         options.command == Command::Classes || (options.command == Command::Images && options.list);
 }
 
 // Runs the command; every exception ends here, after the values it passed
