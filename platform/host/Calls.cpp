@@ -15,19 +15,32 @@ void *pointer(uint32_t w) { return reinterpret_cast<void *>(static_cast<uintptr_
 
 // Exactly the same bytes, compared a word at a time: a name is a dozen bytes
 // or two, where a call of memcmp costs more than the compare.
+inline bool sameWord(const char *a, const char *b) {
+  uint32_t x, y;
+  std::memcpy(&x, a, 4);
+  std::memcpy(&y, b, 4);
+  return x == y;
+}
 bool sameBytes(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
   const size_t n = a.size();
-  size_t i = 0;
-  for (; i + 4 <= n; i += 4) {
-    uint32_t x, y;
-    std::memcpy(&x, a.data() + i, 4);
-    std::memcpy(&y, b.data() + i, 4);
-    if (x != y) return false;
+  if (n != b.size()) return false;
+  if (n < 4) {
+    for (size_t i = 0; i < n; ++i)
+      if (a[i] != b[i]) return false;
+    return true;
   }
-  for (; i < n; ++i)
-    if (a[i] != b[i]) return false;
-  return true;
+  for (size_t i = 0; i + 4 < n; i += 4)
+    if (!sameWord(a.data() + i, b.data() + i)) return false;
+  // The last word, which may overlap the one before.
+  return sameWord(a.data() + n - 4, b.data() + n - 4);
+}
+
+// The slot of a table of slots slots (a power of two) for a name at that
+// address: names in one program's code lie a few bytes apart, and the high
+// bits of a multiple of the golden ratio tell them apart.
+size_t slotOfAddress(const char *address, size_t slots) {
+  const uint32_t mixed = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(address)) * 0x9E3779B1u;
+  return mixed >> (32 - __builtin_ctz(static_cast<unsigned>(slots)));
 }
 
 // Values hold counted references to objects the host knows, so their header is valid.
@@ -450,8 +463,7 @@ std::string Value::describe() const {
 namespace {
 
 ClassInfo::RecentCall &recentCall(ClassInfo &c, std::string_view name) {
-  const uintptr_t at = reinterpret_cast<uintptr_t>(name.data());
-  return c.recentCalls[((at >> 2) ^ (at >> 7)) & (ClassInfo::kRecentCalls - 1)];
+  return c.recentCalls[slotOfAddress(name.data(), ClassInfo::kRecentCalls)];
 }
 
 }  // namespace
@@ -579,8 +591,7 @@ const Type &variableType(std::string_view name) {
   // program's calls, which lie a few bytes apart.
   constexpr size_t kRecent = 64;
   static auto *recent = new Recent[kRecent];
-  const uintptr_t at = reinterpret_cast<uintptr_t>(name.data());
-  Recent &r = recent[((at >> 2) ^ (at >> 8)) & (kRecent - 1)];
+  Recent &r = recent[slotOfAddress(name.data(), kRecent)];
   if (r.address == name.data() && sameBytes(r.name, name)) return *r.type;
   const Type &type = internedType(name);
   r.address = name.data();

@@ -76,7 +76,7 @@ struct ClassInfo {
     const char *address = nullptr;
     MethodRef method;
   };
-  static constexpr size_t kRecentCalls = 16;
+  static constexpr size_t kRecentCalls = 32;
   RecentCall recentCalls[kRecentCalls];
   // Host code's copies of the declarations, the last one current; earlier ones
   // stay for the references handed out (ClassDeclarations.cpp).

@@ -154,7 +154,11 @@ class Value {
   std::string describe() const;
 
   // Members are found by name once per class and name: the host keeps an
-  // index of each class's members by folded name.
+  // index of each class's members by folded name, and each class keeps the
+  // members its last calls found, as kept references (MethodRef), by the
+  // address of the name host code passed, checked against its bytes; a call
+  // site that spells its name as a literal finds it there from its second
+  // call on.
   Value call(std::string_view method, Args args = {}) const;
   Value get(std::string_view property) const;
   void set(std::string_view property, const Arg &value) const;
