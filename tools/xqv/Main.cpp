@@ -45,12 +45,11 @@ int run(host::Host &host, const Options &options) {
   return static_cast<int>(ExitCode::Ok);
 }
 
-// Whether everything the command makes goes to standard output and error:
-// once they are flushed, there is nothing of its own left to write or close.
-bool writesOnlyStandardOutput(const Options &options) {
-  return options.help || options.version || options.command == Command::Info || options.command == Command::Tree ||
-         options.command == Command::Classes || (options.command == Command::Images && options.list);
-}
+// Whether the command has nothing of its own left to write or close once
+// standard output is flushed: every command writes and closes its files
+// before it returns, checking each, except run, whose program's streams and
+// files close as their objects go.
+bool leavesNothingOpen(const Options &options) { return options.command != Command::Run; }
 
 // Runs the command; every exception ends here, after the values it passed
 // through are gone. endAtOnce tells whether the process may end without
@@ -59,7 +58,7 @@ int runReporting(host::Host &host, const std::vector<std::string> &args, bool &a
   try {
     const Options options = parseCommandLine(args);
     accounting |= options.accounting;
-    endAtOnce = writesOnlyStandardOutput(options);
+    endAtOnce = leavesNothingOpen(options);
     if (options.help) {
       std::cout << usageText(options.command);
       return static_cast<int>(ExitCode::Ok);
@@ -97,10 +96,10 @@ int main(int argc, char **argv) {
     bool endAtOnce = false;
     int code = runReporting(host, args, accounting, endAtOnce);
     // With --accounting everything goes as ownership says, so the count shows
-    // what was left alive. Without it, a command that wrote only to standard
-    // output ends at once: its document, its host and the libraries' exit
-    // work (a tenth of an info on a 36-page file) are the system's to take
-    // back. Any other command's files and streams close as they should.
+    // what was left alive. Without it, a command that left nothing open ends
+    // at once: its document, its host and the libraries' exit work (a tenth
+    // of an info on a 36-page file) are the system's to take back. A
+    // program's files and streams close as they should.
     endAtOnce &= !accounting;
     if (!endAtOnce) closeOpenedDocuments();
     std::cout.flush();

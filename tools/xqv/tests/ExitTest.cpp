@@ -1,6 +1,5 @@
-// How a run of xqv ends. Without --accounting, a command that writes only to
-// standard output ends as soon as its output is flushed, leaving what it
-// opened to the system: what it prints, its exit code and its errors are the
+// How a run of xqv ends. Without --accounting, every command but run ends
+// as soon as its output is flushed, leaving what it opened to the system: what it prints, its exit code and its errors are the
 // same as when it tears everything down (--accounting), and output it cannot
 // write is still a failure.
 #include <string>
@@ -27,6 +26,9 @@ TEST_F(XqvExit, EndingAtOnceChangesNoResult) {
       {"images", fixture(std::string(fixtures::kImages)), "--list"},
       {"images", fixture(std::string(fixtures::kImages)), "--json"},
       {"images", basic, "--pages", "9", "--list"},
+      {"images", fixture(std::string(fixtures::kImages)), "-o", scratch.file("image")},
+      {"draw", basic, "--pages", "2", "-o", scratch.file("page.png")},
+      {"draw", basic, "-o", scratch.file("no-such-folder/page.png")},
       {"info", fixture(std::string(fixtures::kNotAPdf))},
       {"info", scratch.file("missing.pdf")},
       {"stream", basic, "--page", "1", "--resource", "F1", "-o", scratch.file("f1.bin")},
