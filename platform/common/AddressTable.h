@@ -106,29 +106,6 @@ class AddressTable {
     return true;
   }
 
-  // Every member for which pred(address, value) is true leaves, in one pass
-  // over the array: cheaper than erasing them one by one once they are a
-  // good share of the table, since the pass reads the array in order where
-  // each erase probes it at random. How many left. Throws only what pred
-  // throws, with the members it had answered true for gone.
-  template <class Pred>
-  std::size_t eraseIf(Pred pred) {
-    std::size_t erased = 0;
-    for (std::size_t i = 0; i < capacity_; ++i) {
-      Slot &slot = slots_[i];
-      if (slot.key == kEmpty || slot.key == kRemoved) continue;
-      if (!pred(reinterpret_cast<const void *>(slot.key), static_cast<const Value &>(*slot.get()))) continue;
-      *slot.get() = Value();
-      slot.key = kRemoved;
-      --size_;
-      ++erased;
-    }
-    if (erased == 0) return 0;
-    // A rebuild leaves the markers behind; without one, they are freed in place.
-    if (!shrinkIfSparse()) reclaimMarkers();
-    return erased;
-  }
-
   // Borrowed: valid until the next insert or erase. Null when p is no member.
   Value *find(const void *p) {
     const std::size_t i = slotOf(p);
@@ -154,19 +131,6 @@ class AddressTable {
     while (room(capacity) < members) capacity *= 2;
     if (capacity > capacity_) rebuild(capacity);
     if (capacity > floor_) floor_ = capacity;
-  }
-
-  // Room for members kept for as long as it is asked for: like reserve,
-  // but a later call may lower it again, and a table emptied below it then
-  // gives the memory back at its next shrink. Raising it throws
-  // std::bad_alloc or std::length_error, with the table unchanged, when
-  // there is no such room; lowering it never throws.
-  void keepRoomFor(std::size_t members) {
-    if (members > kMostSlots / 2) throw std::length_error("AddressTable::keepRoomFor");
-    std::size_t capacity = kFirstCapacity;
-    while (room(capacity) < members) capacity *= 2;
-    if (capacity > capacity_) rebuild(capacity);
-    floor_ = capacity;
   }
 
   void swap(AddressTable &other) noexcept {
@@ -237,23 +201,6 @@ class AddressTable {
       return true;
     } catch (const std::bad_alloc &) {
       return false;
-    }
-  }
-
-  // Markers that end a run of members guard nothing. Walking back round the
-  // array from a free slot, each marker met right before a free slot is
-  // freed in turn, which frees the markers before it alike.
-  void reclaimMarkers() noexcept {
-    if (used_ == size_) return;
-    std::size_t start = 0;
-    while (slots_[start].key != kEmpty) ++start;  // a quarter of the slots at least are free
-    bool freeAfter = true;
-    for (std::size_t n = 1, j = previous(start); n < capacity_; ++n, j = previous(j)) {
-      if (freeAfter && slots_[j].key == kRemoved) {
-        slots_[j].key = kEmpty;
-        --used_;
-      }
-      freeAfter = slots_[j].key == kEmpty;
     }
   }
 

@@ -153,26 +153,6 @@ TEST(AddressTable, GrowsThroughRebuildsAndShrinksToItsReserve) {
   EXPECT_EQ(table.find(address(0x1000)), nullptr);
 }
 
-// Room kept for a while: members up to it come without a rebuild, and once
-// it is lowered again an emptied table gives the memory back, which a
-// reserve would keep for good.
-TEST(AddressTable, RoomKeptUntilLoweredThenGivenBack) {
-  constexpr std::size_t kRoom = 20000;
-  xqv::AddressTable<std::uintptr_t> table;
-  table.reserve(100);
-  const std::size_t reservedCapacity = table.capacity();
-  table.keepRoomFor(kRoom);
-  const std::size_t roomCapacity = table.capacity();
-  for (std::size_t i = 0; i < kRoom; ++i) ASSERT_TRUE(table.insert(address(0x1000 + 16 * i), i));
-  EXPECT_EQ(table.capacity(), roomCapacity) << "the kept room takes its members without a rebuild";
-  for (std::size_t i = 0; i + 1 < kRoom; ++i) ASSERT_TRUE(table.erase(address(0x1000 + 16 * i)));
-  EXPECT_EQ(table.capacity(), roomCapacity) << "the room is kept while asked for";
-  table.keepRoomFor(100);
-  ASSERT_TRUE(table.erase(address(0x1000 + 16 * (kRoom - 1))));
-  EXPECT_EQ(table.capacity(), reservedCapacity);
-  expectSound(table);
-}
-
 // Members that come and go for ever, each new one at an address that is no
 // member: removed slots pile up and must be swept, not grown around. The
 // oldest member leaving, with addresses in order, is how objects of one
@@ -213,74 +193,6 @@ TEST(AddressTable, ChurnKeepsCapacityBounded) {
     EXPECT_EQ(set.size(), churn.live);
     for (const void *p : window) EXPECT_TRUE(set.contains(p));
     EXPECT_LE(largest, std::max<std::size_t>(64, churn.live * 6));
-  }
-}
-
-// Members leaving in one sweep: the rest are found with their values, the
-// sweep sees each member's own address, the array shrinks once few are
-// left, and the removed slots it leaves behind neither hide members nor
-// make the table grow when as many come back.
-TEST(AddressTable, SweepLeavesTheRestAsTheyWere) {
-  struct Sweep {
-    const char *name;
-    std::uintptr_t stride;
-    std::size_t members;
-    std::size_t keepEvery;  // 0: none is kept
-    std::size_t reserved;
-  };
-  const Sweep kSweeps[] = {
-      {"allLeave", 16, 20000, 0, 0},
-      {"allLeaveDownToTheReserve", 16, 20000, 0, 3000},
-      {"mostLeave", 16, 20000, 20, 0},
-      {"halfLeave", 16, 20000, 2, 0},
-      {"halfOfAdjacentBytesLeave", 1, 20000, 2, 0},
-      {"aThirdStay", 4096, 5000, 3, 0},
-      {"noneLeave", 16, 5000, 1, 0},
-  };
-  for (const Sweep &sweep : kSweeps) {
-    SCOPED_TRACE(sweep.name);
-    auto at = [&](std::size_t i) { return address(0x08050000u + sweep.stride * i); };
-    auto kept = [&](std::size_t i) { return sweep.keepEvery != 0 && i % sweep.keepEvery == 0; };
-    xqv::AddressTable<std::size_t> table;
-    if (sweep.reserved) table.reserve(sweep.reserved);
-    const std::size_t floor = table.capacity() ? table.capacity() : 64;
-    for (std::size_t i = 0; i < sweep.members; ++i) ASSERT_TRUE(table.insert(at(i), i));
-    const std::size_t full = table.capacity();
-
-    std::size_t staying = 0, misaddressed = 0;
-    for (std::size_t i = 0; i < sweep.members; ++i) staying += kept(i);
-    const std::size_t erased = table.eraseIf([&](const void *p, std::size_t i) {
-      misaddressed += p != at(i);
-      return !kept(i);
-    });
-    EXPECT_EQ(misaddressed, 0u);
-    EXPECT_EQ(erased, sweep.members - staying);
-    EXPECT_EQ(table.size(), staying);
-    expectSound(table);
-    if (staying * 16 < full) {
-      EXPECT_LT(table.capacity(), full);
-      EXPECT_GE(table.capacity(), floor);
-    }
-    if (staying == 0) {
-      EXPECT_EQ(table.capacity(), floor);
-    }
-    for (std::size_t i = 0; i < sweep.members; ++i) {
-      const std::size_t *found = table.find(at(i));
-      ASSERT_EQ(found != nullptr, kept(i)) << i;
-      if (found) {
-        ASSERT_EQ(*found, i);
-      }
-    }
-    // As many as left come back, at their old addresses.
-    const std::size_t swept = table.capacity();
-    for (std::size_t i = 0; i < sweep.members; ++i)
-      if (!kept(i)) {
-        ASSERT_TRUE(table.insert(at(i), i + 1)) << i;
-      }
-    EXPECT_EQ(table.size(), sweep.members);
-    EXPECT_LE(table.capacity(), std::max(swept, full));
-    for (std::size_t i = 0; i < sweep.members; ++i) ASSERT_EQ(*table.find(at(i)), kept(i) ? i : i + 1) << i;
-    expectSound(table);
   }
 }
 
