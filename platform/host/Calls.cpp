@@ -109,48 +109,6 @@ Slot slotFor(const Param &p, const Arg &a) {
   }
 }
 
-// fitOf and slotFor in one: whether the argument fits at all, and its slot
-// when it does. A member with one declaration takes its arguments this way,
-// each looked at once.
-bool slotIfFits(const Param &p, const Arg &a, Slot &slot) {
-  if (p.byRef) {
-    if (!a.var() || !sameType(a.var()->type(), p.type)) return false;
-    slot = Slot::ofWord(word(a.var()->address()));
-    return true;
-  }
-  if (a.var()) return false;
-  if (const Type *t = a.nilType()) {
-    if (!sameType(*t, p.type)) return false;
-    slot = Slot::ofWord(0);
-    return true;
-  }
-  const Value &v = a.value();
-  switch (p.type.kind) {
-    case Kind::Integer:
-      if (v.kind() != Kind::Integer) return false;
-      slot = Slot::ofWord(static_cast<uint32_t>(v.toInt()));
-      return true;
-    case Kind::Boolean:
-      if (v.kind() != Kind::Boolean) return false;
-      slot = Slot::ofWord(v.toBool() ? 1 : 0);
-      return true;
-    case Kind::Double:
-      if (v.kind() != Kind::Double && v.kind() != Kind::Integer) return false;
-      slot = Slot::ofDouble(v.toDouble());
-      return true;
-    case Kind::String:
-      if (v.kind() != Kind::String && v.kind() != Kind::Nil) return false;
-      slot = Slot::ofWord(word(v.ref()));
-      return true;
-    case Kind::Object:
-      if (!(v.kind() == Kind::Nil || (v.kind() == Kind::Object && v.isNil())) && !isInstanceOf(v, p)) return false;
-      slot = Slot::ofWord(word(v.ref()));
-      return true;
-    case Kind::Nil: return false;
-  }
-  return false;
-}
-
 Returns returnsFor(const Type &t) {
   switch (t.kind) {
     case Kind::Nil: return Returns::Nothing;
@@ -205,31 +163,18 @@ const MemberIndex::Member *memberOf(ClassInfo &c, std::string_view name) {
   return c.index.find(name, c.properties, c.methods);
 }
 
-// The overload chosen, with args that it takes.
-Value callChosen(const Value *self, const Method &m, Args args) {
-  if (m.native) {
-    std::vector<Value> values;
-    values.reserve(args.size());
-    for (const Arg &a : args) values.push_back(a.value());
-    return m.native(*self, values);
-  }
-  Slot slots[kMaxArgs + 1];
-  size_t count = 0;
-  if (self) slots[count++] = Slot::ofWord(word(self->ref()));
-  if (count + args.size() > kMaxArgs) throw Error("a call with more than " + std::to_string(kMaxArgs) + " arguments");
-  for (size_t i = 0; i < args.size(); ++i) slots[count++] = slotFor(m.decl.params[i], args[i]);
-  return valueFrom(m.decl.result, invoke(m.fn, slots, count, returnsFor(m.decl.result)));
-}
-
 // A plugin function that is a member's one declaration, called when it takes
-// the arguments; false, with nothing called, when it does not.
+// the arguments, each looked at once; false, with nothing called, when it
+// does not.
 bool callOnly(const Value *self, const Method &m, Args args, Value &result) {
   Slot slots[kMaxArgs + 1];
   size_t count = 0;
   if (self) slots[count++] = Slot::ofWord(word(self->ref()));
   if (m.decl.params.size() != args.size() || count + args.size() > kMaxArgs) return false;
-  for (size_t i = 0; i < args.size(); ++i)
-    if (!slotIfFits(m.decl.params[i], args[i], slots[count++])) return false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (fitOf(m.decl.params[i], args[i]) == kNoFit) return false;
+    slots[count++] = slotFor(m.decl.params[i], args[i]);
+  }
   result = valueFrom(m.decl.result, invoke(m.fn, slots, count, returnsFor(m.decl.result)));
   return true;
 }
@@ -249,7 +194,18 @@ Value callNamed(const Value *self, ClassInfo *cls, const MemberIndex::Member *na
     throw NoMatch("no " + qualifiedName(cls, name) + describeArgs(args) +
                   (known.empty() ? "" : "; declared:" + known));
   }
-  return callChosen(self, *m, args);
+  if (m->native) {
+    std::vector<Value> values;
+    values.reserve(args.size());
+    for (const Arg &a : args) values.push_back(a.value());
+    return m->native(*self, values);
+  }
+  Slot slots[kMaxArgs + 1];
+  size_t count = 0;
+  if (self) slots[count++] = Slot::ofWord(word(self->ref()));
+  if (count + args.size() > kMaxArgs) throw Error("a call with more than " + std::to_string(kMaxArgs) + " arguments");
+  for (size_t i = 0; i < args.size(); ++i) slots[count++] = slotFor(m->decl.params[i], args[i]);
+  return valueFrom(m->decl.result, invoke(m->fn, slots, count, returnsFor(m->decl.result)));
 }
 
 Value readProperty(const Value &self, ClassInfo &c, const Property &p) {
@@ -493,7 +449,8 @@ void MethodRef::find() const {
   member_ = named;
   generation_ = c.index.generation();
   property_ = propertyOf(c, named);
-  only_ = named && named->methods.size() == 1 ? &c.methods[named->methods[0]] : nullptr;
+  const bool one = named && named->methods.size() == 1 && !c.methods[named->methods[0]].native;
+  only_ = one ? &c.methods[named->methods[0]] : nullptr;
 }
 
 Value MethodRef::call(const Value &self, Args args) const {
@@ -505,13 +462,8 @@ Value MethodRef::call(const Value &self, Args args) const {
   // The one declaration the member has, when it takes the arguments; the
   // search by fit otherwise, which also words the refusal.
   if (only_) {
-    const Method &m = *static_cast<const Method *>(only_);
-    if (!m.native) {
-      Value result;
-      if (callOnly(&self, m, args, result)) return result;
-    } else if (fitOf(m.decl, args) != kNoFit) {
-      return callChosen(&self, m, args);
-    }
+    Value result;
+    if (callOnly(&self, *static_cast<const Method *>(only_), args, result)) return result;
   }
   return callNamed(&self, &c, static_cast<const MemberIndex::Member *>(member_), name_, args);
 }

@@ -261,7 +261,7 @@ class MethodRef {
   ClassInfo *class_ = nullptr;
   std::string name_;
   // The member as the class's index last found it, and that index's
-  // generation; of it, the property and the method when it has one
+  // generation; of it, the property and the plugin function when it has one
   // declaration only (a Property and a Method of the class, or null).
   mutable const void *member_ = nullptr;
   mutable const void *property_ = nullptr;
