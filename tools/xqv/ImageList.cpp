@@ -23,34 +23,21 @@ constexpr int kDeepestOperand = 3;
 // Page tree levels walked up for inherited resources.
 constexpr int kDeepestPageTree = 1000;
 
-// The dictionary getters by key that every page calls many times, found once.
-struct KeyedCalls {
-  KeyedCalls() {
-    host::Host &h = host::Host::current();
-    objectValue = h.method("CGPDFDictionaryXQV", "ObjectValue");
-    dictionaryValue = h.method("CGPDFDictionaryXQV", "DictionaryValue");
-    streamValue = h.method("CGPDFDictionaryXQV", "StreamValue");
-    integerValue = h.method("CGPDFDictionaryXQV", "IntegerValue");
-  }
-  host::MethodRef objectValue, dictionaryValue, streamValue, integerValue;
-};
-
 class DocumentReader {
  public:
   const PdfCalls calls;
-  const KeyedCalls keyed;
 
   // The CGPDFObjectXQV of a dictionary's entry (nil when absent).
   host::Value entry(const host::Value &dictionary, const std::string &key) const {
-    return typedEntry(dictionary, key, keyed.objectValue, "CGPDFObjectXQV");
+    return typedEntry(dictionary, key, calls.dictionary.objectValue, "CGPDFObjectXQV");
   }
 
   host::Value dictionaryEntry(const host::Value &dictionary, const std::string &key) const {
-    return typedEntry(dictionary, key, keyed.dictionaryValue, "CGPDFDictionaryXQV");
+    return typedEntry(dictionary, key, calls.dictionary.dictionaryValue, "CGPDFDictionaryXQV");
   }
 
   host::Value streamEntry(const host::Value &dictionary, const std::string &key) const {
-    return typedEntry(dictionary, key, keyed.streamValue, "CGPDFStreamXQV");
+    return typedEntry(dictionary, key, calls.dictionary.streamValue, "CGPDFStreamXQV");
   }
 
   host::Value arrayEntry(const host::Value &dictionary, const std::string &key) const {
@@ -62,7 +49,7 @@ class DocumentReader {
   int integerEntry(const host::Value &dictionary, const std::string &key, int otherwise) const {
     if (dictionary.isNil()) return otherwise;
     host::Var v("Integer");
-    if (keyed.integerValue.call(dictionary, {key, v}).toBool()) return v.value().toInt();
+    if (calls.dictionary.integerValue.call(dictionary, {key, v}).toBool()) return v.value().toInt();
     return operand(entry(dictionary, key)).integer(otherwise);  // a real, a wide integer, or none
   }
 

@@ -13,7 +13,8 @@ PdfCalls::PdfCalls() {
   array = {a("Count"),        a("ObjectValue"), a("NameValue"),  a("Handle"),          a("BooleanValue"), a("IntegerValue"),
            a("SingleValue"),  a("StringValue"), a("ArrayValue"), a("DictionaryValue"), a("StreamValue")};
   const auto d = in("CGPDFDictionaryXQV");
-  dictionary = {d("List"), d("NameValue"), d("ArrayValue"), d("Handle")};
+  dictionary = {d("List"),        d("NameValue"),    d("ArrayValue"),      d("Handle"),
+                d("ObjectValue"), d("IntegerValue"), d("DictionaryValue"), d("StreamValue")};
   const auto s = in("CGPDFStreamXQV");
   stream = {s("Dictionary"), s("Data"), s("Handle")};
   const auto l = in("CGPDFDictionaryListXQV");

@@ -29,6 +29,7 @@ struct PdfCalls {
   } array;
   struct Dictionary {  // CGPDFDictionaryXQV
     host::MethodRef list, nameValue, arrayValue, handle;
+    host::MethodRef objectValue, integerValue, dictionaryValue, streamValue;
   } dictionary;
   struct Stream {  // CGPDFStreamXQV
     host::MethodRef dictionary, data, handle;
