@@ -13,6 +13,12 @@ namespace xqv_tool {
 
 namespace {
 
+// The plugin gives no text for an empty one, as for a string of no bytes;
+// a byte order mark with nothing after it is such a string too.
+bool emptyText(const std::string &bytes) {
+  return bytes.empty() || bytes == "\xFE\xFF" || bytes == "\xFF\xFE" || bytes == "\xEF\xBB\xBF";
+}
+
 void readString(const PdfCalls &calls, const host::Value &string, NodeValue &node) {
   if (string.isNil()) return;
   if (calls.string.length.call(string).toInt() > 0) {
@@ -20,7 +26,7 @@ void readString(const PdfCalls &calls, const host::Value &string, NodeValue &nod
     if (!block.isNil()) node.bytes = host::Host::blockBytes(block);
   }
   const host::Value text = calls.string.text.call(string);
-  node.hasText = !text.isNil() || node.bytes.empty();
+  node.hasText = !text.isNil() || emptyText(node.bytes);
   node.text = text.bytes();
 }
 
