@@ -323,13 +323,16 @@ std::string usageText(Command command) {
                  "Prints the object tree of the catalog, the information dictionary and the ID\n"
                  "array, or of one object below them. Each dictionary, array and stream is shown\n"
                  "in full at its shortest path from the roots (/Catalog/Pages/Kids/0) and\n"
-                 "everywhere else as a reference to that path.\n\nOptions:\n"
+                 "everywhere else as a reference to that path. One object is shown with what\n"
+                 "belongs to it; what belongs elsewhere (a page's /Parent) is a reference.\n\n"
+                 "Options:\n"
                  "  --path PATH     start at the object at PATH: /Catalog, /Info or /ID, then keys\n"
                  "                  and array indexes (~0 for ~ and ~1 for / in a key)\n"
                  "  --page N        start at page N's dictionary (from 1)\n"
                  "  --json          JSON instead of indented text\n"
-                 "  --depth N       show N levels of entries below where the tree starts, and\n"
-                 "                  mark deeper dictionaries, arrays and streams as truncated\n"
+                 "  --depth N       show N levels of entries below where the tree starts, placed\n"
+                 "                  from there, and mark deeper dictionaries, arrays and streams\n"
+                 "                  as truncated\n"
                  "  --data          decode each stream and include its data (base64)\n") +
              kCommonOptions + "\nExample:\n  xqv tree report.pdf --json --path /Catalog/Pages/Kids/0 --depth 2\n\n" +
              kExitCodes;

@@ -202,8 +202,10 @@ NodeValue readEntry(const PdfCalls &calls, const ContainerEntries &entries, int3
 
 bool shownInFull(const TreeLimits &limits, int level) { return limits.depth < 0 || level < limits.depth; }
 
-// Breadth first from the roots: every container reached gets its place.
-void placeAll(const PdfCalls &calls, const std::vector<TreeRoot> &roots, const TreeLimits &limits,
+// Breadth first from the roots: every container reached gets its place. A
+// root already placed by an earlier call keeps its place; the roots are
+// numbered from `firstIndex` among the walk's roots.
+void placeAll(const PdfCalls &calls, const std::vector<TreeRoot> &roots, int32_t firstIndex, const TreeLimits &limits,
               TreePlacement &placement) {
   struct Pending {
     host::Value container;
@@ -218,7 +220,8 @@ void placeAll(const PdfCalls &calls, const std::vector<TreeRoot> &roots, const T
     const int32_t handle = calls.handle(root.value.type, root.container);
     if (placement.find(root.value.type, handle) != TreePlacement::kNone) continue;
     const bool full = shownInFull(limits, 0);
-    const int32_t id = placement.placeRoot(root.value.type, handle, static_cast<int32_t>(i), root.path, full);
+    const int32_t id =
+        placement.placeRoot(root.value.type, handle, firstIndex + static_cast<int32_t>(i), root.path, full);
     if (full) queue.push_back(Pending{root.container, root.value.type, id, 0});
   }
   NodeLabel label;
@@ -263,8 +266,9 @@ class TreeWriter {
   TreeWriter(const PdfCalls &calls, const TreeLimits &limits, TreePlacement &placement, TreeSink &sink)
       : calls_(calls), limits_(limits), placement_(placement), sink_(sink) {}
 
-  // The root at `index` of the walk's roots.
-  void root(const TreeRoot &root, int32_t index) {
+  // The root at `index` of the walk's roots; with `wherePlaced`, opened in
+  // full wherever the placement put it.
+  void root(const TreeRoot &root, int32_t index, bool wherePlaced) {
     NodeLabel label;
     label.text = root.name;
     if (!isContainer(root.value.type)) {
@@ -272,20 +276,20 @@ class TreeWriter {
       return;
     }
     const int32_t id = placement_.find(root.value.type, calls_.handle(root.value.type, root.container));
-    visit(label, root.value, root.container, id, TreePlacement::kNone, index, 0);
+    visit(label, root.value, root.container, id, TreePlacement::kNone, index, 0, wherePlaced);
     run();
   }
 
  private:
   // A container met at (parent, component): opened where it is placed, a ref elsewhere.
   void visit(const NodeLabel &label, NodeValue value, const host::Value &container, int32_t id, int32_t parent,
-             int32_t component, int level) {
+             int32_t component, int level, bool wherePlaced = false) {
     if (id == TreePlacement::kNone || !placement_.full(id)) {
       value.truncated = true;
       sink_.node(label, value, level);
       return;
     }
-    if (!placement_.isAt(id, parent, component)) {
+    if (!wherePlaced && !placement_.isAt(id, parent, component)) {
       ref_.type = NodeType::Ref;
       ref_.refersTo = value.type;
       CachedPath &cached = paths_[static_cast<uint32_t>(id) % kCachedPaths];
@@ -431,12 +435,19 @@ std::vector<TreeRoot> documentRoots(const host::Value &document) {
   return roots;
 }
 
-void walkTree(const std::vector<TreeRoot> &roots, const TreeLimits &limits, TreeSink &sink) {
+void walkTree(const std::vector<TreeRoot> &roots, const TreeLimits &limits, TreeSink &sink,
+              const std::vector<TreeRoot> *placedFrom) {
   const PdfCalls calls;
   TreePlacement placement;
-  placeAll(calls, roots, limits, placement);
+  int32_t first = 0;
+  if (placedFrom) {
+    placeAll(calls, *placedFrom, 0, limits, placement);
+    first = static_cast<int32_t>(placedFrom->size());
+  }
+  // Only what the roots reach and is not placed yet is placed from them.
+  placeAll(calls, roots, first, limits, placement);
   TreeWriter writer(calls, limits, placement, sink);
-  for (size_t i = 0; i < roots.size(); ++i) writer.root(roots[i], static_cast<int32_t>(i));
+  for (size_t i = 0; i < roots.size(); ++i) writer.root(roots[i], first + static_cast<int32_t>(i), placedFrom);
 }
 
 const char *typeName(NodeType type) {

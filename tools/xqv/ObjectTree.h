@@ -91,8 +91,12 @@ struct TreeLimits {
 // `document` is borrowed.
 std::vector<TreeRoot> documentRoots(const host::Value &document);
 
-// Places, then walks and writes, the trees of the roots.
-void walkTree(const std::vector<TreeRoot> &roots, const TreeLimits &limits, TreeSink &sink);
+// Places, then walks and writes, the trees of the roots. With `placedFrom`
+// (the document's roots), every container has its place in the whole
+// document: each root is written in full, and below it whatever is placed
+// elsewhere is a Ref to its place there.
+void walkTree(const std::vector<TreeRoot> &roots, const TreeLimits &limits, TreeSink &sink,
+              const std::vector<TreeRoot> *placedFrom = nullptr);
 
 struct PdfCalls;
 
