@@ -164,6 +164,9 @@ inline HostState &state() {
   if (!g_currentState) noCurrentHost();
   return *g_currentState;
 }
+// A given host's state, for what looks inside a host (white-box tests, the
+// benchmarks of dispatch); host code has only Host's public interface.
+inline HostState &stateOf(Host &host) { return *host.state_; }
 void registerHostClasses(HostState &s);
 void *entryPoint(std::string_view name);  // null for an unknown name
 EntryResolver hostResolver();

@@ -385,9 +385,9 @@ class Host {
   static void fill(const Value &picture, uint32_t argb);  // every pixel, premultiplied ARGB
   static void *port(const Value &graphics);  // the QuickDraw port a Graphics names
 
-  HostState &state() { return *state_; }
 
  private:
+  friend HostState &stateOf(Host &host);  // HostState.h: the host's own files and white-box tests
   std::unique_ptr<HostState> state_;
 };
 
