@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <deque>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -418,21 +419,41 @@ NodeValue readObject(const PdfCalls &calls, const host::Value &object, host::Val
   return node;
 }
 
+namespace {
+
+// The roots of a document's tree, in their order, with the document's
+// getter and type of each.
+const struct {
+  const char *name, *getter;
+  NodeType type;
+} kRoots[] = {{"Catalog", "Catalog", NodeType::Dictionary},
+              {"Info", "GetInfo", NodeType::Dictionary},
+              {"ID", "GetID", NodeType::Array}};
+
+TreeRoot rootOf(const host::Value &document, size_t index) {
+  TreeRoot root;
+  root.name = kRoots[index].name;
+  root.path = std::string("/") + kRoots[index].name;
+  root.container = document.call(kRoots[index].getter);
+  if (!root.container.isNil()) root.value.type = kRoots[index].type;
+  return root;
+}
+
+}  // namespace
+
 std::vector<TreeRoot> documentRoots(const host::Value &document) {
-  std::vector<TreeRoot> roots(3);
-  const struct {
-    const char *name, *getter;
-    NodeType type;
-  } kRoots[] = {{"Catalog", "Catalog", NodeType::Dictionary},
-                {"Info", "GetInfo", NodeType::Dictionary},
-                {"ID", "GetID", NodeType::Array}};
-  for (size_t i = 0; i < roots.size(); ++i) {
-    roots[i].name = kRoots[i].name;
-    roots[i].path = std::string("/") + kRoots[i].name;
-    roots[i].container = document.call(kRoots[i].getter);
-    if (!roots[i].container.isNil()) roots[i].value.type = kRoots[i].type;
-  }
+  std::vector<TreeRoot> roots;
+  for (size_t i = 0; i < std::size(kRoots); ++i) roots.push_back(rootOf(document, i));
   return roots;
+}
+
+bool documentRoot(const host::Value &document, const std::string &name, TreeRoot &root) {
+  for (size_t i = 0; i < std::size(kRoots); ++i) {
+    if (name != kRoots[i].name) continue;
+    root = rootOf(document, i);
+    return true;
+  }
+  return false;
 }
 
 void walkTree(const std::vector<TreeRoot> &roots, const TreeLimits &limits, TreeSink &sink,
