@@ -33,7 +33,7 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/xqv.1.gz
 add_custom_target(xqv_man_page ALL DEPENDS ${CMAKE_BINARY_DIR}/xqv.1.gz)
 install(FILES ${CMAKE_BINARY_DIR}/xqv.1.gz DESTINATION share/man/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION share/doc/xqv-pdf)
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/ DESTINATION share/doc/xqv-pdf FILES_MATCHING PATTERN "*.md")
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/ DESTINATION share/doc/xqv-pdf/docs FILES_MATCHING PATTERN "*.md")
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/tools/basic/examples/ DESTINATION share/doc/xqv-pdf/examples
   FILES_MATCHING PATTERN "*.rbs")
 

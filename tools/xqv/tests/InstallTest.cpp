@@ -24,7 +24,7 @@ TEST_F(XqvInstall, InstalledTreeRunsFromItsPrefix) {
   EXPECT_TRUE(std::filesystem::is_symlink(xqv));
   EXPECT_TRUE(std::filesystem::is_regular_file(moved + "/lib/xqv-pdf/Plugins/XQVPDF.so"));
   EXPECT_TRUE(std::filesystem::is_regular_file(moved + "/share/man/man1/xqv.1.gz"));
-  EXPECT_TRUE(std::filesystem::is_regular_file(moved + "/share/doc/xqv-pdf/classes.md"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(moved + "/share/doc/xqv-pdf/docs/classes.md"));
 
   const RunResult info = runProgram({xqv, "--accounting", "info", XQV_BUNDLED_SAMPLE_PDF}, scratch);
   ASSERT_EQ(info.exitCode, 0) << info.err;
