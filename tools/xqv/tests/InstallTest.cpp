@@ -1,9 +1,13 @@
 // cmake --install of the build gives a tree that works on its own: the
 // installed xqv finds its plugins and libraries from where it is, loads the
 // drawing and PNG modules from beside the installed libraries, not the
-// build's, and its manual page is where man looks.
+// build's, and its manual page is where man looks. cpack's Debian package
+// holds the same tree and depends on the package of every system library
+// that a file of ours links or opens.
 #include <cstring>
 #include <filesystem>
+#include <set>
+#include <sstream>
 
 #include "XqvRun.h"
 
@@ -58,6 +62,85 @@ TEST_F(XqvInstall, InstalledTreeRunsFromItsPrefix) {
     if (path.find("xqv") != std::string::npos || path.find("XQV") != std::string::npos) {
       EXPECT_EQ(path.compare(0, moved.size() + 1, moved + "/"), 0) << "the installed xqv started " << path;
     }
+}
+
+// What the loader reports with LD_DEBUG=files of each library it maps:
+// the library as named, and the file that needed or opened it.
+struct Mapped {
+  std::string library, by;
+};
+
+std::vector<Mapped> mappedLibraries(const RunResult &r) {
+  std::vector<Mapped> mapped;
+  for (const std::string &line : r.errLines()) {
+    const size_t file = line.find("file="), bracket = line.find(" [", file);
+    if (file == std::string::npos || bracket == std::string::npos) continue;
+    for (const char *how : {"needed by ", "dynamically loaded by "}) {
+      const size_t at = line.find(how, bracket);
+      if (at == std::string::npos) continue;
+      const size_t from = at + std::strlen(how), end = line.find(" [", from);
+      mapped.push_back({line.substr(file + 5, bracket - file - 5), line.substr(from, end - from)});
+    }
+  }
+  return mapped;
+}
+
+TEST_F(XqvInstall, DebianPackageHoldsTheTreeAndDependsOnWhatItLoads) {
+  const RunResult made = runProgram({XQV_CPACK_COMMAND, "--config", std::string(XQV_BINARY_DIR) + "/CPackConfig.cmake",
+                                     "-G", "DEB", "-B", scratch.path()},
+                                    scratch);
+  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  std::string package;
+  for (const auto &entry : std::filesystem::directory_iterator(scratch.path()))
+    if (entry.path().extension() == ".deb") package = entry.path().string();
+  ASSERT_FALSE(package.empty()) << made.out;
+
+  const RunResult architecture = runProgram({"dpkg-deb", "-f", package, "Architecture"}, scratch);
+  EXPECT_EQ(architecture.out, "i386\n");
+  const RunResult depends = runProgram({"dpkg-deb", "-f", package, "Depends"}, scratch);
+  ASSERT_EQ(depends.exitCode, 0) << depends.err;
+  std::set<std::string> dependencies;
+  std::istringstream list(depends.out);
+  for (std::string item; std::getline(list, item, ',');) {
+    const size_t b = item.find_first_not_of(" \n"), e = item.find_first_of(" (\n", b);
+    dependencies.insert(item.substr(b, e == std::string::npos ? std::string::npos : e - b));
+  }
+
+  const std::string root = scratch.file("root");
+  const RunResult extracted = runProgram({"dpkg-deb", "-x", package, root}, scratch);
+  ASSERT_EQ(extracted.exitCode, 0) << extracted.err;
+  for (const char *file : {"/usr/bin/xqv", "/usr/lib/xqv-pdf/xqv", "/usr/lib/xqv-pdf/Plugins/XQVPDF.so",
+                           "/usr/lib/xqv-pdf/Plugins/XQVSiblings.so", "/usr/lib/xqv-pdf/libxqv_quartz_drawing.so",
+                           "/usr/share/man/man1/xqv.1.gz"})
+    EXPECT_TRUE(std::filesystem::exists(root + file)) << file;
+
+  // Drawing to PNG and to JPEG maps every library xqv can load.
+  const std::string xqv = root + "/usr/bin/xqv", ours = root + "/usr/lib/xqv-pdf/";
+  std::vector<Mapped> mapped;
+  for (const char *image : {"page.png", "page.jpg"}) {
+    const RunResult draw = runProgram(
+        {"env", "LD_DEBUG=files", xqv, "draw", XQV_BUNDLED_SAMPLE_PDF, "--dpi", "36", "-o", scratch.file(image)},
+        scratch);
+    ASSERT_EQ(draw.exitCode, 0) << draw.err;
+    for (const Mapped &m : mappedLibraries(draw)) mapped.push_back(m);
+  }
+  std::set<std::string> systemLibraries;
+  for (const Mapped &m : mapped) {
+    const bool byOurs = m.by.compare(0, ours.size(), ours) == 0 || m.by == xqv;
+    const bool isOurs = m.library.compare(0, ours.size(), ours) == 0 || m.library.find("libxqv_") == 0;
+    if (byOurs && !isOurs) systemLibraries.insert(m.library.substr(m.library.rfind('/') + 1));
+  }
+  EXPECT_TRUE(systemLibraries.count("libturbojpeg.so.0")) << "the JPEG library was not opened";
+  EXPECT_TRUE(systemLibraries.count("libcairo.so.2")) << "the drawing module's libraries were not mapped";
+  for (const std::string &library : systemLibraries) {
+    const RunResult owner = runProgram({"dpkg", "-S", "*/i386-linux-gnu/" + library}, scratch);
+    // "libturbojpeg0:i386: /usr/lib/i386-linux-gnu/libturbojpeg.so.0", a line a file.
+    const size_t colon = owner.out.find(":i386:");
+    ASSERT_NE(colon, std::string::npos) << library << ": " << owner.out << owner.err;
+    const std::string name = owner.out.substr(0, colon);
+    EXPECT_TRUE(dependencies.count(name)) << library << " comes from " << name << ", which the package does not depend on: "
+                                          << depends.out;
+  }
 }
 
 }  // namespace
