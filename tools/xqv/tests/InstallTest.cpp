@@ -126,7 +126,10 @@ TEST_F(XqvInstall, DebianPackageHoldsTheTreeAndDependsOnWhatItLoads) {
   }
   std::set<std::string> systemLibraries;
   for (const Mapped &m : mapped) {
-    const bool byOurs = m.by.compare(0, ours.size(), ours) == 0 || m.by == xqv;
+    // Under AddressSanitizer the loader names the sanitizer, whose dlopen
+    // stands in for ours, as what opened a library.
+    const bool bySanitizer = m.by.find("/libasan.so") != std::string::npos;
+    const bool byOurs = m.by.compare(0, ours.size(), ours) == 0 || m.by == xqv || bySanitizer;
     const bool isOurs = m.library.compare(0, ours.size(), ours) == 0 || m.library.find("libxqv_") == 0;
     if (byOurs && !isOurs) systemLibraries.insert(m.library.substr(m.library.rfind('/') + 1));
   }
