@@ -74,6 +74,7 @@ const OptionSpec kOptions[] = {
     {"--quality", nullptr, true, kDraw},
     {"--box", nullptr, true, kDraw},
     {"--host", nullptr, false, kClasses},
+    {"--markdown", nullptr, false, kClasses},
     {"--list", nullptr, false, kImages},
 };
 
@@ -240,6 +241,8 @@ class OptionReader {
       o_.list = true;
     } else if (name == "--host") {
       o_.hostClasses = true;
+    } else if (name == "--markdown") {
+      o_.markdown = true;
     } else if (name == "--output") {
       if (v.empty()) throw usageError(given + " needs a file name");
       o_.output = v;
@@ -420,12 +423,13 @@ std::string usageText(Command command) {
              kExitCodes;
     case Command::Classes:
       return std::string(
-                 "usage: xqv classes [NAME] [--host]\n"
+                 "usage: xqv classes [NAME] [--host] [--markdown]\n"
                  "Prints what the loaded plugins registered, read from the host: every class\n"
                  "with its properties, methods and constants, the methods they added to the\n"
                  "host's own classes (Extension of ...), and the global methods. NAME shows\n"
                  "only the class or global method of that name.\n\nOptions:\n"
                  "  --host          also the host's own classes and their methods\n"
+                 "  --markdown      the same as a Markdown document\n"
                  "  --plugins DIR   load XQVPDF.so and XQVSiblings.so from DIR\n"
                  "  --accounting    print the host's live object and string counts at exit\n"
                  "  --help          print this text\n"
