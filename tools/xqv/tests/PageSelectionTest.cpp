@@ -45,7 +45,9 @@ TEST_F(XqvPageSelection, EveryPageOfADocumentWithoutPagesIsNone) {
   };
   for (const auto &c : cases) {
     const RunResult r = run(c.args);
-    SCOPED_TRACE(c.args[0] + " " + c.args[2]);
+    std::string line;
+    for (size_t i = 2; i < c.args.size(); ++i) line += " " + c.args[i];
+    SCOPED_TRACE(c.args[0] + line);
     EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
     if (c.exitCode == 0) {
       EXPECT_EQ(r.err, "");
