@@ -42,10 +42,23 @@ struct ImageUse {
   std::string inlineData;
 };
 
+struct ImageListing {
+  std::function<void(const ImageUse &)> onUse;
+  // A line for the user ("FILE: page 3: ...", without "xqv: ") when a page
+  // passes one of the bounds that keep the listing of a hostile file short
+  // (ContentLimits.h): the list goes on, without what lies past it.
+  std::function<void(const std::string &)> onWarning;
+};
+
 // Calls onUse for each image of each page of `pages` (numbers from 1), in
-// order. `document` is borrowed.
-void listImages(const host::Value &document, const std::vector<int> &pages,
-                const std::function<void(const ImageUse &)> &onUse);
+// order. `document` is borrowed; `file` names it in warnings and errors.
+// Throws Failure for a page whose content decodes past the bound on
+// decoded bytes.
+void listImages(const host::Value &document, const std::string &file, const std::vector<int> &pages,
+                const ImageListing &listing);
+
+// An ImageListing's onWarning as the commands give it: "xqv: " and the line, on standard error.
+void warnOnStandardError(const std::string &line);
 
 // What pdfimages calls a colour space: "gray" for DeviceGray and CalGray, and so on.
 std::string colourName(const Operand &space);
