@@ -27,8 +27,10 @@ constexpr int kDeepestColourSpaces = 8;
 constexpr std::int64_t kLargestImageSide = INT32_MAX;
 
 // What one page may make xqv repeat: forms drawn (each use, however many
-// times the same form is drawn), and images listed.
+// times the same form is drawn), forms read (a form is read again only over
+// other resources), and images listed.
 constexpr std::size_t kMostFormsDrawn = std::size_t{1} << 20;
+constexpr std::size_t kMostFormsRead = std::size_t{1} << 14;
 constexpr std::size_t kMostImageUses = std::size_t{1} << 20;
 
 // Findings of forms kept for their next use: the inline images' bytes.

@@ -25,6 +25,7 @@ namespace {
 constexpr size_t kDeepestForms = 32;
 // Dictionaries and arrays read into an Operand: a colour space needs no more.
 constexpr int kDeepestOperand = 3;
+constexpr int kMostOperandItems = 4096;
 // Page tree levels walked up for inherited resources.
 constexpr int kDeepestPageTree = 1000;
 
@@ -83,12 +84,18 @@ class DocumentReader {
   }
 
   // An object as an Operand; a stream's data is read only with `streamData`.
-  Operand operand(const host::Value &object, bool streamData = false, int depth = 0) const {
+  // Each reads at most kMostOperandItems items in all (`items`: what is left
+  // of them, for a call inside another), as arrays of arrays could make
+  // three levels cost the cube of their lengths.
+  Operand operand(const host::Value &object, bool streamData = false, int depth = 0, int *items = nullptr) const {
     host::Value container;
-    return operandOf(readObject(calls, object, container), container, streamData, depth);
+    return operandOf(readObject(calls, object, container), container, streamData, depth, items);
   }
 
-  Operand operandOf(const NodeValue &node, const host::Value &container, bool streamData, int depth) const {
+  Operand operandOf(const NodeValue &node, const host::Value &container, bool streamData, int depth,
+                    int *items = nullptr) const {
+    int all = kMostOperandItems;
+    if (!items) items = &all;
     Operand o;
     switch (node.type) {
       case NodeType::Boolean:
@@ -117,7 +124,7 @@ class DocumentReader {
         if (depth >= kDeepestOperand) break;
         const ContainerEntries entries(calls, container, node.type);
         NodeLabel label;
-        for (int32_t i = 0; i < entries.count(); ++i) {
+        for (int32_t i = 0; i < entries.count() && *items > 0; ++i, --*items) {
           const host::Value item = entries.entry(i, label);
           if (!entries.isArray()) {
             Operand key;
@@ -125,7 +132,7 @@ class DocumentReader {
             key.text = label.text;
             o.items.push_back(std::move(key));
           }
-          o.items.push_back(operand(item, false, depth + 1));
+          o.items.push_back(operand(item, false, depth + 1, items));
         }
         if (node.type == NodeType::Stream && streamData) o.text = data(container);
         break;
@@ -292,17 +299,18 @@ class ColourSpaces {
     const ContainerEntries entries(reader.calls, container, NodeType::Array);
     NodeLabel label;
     bool indexed = false;
-    for (int32_t i = 0; i < entries.count(); ++i) {
+    int items = kMostOperandItems;  // for the whole space, as one operand
+    for (int32_t i = 0; i < entries.count() && items > 0; ++i, --items) {
       const host::Value item = entries.entry(i, label);
       if (i == 0) {
-        o.items.push_back(reader.operand(item));
+        o.items.push_back(reader.operand(item, false, 0, &items));
         indexed = o.items[0].isName("Indexed") || o.items[0].isName("I");
       } else if (indexed && i == 1) {
         o.items.push_back(read(reader, item, within));
       } else if (indexed && i == 3) {
         o.items.push_back(table(reader, item, o));
       } else {
-        o.items.push_back(reader.operand(item));
+        o.items.push_back(reader.operand(item, false, 0, &items));
       }
     }
     within.pop_back();
@@ -394,19 +402,22 @@ struct FormFindings {
   std::vector<int32_t> outer;
   bool whole = false;  // a name was looked up in all of them: no more may lie below
   std::vector<Finding> findings;
+  // It draws no image, nor does any form it draws: it need not be drawn
+  // again. (What the forms it draws depend on is part of `outer`.)
+  bool blank = false;
 };
 
 // The findings of the forms drawn, by the form's stream handle.
 class KeptForms {
  public:
-  const std::vector<Finding> *find(int32_t handle, const std::vector<Resources> &stack, size_t base) const {
+  const FormFindings *find(int32_t handle, const std::vector<Resources> &stack, size_t base) const {
     const auto kept = kept_.find(handle);
     if (kept == kept_.end()) return nullptr;
     for (const FormFindings &f : kept->second) {
       if (f.outer.size() > base || (f.whole && f.outer.size() != base)) continue;
       bool same = true;
       for (size_t i = 0; i < f.outer.size() && same; ++i) same = stack[base - f.outer.size() + i].handle == f.outer[i];
-      if (same) return &f.findings;
+      if (same) return &f;
     }
     return nullptr;
   }
@@ -522,6 +533,7 @@ class PageImages : public ContentHandler {
     size_t base = 0;   // the level of the form's own resources (or where they would be)
     size_t lowest = 0;  // the lowest level a name was looked up at
     bool whole = false;
+    bool blank = true;               // no image found yet, nor a form that may draw one
     FormFindings *record = nullptr;  // where a form's findings go (none for the page)
   };
 
@@ -534,26 +546,36 @@ class PageImages : public ContentHandler {
     frame.whole |= !found;
   }
 
+  // What a form drawn by the scan in progress found depends on the same
+  // way: so does what the scan found.
+  void consultedBy(const FormFindings &drawn, size_t base) {
+    Frame &frame = frames_.back();
+    if (!frame.record) return;
+    frame.lowest = std::min(frame.lowest, base - drawn.outer.size());
+    frame.whole |= drawn.whole;
+  }
+
   // What the scan in progress just found: kept when it is a form's, and drawn.
   void drawFound(const Finding &f) {
     const Frame &frame = frames_.back();
     if (frame.record) frame.record->findings.push_back(f);
     // The page's content is in the page's space already.
-    draw(f, frames_.size() > 1 ? f.ctm.then(frame.start) : f.ctm, frame.base);
+    const bool blank = draw(f, frames_.size() > 1 ? f.ctm.then(frame.start) : f.ctm, frame.base);
+    frames_.back().blank &= blank;
   }
 
   // One finding, found by a scan or kept from one, drawn with `ctm` (its own
-  // placed on the page), the form drawing it having its own resources at `base`.
-  void draw(const Finding &f, const Matrix &ctm, size_t base) {
+  // placed on the page), the form drawing it having its own resources at
+  // `base`. True when it is a form known to draw nothing.
+  bool draw(const Finding &f, const Matrix &ctm, size_t base) {
     if (f.kind == Finding::Kind::Inline) {
       inlineImage(*f.inlineImage, ctm);
-      return;
+      return false;
     }
     const std::string path = resources_[static_cast<size_t>(static_cast<int>(base) + f.level)].path + f.suffix;
-    if (f.kind == Finding::Kind::Image)
-      image(f.stream, f.dictionary, f.handle, f.name, path, ctm);
-    else
-      drawForm(f.form, path, ctm);
+    if (f.kind == Finding::Kind::Form) return drawForm(f.form, path, ctm);
+    image(f.stream, f.dictionary, f.handle, f.name, path, ctm);
+    return false;
   }
 
   void inlineImage(const InlineImage &image, const Matrix &ctm) {
@@ -716,34 +738,47 @@ class PageImages : public ContentHandler {
   }
 
   // Draws a form's content, from what it was found to draw when drawn
-  // before over the same resources, or else by reading it. A form that is
-  // drawing already (one that draws itself) is not drawn again.
-  void drawForm(const Form &form, const std::string &path, const Matrix &ctm) {
-    if (forms_.size() >= kDeepestForms || drawing_.count(form.handle)) return;
+  // before over the same resources, or else by reading it; true when it is
+  // known to draw nothing. A form that is drawing already (one that draws
+  // itself) is not drawn again.
+  bool drawForm(const Form &form, const std::string &path, const Matrix &ctm) {
+    if (forms_.size() >= kDeepestForms || drawing_.count(form.handle)) return false;
     if (formsDrawn_ >= limits::kMostFormsDrawn) {
-      warn("draws forms more than " + std::to_string(limits::kMostFormsDrawn) + " times; the rest are not read");
-      return;
+      warn("draws forms more than " + std::to_string(limits::kMostFormsDrawn) + " times; the rest are not drawn");
+      return false;
+    }
+    const size_t base = resources_.size();
+    const FormFindings *kept = document_.keptForms.find(form.handle, resources_, base);
+    if (!kept && formsRead_ >= limits::kMostFormsRead) {
+      warn("reads more than " + std::to_string(limits::kMostFormsRead) + " forms; the rest are not drawn");
+      return false;
     }
     ++formsDrawn_;
+    if (kept) {
+      consultedBy(*kept, base);
+      if (kept->blank) return true;
+    }
     drawing_.insert(form.handle);
     forms_.push_back(form.handle);
-    const size_t base = resources_.size();
     if (!form.resources.isNil()) pushResources(form.resources, path + "/Resources");
     const Matrix start = form.matrix.then(ctm);
-    if (const std::vector<Finding> *kept = document_.keptForms.find(form.handle, resources_, base)) {
-      for (const Finding &f : *kept) {
+    bool blank = false;
+    if (kept) {
+      for (const Finding &f : kept->findings) {
         if (formsDrawn_ >= limits::kMostFormsDrawn && emitted_ >= limits::kMostImageUses) break;
         draw(f, f.ctm.then(start), base);
       }
     } else {
-      readForm(form, path, start, base);
+      ++formsRead_;
+      blank = readForm(form, path, start, base);
     }
     if (!form.resources.isNil()) resources_.pop_back();
     forms_.pop_back();
     drawing_.erase(form.handle);
+    return blank;
   }
 
-  void readForm(const Form &form, const std::string &path, const Matrix &start, size_t base) {
+  bool readForm(const Form &form, const std::string &path, const Matrix &start, size_t base) {
     std::string bytes;
     const std::string &content = document_.forms.of(reader_, form.stream, form.handle, bytes);
     if (content.size() > limits::kMostDecodedBytes - std::min(held_, limits::kMostDecodedBytes))
@@ -764,7 +799,10 @@ class PageImages : public ContentHandler {
     held_ -= content.size();
     for (size_t level = frame.lowest; level < base; ++level) findings.outer.push_back(resources_[level].handle);
     findings.whole = frame.whole;
+    findings.blank = frame.blank;
+    consultedBy(findings, base);
     document_.keptForms.keep(form.handle, std::move(findings));
+    return frame.blank;
   }
 
   // The columns that come from the dictionary and the transformation; false
@@ -819,7 +857,7 @@ class PageImages : public ContentHandler {
   std::set<int32_t> drawing_;
   std::set<std::string> warned_;
   size_t held_ = 0;  // content bytes held by the scans in progress
-  size_t formsDrawn_ = 0, emitted_ = 0;
+  size_t formsDrawn_ = 0, formsRead_ = 0, emitted_ = 0;
 };
 
 }  // namespace

@@ -131,6 +131,10 @@ void listAsJson(const host::Value &doc, const std::vector<int> &pages, const std
   std::cout << (number ? "\n  ]" : "]") << "\n}\n";
 }
 
+Failure outOfMemory(const std::string &file) {
+  return Failure(ExitCode::Failed, shown(file) + ": out of memory reading its pages' images");
+}
+
 }  // namespace
 
 void runImages(host::Host &host, const Options &options) {
@@ -148,9 +152,9 @@ void runImages(host::Host &host, const Options &options) {
     else
       listAsText(doc, pages, options.file);
   } catch (const std::bad_alloc &) {
-    throw Failure(ExitCode::Failed, shown(options.file) + ": out of memory reading its pages' images");
+    throw outOfMemory(options.file);
   } catch (const std::length_error &) {
-    throw Failure(ExitCode::Failed, shown(options.file) + ": out of memory reading its pages' images");
+    throw outOfMemory(options.file);
   }
 }
 
