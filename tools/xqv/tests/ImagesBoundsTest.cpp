@@ -264,6 +264,8 @@ TEST_F(XqvImagesBounds, HostileFilesEndInTimeWithClearLines) {
     } else if (lines.empty()) {
       ADD_FAILURE() << "no line on standard error";
     } else {
+      // Writing files ends with the count of those not written.
+      EXPECT_EQ(lines.size(), c.options[0] == "-o" ? 2u : 1u) << r.err;
       EXPECT_EQ(lines[0].compare(0, 5, "xqv: "), 0) << lines[0];
       EXPECT_NE(lines[0].find(c.error), std::string::npos) << lines[0];
     }
