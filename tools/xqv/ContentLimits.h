@@ -33,6 +33,11 @@ constexpr std::size_t kMostFormsDrawn = std::size_t{1} << 20;
 constexpr std::size_t kMostFormsRead = std::size_t{1} << 14;
 constexpr std::size_t kMostImageUses = std::size_t{1} << 20;
 
+// Content one page may make xqv read (decode and scan), its own and its
+// forms' (a form is read again when what it found could not be kept).
+constexpr std::size_t kMostBytesRead = std::size_t{1} << 30;
+constexpr const char *kMostBytesReadText = "1 GiB";
+
 // Findings of forms kept for their next use: the inline images' bytes.
 constexpr std::size_t kMostKeptInlineBytes = std::size_t{64} << 20;
 

@@ -39,7 +39,7 @@ ImageFile pngOf(const ImageUse &use, const std::string &samples) {
 ImageFile fileOf(const PdfCalls &calls, const ImageUse &use) {
   if (use.isInline) {
     InlineData decoded;
-    const std::string why = decodeInlineData(use.dictionary, use.inlineData, decoded);
+    const std::string why = decodeInlineData(*use.dictionary, *use.inlineData, decoded);
     if (!why.empty()) throw Failure(ExitCode::Failed, why);
     if (decoded.jpeg) return {decoded.bytes, "jpg"};
     return pngOf(use, decoded.bytes);

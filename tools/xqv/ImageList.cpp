@@ -264,6 +264,33 @@ class KeptImages {
   std::map<int32_t, ImageFacts> kept_;
 };
 
+bool isIndexed(const Operand &space) {
+  return space.kind == Operand::Kind::Array && !space.items.empty() &&
+         (space.items[0].isName("Indexed") || space.items[0].isName("I"));
+}
+
+// The bytes of an Indexed space's table its indices reach: (highest + 1) x
+// the base's components (its items up to the highest index read).
+size_t indexedTableBytes(const Operand &space) {
+  const int highest = std::clamp(space.items.size() > 2 ? space.items[2].integer(255) : 255, 0, 255);
+  const int components = std::clamp(space.items.size() > 1 ? colourSpaceComponents(space.items[1], nullptr) : 0, 1, 32);
+  return static_cast<size_t>(highest + 1) * static_cast<size_t>(components);
+}
+
+// An inline image as a form's findings keep it, its Indexed table (if it
+// gives one in its dictionary) cut as a resource's is.
+std::shared_ptr<const InlineImage> keptInline(const InlineImage &image) {
+  auto kept = std::make_shared<InlineImage>(image);
+  std::vector<Operand> &items = kept->dictionary.items;
+  for (size_t i = 0; i + 1 < items.size(); i += 2) {
+    Operand &space = items[i + 1];
+    if ((items[i].text == "ColorSpace" || items[i].text == "CS") && isIndexed(space) && space.items.size() > 3 &&
+        space.items[3].text.size() > indexedTableBytes(space))
+      space.items[3].text.resize(indexedTableBytes(space));
+  }
+  return kept;
+}
+
 // The colour spaces images use, each read once for the whole document (by
 // its array's handle) and every lookup table once (by its stream's): many
 // images share one Indexed space. A colour space inside another (an Indexed
@@ -318,12 +345,9 @@ class ColourSpaces {
     return o;
   }
 
-  // An Indexed space's table (a string or a stream's data), cut to the
-  // entries its highest index reaches: (highest + 1) x the base's components.
+  // An Indexed space's table (a string or a stream's data), cut to the entries its indices reach.
   Operand table(const DocumentReader &reader, const host::Value &item, const Operand &space) {
-    const int highest = std::clamp(space.items.size() > 2 ? space.items[2].integer(255) : 255, 0, 255);
-    const int components = std::clamp(colourSpaceComponents(space.items[1], nullptr), 1, 32);
-    const size_t needed = static_cast<size_t>(highest + 1) * static_cast<size_t>(components);
+    const size_t needed = indexedTableBytes(space);
     host::Value container;
     const NodeValue node = readObject(reader.calls, item, container);
     const int32_t handle = node.type == NodeType::Stream ? reader.calls.handle(NodeType::Stream, container) : 0;
@@ -474,7 +498,7 @@ class PageImages : public ContentHandler {
 
   // The page's content: what it holds counts towards the bytes held at once.
   void drawPage(const std::string &content) {
-    held_ = content.size();
+    held_ = read_ = content.size();
     scanContent(content, Matrix{}, *this);
   }
 
@@ -510,7 +534,7 @@ class PageImages : public ContentHandler {
     Finding f;
     f.kind = Finding::Kind::Inline;
     f.ctm = ctm;
-    f.inlineImage = std::make_shared<const InlineImage>(image);
+    f.inlineImage = keptInline(image);
     drawFound(f);
   }
 
@@ -581,8 +605,8 @@ class PageImages : public ContentHandler {
   void inlineImage(const InlineImage &image, const Matrix &ctm) {
     ImageUse use;
     use.isInline = true;
-    use.dictionary = image.dictionary;
-    use.inlineData = image.data;
+    use.dictionary = &image.dictionary;
+    use.inlineData = &image.data;
     const Operand &space = image.dictionary.entry("ColorSpace", "CS");
     use.colourSpace = space.kind == Operand::Kind::Name ? namedColourSpace(space, false) : space;
     if (!describe(use, ctm, 0, "an inline image")) return;
@@ -655,8 +679,8 @@ class PageImages : public ContentHandler {
     use.stream = stream;
     use.name = name;
     use.path = path;
-    use.dictionary = facts->dictionary;
-    const Operand &space = use.dictionary.entry("ColorSpace");
+    use.dictionary = &facts->dictionary;
+    const Operand &space = use.dictionary->entry("ColorSpace");
     use.colourSpace = space.kind == Operand::Kind::Name ? namedColourSpace(space, false) : facts->colourSpace;
     const std::string what = "image " + escapeForLine(displayUtf8(name), false);
     if (!describe(use, ctm, handle, what)) return;
@@ -667,7 +691,7 @@ class PageImages : public ContentHandler {
     m.stream = mask.stream;
     m.name = name;
     m.path = path + "/" + mask.key;
-    m.dictionary = mask.dictionary;
+    m.dictionary = &mask.dictionary;
     m.colourSpace = mask.colourSpace;
     if (!describe(m, ctm, mask.handle, what + (mask.key[0] == 'S' ? "'s soft mask" : "'s mask"))) return;
     m.role = mask.key[0] == 'S' ? ImageRole::Smask : ImageRole::Mask;
@@ -779,8 +803,13 @@ class PageImages : public ContentHandler {
   }
 
   bool readForm(const Form &form, const std::string &path, const Matrix &start, size_t base) {
+    if (read_ >= limits::kMostBytesRead) {
+      warn("reads more than " + std::string(limits::kMostBytesReadText) + " of content; the rest is not read");
+      return false;
+    }
     std::string bytes;
     const std::string &content = document_.forms.of(reader_, form.stream, form.handle, bytes);
+    read_ += content.size();
     if (content.size() > limits::kMostDecodedBytes - std::min(held_, limits::kMostDecodedBytes))
       throw Failure(ExitCode::Failed, where_ + "form " + escapeForLine(displayUtf8(path), false) +
                                           ": its content and the content drawing it decode to more than " +
@@ -809,7 +838,7 @@ class PageImages : public ContentHandler {
   // (and a warning naming it as `what`) for an image too large to list.
   // `handle` is the image's own stream's (0 inline).
   bool describe(ImageUse &use, const Matrix &ctm, int32_t handle, const std::string &what) {
-    const Operand &d = use.dictionary;
+    const Operand &d = *use.dictionary;
     const Operand &width = d.entry("Width", "W"), &height = d.entry("Height", "H");
     for (const Operand *side : {&width, &height})
       if (side->isNumber() && !(std::fabs(side->number) <= static_cast<double>(limits::kLargestImageSide))) {
@@ -857,6 +886,7 @@ class PageImages : public ContentHandler {
   std::set<int32_t> drawing_;
   std::set<std::string> warned_;
   size_t held_ = 0;  // content bytes held by the scans in progress
+  size_t read_ = 0;  // content bytes read for the page
   size_t formsDrawn_ = 0, formsRead_ = 0, emitted_ = 0;
 };
 

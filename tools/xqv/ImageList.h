@@ -35,11 +35,15 @@ struct ImageUse {
   long long size = 0;        // the stream's /Length: its bytes as stored (0 inline)
   long long imageBytes = 0;  // width x height x components x bits / 8 (masks: width x height / 8)
 
-  // What writing the image out needs.
-  host::Value stream;   // the image's own CGPDFStreamXQV (nil inline)
-  Operand dictionary;   // its dictionary (inline: as written, abbreviations and all)
-  Operand colourSpace;  // resolved: a resource's name replaced by what it names, an Indexed table's data read
-  std::string inlineData;
+  // What writing the image out needs. The dictionary and the inline data
+  // are the listing's, valid for the call that gives the use: an image
+  // drawn a million times is not a million copies of them.
+  host::Value stream;                // the image's own CGPDFStreamXQV (nil inline)
+  const Operand *dictionary = nullptr;  // its dictionary (inline: as written, abbreviations and all)
+  // Resolved: a resource's name replaced by what it names, an Indexed
+  // table's data read (only the entries its indices reach).
+  Operand colourSpace;
+  const std::string *inlineData = nullptr;
 };
 
 struct ImageListing {

@@ -21,13 +21,14 @@ namespace {
 // included; every case ends in a few seconds).
 constexpr int kLimitSeconds = 60;
 
-// zlib data of `prefix` and then `pattern` (1 to 4 bytes) repeated
-// `times`, made by hand: the bytes as literals, then copies of 258 bytes at
+// zlib data of `prefix`, `pattern` (1 to 4 bytes) repeated `times`, and
+// `suffix`, made by hand: the bytes as literals, then copies of 258 bytes at
 // the pattern's distance, in one block of the fixed codes. A fixture that
 // decodes to hundreds of megabytes is written in a few hundred kilobytes.
 class RepeatDeflater {
  public:
-  static std::string deflate(const std::string &pattern, std::uint64_t times, const std::string &prefix = "") {
+  static std::string deflate(const std::string &pattern, std::uint64_t times, const std::string &prefix = "",
+                             const std::string &suffix = "") {
     RepeatDeflater d;
     d.out_ = "\x78\x01";
     d.bits(1, 1);  // the last block
@@ -41,9 +42,10 @@ class RepeatDeflater {
       d.code(static_cast<unsigned>(pattern.size() - 1), 5);    // distance = the pattern's length
     }
     for (; at < total; ++at) d.literal(static_cast<unsigned char>(pattern[at % pattern.size()]));
+    for (const char c : suffix) d.literal(static_cast<unsigned char>(c));
     d.code(0, 7);  // end of block
     if (d.count_) d.out_.push_back(static_cast<char>(d.held_));
-    const std::uint32_t adler = adler32(prefix, pattern, times);
+    const std::uint32_t adler = adler32(prefix, pattern, times, suffix);
     for (int shift = 24; shift >= 0; shift -= 8) d.out_.push_back(static_cast<char>(adler >> shift));
     return d.out_;
   }
@@ -64,12 +66,16 @@ class RepeatDeflater {
   }
   void literal(unsigned char c) { c < 144 ? code(0x30u + c, 8) : code(0x190u + (c - 144u), 9); }
 
-  static std::uint32_t adler32(const std::string &prefix, const std::string &pattern, std::uint64_t times) {
+  static std::uint32_t adler32(const std::string &prefix, const std::string &pattern, std::uint64_t times,
+                               const std::string &suffix) {
     std::uint64_t a = 1, b = 0;
-    for (const char c : prefix) {
-      a = (a + static_cast<unsigned char>(c)) % 65521;
-      b = (b + a) % 65521;
-    }
+    auto add = [&](const std::string &bytes) {
+      for (const char c : bytes) {
+        a = (a + static_cast<unsigned char>(c)) % 65521;
+        b = (b + a) % 65521;
+      }
+    };
+    add(prefix);
     const std::uint64_t total = pattern.size() * times;
     for (std::uint64_t i = 0; i < total; ++i) {
       a += static_cast<unsigned char>(pattern[i % pattern.size()]);
@@ -79,7 +85,10 @@ class RepeatDeflater {
         b %= 65521;
       }
     }
-    return static_cast<std::uint32_t>((b % 65521) << 16 | (a % 65521));
+    a %= 65521;
+    b %= 65521;
+    add(suffix);
+    return static_cast<std::uint32_t>(b << 16 | a);
   }
 
   std::string out_;
@@ -92,8 +101,14 @@ std::string stream(const std::string &dictionary, const std::string &data) {
 }
 
 std::string flateStream(const std::string &pattern, std::uint64_t times, const std::string &dictionary = "",
-                        const std::string &prefix = "") {
-  return stream(dictionary + " /Filter /FlateDecode", RepeatDeflater::deflate(pattern, times, prefix));
+                        const std::string &prefix = "", const std::string &suffix = "") {
+  return stream(dictionary + " /Filter /FlateDecode", RepeatDeflater::deflate(pattern, times, prefix, suffix));
+}
+
+// A form drawing an inline image of `bytes` bytes of ASCIIHex data.
+std::string inlineImageForm(std::uint64_t bytes) {
+  return flateStream("0", bytes, "/Type /XObject /Subtype /Form /BBox [0 0 1 1] /Resources << >>",
+                     "BI /W 8 /H 8 /CS /G /BPC 8 /F /AHx ID ", " EI");
 }
 
 const std::string kGrayImage =
@@ -214,6 +229,22 @@ TEST_F(XqvImagesBounds, HostileFilesEndInTimeWithClearLines) {
       {"forms two a level, 24 levels, each path its own resources",
        onePage("<< /XObject << /A 5 0 R /B 6 0 R >> >>", stream("", "/A Do /B Do"), formLattice(24)), {"--list"}, 0, 0,
        "page 1: reads more than 16384 forms; the rest are not drawn"},
+      {"an inline image of 48 MiB in a form drawn 4096 times",
+       onePage("<< /XObject << /N 5 0 R >> >>", stream("", "/N Do"),
+               [] {
+                 std::vector<std::string> more = formLadder(13, "Leaf", 18);
+                 more.push_back(inlineImageForm(48u << 20));
+                 return more;
+               }()),
+       {"--list"}, 0, 4096, ""},
+      {"an inline image of 80 MiB (too large to keep) in a form drawn 100 times",
+       onePage("<< /XObject << /F 5 0 R >> >>", stream("", [] {
+                 std::string uses;
+                 for (int i = 0; i < 100; ++i) uses += "/F Do ";
+                 return uses;
+               }()),
+               {inlineImageForm(80u << 20)}),
+       {"--list"}, 0, 13, "page 1: reads more than 1 GiB of content; the rest is not read"},
       {"a form of 40 MiB drawn 50 times",
        onePage("<< /XObject << /F 5 0 R >> >>", stream("", fiftyUses), {largeForm, kGrayImage}), {"--list"}, 0, 50, ""},
       {"25 million q", onePage("<< >>", flateStream("q\n", 25000000), {}), {"--list"}, 0, 0,
