@@ -60,6 +60,13 @@ size_t offsetOf(const std::string &bytes, uint32_t encoding, size_t index) {
   return bytes.size();
 }
 
+size_t nextOffset(const std::string &bytes, uint32_t encoding, size_t offset) {
+  size_t next = offset + (unitOf(encoding) == Unit::Pair ? 2 : 1);
+  if (unitOf(encoding) == Unit::CodePoint)
+    while (next < bytes.size() && continuation(bytes[next])) ++next;
+  return next < bytes.size() ? next : bytes.size();
+}
+
 size_t indexOf(const std::string &bytes, uint32_t encoding, size_t offset) {
   switch (unitOf(encoding)) {
     case Unit::Byte: return offset;

@@ -18,6 +18,8 @@ bool isASCII(const std::string &bytes);
 size_t length(const std::string &bytes, uint32_t encoding);
 // The byte offset of the character at index (0-based); bytes.size() past the end.
 size_t offsetOf(const std::string &bytes, uint32_t encoding, size_t index);
+// The byte offset of the character after the one at offset; bytes.size() after the last.
+size_t nextOffset(const std::string &bytes, uint32_t encoding, size_t offset);
 // The character index of a byte offset (the character it falls in).
 size_t indexOf(const std::string &bytes, uint32_t encoding, size_t offset);
 // count characters from index (0-based), clipped to the text.
