@@ -4,19 +4,19 @@
 // after each, the ones that stop with an error included.
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "FakePlatform.h"
 #include "ProgramRun.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/HostTest.h"
 
 namespace {
@@ -335,21 +335,16 @@ class LostWrites : public FileProgram {
  protected:
   void SetUp() override {
     FileProgram::SetUp();
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved_), 0);
-    rlimit small = saved_;
-    small.rlim_cur = 1024;
-    previous_ = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    limit_ = std::make_unique<FileSizeLimit>(1024);
+    ASSERT_TRUE(limit_->ok());
   }
   void TearDown() override {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previous_);
+    limit_.reset();
     FileProgram::TearDown();
   }
 
  private:
-  rlimit saved_{};
-  void (*previous_)(int) = SIG_DFL;
+  std::unique_ptr<FileSizeLimit> limit_;
 };
 
 TEST_P(LostWrites, AreReportedOnce) {
