@@ -78,43 +78,56 @@ StreamData &forWriting(const Value &self, const char *cls) {
 }
 
 // How FolderItem opens a file for a stream: the open(2) flags and the
-// matching fdopen mode, and whether what is there is emptied first.
+// matching fdopen mode.
 struct OpenMode {
   int flags;
   const char *mode;
-  bool truncate;
   bool readable, writable;
 };
-constexpr OpenMode kRead{O_RDONLY, "rb", false, true, false};
-constexpr OpenMode kReadWrite{O_RDWR, "r+b", false, true, true};
-constexpr OpenMode kCreateBinary{O_RDWR | O_CREAT, "w+b", true, true, true};
-constexpr OpenMode kCreateText{O_WRONLY | O_CREAT, "wb", true, false, true};
-constexpr OpenMode kAppendText{O_WRONLY | O_CREAT | O_APPEND, "ab", false, false, true};
+constexpr OpenMode kRead{O_RDONLY, "rb", true, false};
+constexpr OpenMode kReadWrite{O_RDWR, "r+b", true, true};
+constexpr OpenMode kCreateBinary{O_RDWR | O_CREAT | O_TRUNC, "w+b", true, true};
+constexpr OpenMode kCreateText{O_WRONLY | O_CREAT | O_TRUNC, "wb", false, true};
+constexpr OpenMode kAppendText{O_WRONLY | O_CREAT | O_APPEND, "ab", false, true};
 
-[[noreturn]] void notRegular(const std::string &verb, const std::string &path, mode_t mode) {
-  if (S_ISDIR(mode)) {
-    errno = EISDIR;
-    ioError(verb, path);
-  }
-  throw Error("IOException: " + verb + " " + path + ": not a regular file");
-}
-
-// A stream over the regular file at path. What the path names is looked at
-// before it is opened, so that no device is opened at all, and the open file
-// itself again after, so that nothing put there meanwhile is emptied: the
-// open never waits (O_NONBLOCK) and never truncates; only a regular file is
-// then emptied, through the descriptor that was checked.
 Value newStream(const char *cls, const std::string &path, const OpenMode &how) {
-  const std::string verb = how.flags & O_CREAT ? "cannot create" : "cannot open";
-  struct stat st;
-  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) notRegular(verb, path, st.st_mode);
-  const int fd = ::open(path.c_str(), how.flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-  if (fd < 0) ioError(verb, path);
   auto data = std::make_unique<StreamData>();
   data->cls = cls;
   data->path = path;
   data->readable = how.readable;
   data->writable = how.writable;
+  const int fd = openRegularFile(path, how.flags);
+  data->file = ::fdopen(fd, how.mode);
+  if (!data->file) {
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    ioError(how.flags & O_CREAT ? "cannot create" : "cannot open", path);
+  }
+  HostState &s = state();
+  void *ref = s.newInstance(*s.findClass(cls), data.get());
+  data.release();
+  return Value::adoptObject(ref);
+}
+
+}  // namespace
+
+// What the path names is looked at before it is opened, so that no device is
+// opened at all, and the open file itself again after, so that nothing put
+// there meanwhile is emptied: the open never waits (O_NONBLOCK) and never
+// truncates; only a regular file is then emptied, through the descriptor
+// that was checked.
+int openRegularFile(const std::string &path, int flags) {
+  const std::string verb = flags & O_CREAT ? "cannot create" : "cannot open";
+  auto notRegular = [&](mode_t mode) {
+    if (!S_ISDIR(mode)) throw Error("IOException: " + verb + " " + path + ": not a regular file");
+    errno = EISDIR;
+    ioError(verb, path);
+  };
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) notRegular(st.st_mode);
+  const int fd = ::open(path.c_str(), (flags & ~O_TRUNC) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) ioError(verb, path);
   auto fail = [&](auto &&report) {
     const int saved = errno;
     ::close(fd);
@@ -122,16 +135,13 @@ Value newStream(const char *cls, const std::string &path, const OpenMode &how) {
     report();
   };
   if (::fstat(fd, &st) != 0) fail([&] { ioError(verb, path); });
-  if (!S_ISREG(st.st_mode)) fail([&] { notRegular(verb, path, st.st_mode); });
+  if (!S_ISREG(st.st_mode)) fail([&] { notRegular(st.st_mode); });
   if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) fail([&] { ioError(verb, path); });
-  if (how.truncate && st.st_size != 0 && ::ftruncate(fd, 0) != 0) fail([&] { ioError(verb, path); });
-  data->file = ::fdopen(fd, how.mode);
-  if (!data->file) fail([&] { ioError(verb, path); });
-  HostState &s = state();
-  void *ref = s.newInstance(*s.findClass(cls), data.get());
-  data.release();
-  return Value::adoptObject(ref);
+  if ((flags & O_TRUNC) && st.st_size != 0 && ::ftruncate(fd, 0) != 0) fail([&] { ioError(verb, path); });
+  return fd;
 }
+
+namespace {
 
 // Everything handed to the file written out, or an IOException.
 void flush(StreamData &s) {
