@@ -442,11 +442,12 @@ const ProgramCase kStopping[] = {
 While LenB(s) < 67108864
   s = s + s
 Wend
-Print Str(CountFields(s, ",")) + " " + Str(CountFields(s, ",,"))
-Print "[" + NthField(s, ",", 67108865) + "][" + NthField(s, ",", 67108866) + "]"
-Print NthField("a,b,c", ",", 2) + NthField("a,b,c", ",", 3) + NthField("a,b,c", ",", 0)
+Print Str(CountFields(s, ","))
+Print "[" + NthField(s, ",", 67108865) + "]"
+Print NthField("a,b,c", ",", 2) + NthField("a,b,c", ",", 3) + NthField("a,b,c", ",", 0) + NthField("a,b,c", ",", 4)
+Print Str(CountFields("a,,b", ",,")) + Str(CountFields("", ",")) + Str(CountFields("aXb", "x"))
 )rbs",
-     "67108865 33554433\n[][]\nbc\n", 0, ""},
+     "67108865\n[]\nbc\n202\n", 0, ""},
     {"SplitPastTheLargestArray", "Dim s As String = \",\"\nWhile LenB(s) < 67108864\n  s = s + s\nWend\n"
      "Dim a() As String = Split(s, \",\")\n", "", 1,
      "t.rbs:5: runtime error: Split makes an array of 67108865 elements; an array holds at most 4194304\n"},
