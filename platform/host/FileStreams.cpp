@@ -41,10 +41,11 @@ struct StreamData {
   ~StreamData() {
     if (!file) return;
     const bool closed = std::fclose(file) == 0;
+    const int why = errno;
     if (closed || !unwritten || !g_currentState) return;
     HostState &s = *g_currentState;
     try {
-      s.lostWrites.push_back(std::string("IOException: cannot write ") + path + ": " + std::strerror(errno) +
+      s.lostWrites.push_back(std::string("IOException: cannot write ") + path + ": " + std::strerror(why) +
                              ", closing the " + cls + " the program left open");
     } catch (...) {
       ++s.lostWritesUntold;
@@ -204,19 +205,20 @@ std::string read(StreamData &s, size_t count) {
 // Up to count bytes, as read gives them, held to the host's bound on what it
 // makes: when the file holds more than that from the position, the Error
 // comes before anything is read; a file that grows meanwhile is stopped at
-// the bound. what names the call for the message.
-std::string readBounded(StreamData &s, size_t count, const std::string &what) {
+// the bound. what() names the call for the message, made only then.
+template <class Name>
+std::string readBounded(StreamData &s, size_t count, Name &&what) {
   if (count > kMaxMadeBytes) {
     flush(s);
     struct stat st;
     const off_t at = ::ftello(s.file);
     if (at >= 0 && ::fstat(fileno(s.file), &st) == 0 && st.st_size > at &&
         static_cast<uint64_t>(st.st_size - at) > kMaxMadeBytes)
-      tooLarge(what, std::to_string(std::min<uint64_t>(count, static_cast<uint64_t>(st.st_size - at))));
+      tooLarge(what(), std::to_string(std::min<uint64_t>(count, static_cast<uint64_t>(st.st_size - at))));
     count = kMaxMadeBytes + 1;
   }
   std::string out = read(s, count);
-  if (out.size() > kMaxMadeBytes) tooLarge(what, "more than " + std::to_string(kMaxMadeBytes));
+  if (out.size() > kMaxMadeBytes) tooLarge(what(), "more than " + std::to_string(kMaxMadeBytes));
   return out;
 }
 
@@ -271,8 +273,8 @@ void registerBinaryStream(HostState &h) {
     const int32_t n = a[0].toInt();
     if (n < 0) throw Error("BinaryStream.Read of " + std::to_string(n) + " bytes");
     StreamData &s = forReading(self, kCls);
-    return newText(readBounded(s, static_cast<size_t>(n), "BinaryStream.Read(" + std::to_string(n) + ") of " + s.path),
-                   kEncodingUnknown);
+    auto what = [&] { return "BinaryStream.Read(" + std::to_string(n) + ") of " + s.path; };
+    return newText(readBounded(s, static_cast<size_t>(n), what), kEncodingUnknown);
   });
   addNative(c, "ReadByte as Integer", [](const Value &self, const std::vector<Value> &) {
     return Value::integer(static_cast<int32_t>(readUnsigned(forReading(self, kCls), 1, "ReadByte")));
@@ -377,7 +379,7 @@ void registerTextInputStream(HostState &h) {
   });
   addNative(c, "ReadAll as String", [](const Value &self, const std::vector<Value> &) {
     StreamData &s = forReading(self, kCls);
-    return newText(readBounded(s, SIZE_MAX, "TextInputStream.ReadAll of " + s.path), kEncodingUTF8);
+    return newText(readBounded(s, SIZE_MAX, [&] { return "TextInputStream.ReadAll of " + s.path; }), kEncodingUTF8);
   });
   addNative(c, "EOF as Boolean",
             [](const Value &self, const std::vector<Value> &) { return Value::boolean(atEnd(self, kCls)); });
