@@ -248,34 +248,24 @@ Value Trim(host::Host &, const Args &a) { return trimmed(a, "Trim", true, true);
 Value LTrim(host::Host &, const Args &a) { return trimmed(a, "LTrim", true, false); }
 Value RTrim(host::Host &, const Args &a) { return trimmed(a, "RTrim", false, true); }
 
-// The offsets of find in s from the start, letters folded: the first only, or every one.
-std::vector<size_t> hits(const std::string &s, const std::string &find, bool all) {
-  std::vector<size_t> out;
-  for (size_t at = 0;;) {
-    const size_t hit = text::find(s, find, at, true);
-    if (hit == text::kNotFound) break;
-    out.push_back(hit);
-    at = hit + find.size();
-    if (!all) break;
-  }
-  return out;
-}
-
 // The result's size is known before it is made, and held to the bound first.
 Value replaced(const Args &a, const char *fn, bool all) {
   const Value &s = stringArg(a, 0, fn);
   const std::string &find = stringArg(a, 1, fn).text;
   const Value &with = stringArg(a, 2, fn);
   if (find.empty()) return s;
-  const std::vector<size_t> at = hits(s.text, find, all);
-  checkStringSize(fn, s.text.size() - at.size() * find.size() + uint64_t(at.size()) * with.text.size());
+  uint64_t hits = 0;
+  text::eachFound(s.text, find, [&](size_t) { return ++hits, all; });
+  checkStringSize(fn, s.text.size() - hits * find.size() + hits * with.text.size());
   std::string out;
+  out.reserve(static_cast<size_t>(s.text.size() - hits * find.size() + hits * with.text.size()));
   size_t from = 0;
-  for (size_t hit : at) {
+  text::eachFound(s.text, find, [&](size_t hit) {
     out.append(s.text, from, hit - from);
     out += with.text;
     from = hit + find.size();
-  }
+    return all;
+  });
   out.append(s.text, from, std::string::npos);
   return Value::ofString(out, text::joinedEncoding(s.text, s.encoding, with.text, with.encoding));
 }
@@ -289,12 +279,14 @@ Value ReplaceAll(host::Host &, const Args &a) { return replaced(a, "ReplaceAll",
 template <class Visit>
 void eachField(const std::string &s, const std::string &separator, Visit &&visit) {
   if (s.empty()) return;
-  for (size_t at = 0;;) {
-    const size_t hit = separator.empty() ? text::kNotFound : text::find(s, separator, at, true);
-    const size_t end = hit == text::kNotFound ? s.size() : hit;
-    if (!visit(at, end) || hit == text::kNotFound) return;
+  size_t at = 0;
+  bool more = true;
+  text::eachFound(s, separator, [&](size_t hit) {
+    more = visit(at, hit);
     at = hit + separator.size();
-  }
+    return more;
+  });
+  if (more) visit(at, s.size());
 }
 
 size_t fieldCount(const std::string &s, const std::string &separator) {
