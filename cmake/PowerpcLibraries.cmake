@@ -1,6 +1,7 @@
 # The static PowerPC libraries scripts/build-ppc-deps makes from Debian's
 # sources (cmake/powerpc-deps.txt), as the imported targets the i686 build gets
-# from pkg-config: PkgConfig::QPDF (with zlib and libjpeg) and PkgConfig::UTF8PROC.
+# from pkg-config: PkgConfig::QPDF (with zlib and libjpeg), PkgConfig::UTF8PROC and
+# PkgConfig::JBIG2DEC.
 
 # The cache folder's name, made as scripts/ppc-deps-common makes it.
 file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/powerpc-deps.txt xqv_ppc_lines REGEX "^[^#]")
@@ -45,3 +46,4 @@ xqv_ppc_library(PkgConfig::QPDF qpdf jpeg z)
 set_property(TARGET PkgConfig::QPDF APPEND PROPERTY INTERFACE_LINK_LIBRARIES atomic)
 xqv_ppc_library(PkgConfig::UTF8PROC utf8proc)
 set_property(TARGET PkgConfig::UTF8PROC APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS UTF8PROC_STATIC)
+xqv_ppc_library(PkgConfig::JBIG2DEC jbig2dec)
