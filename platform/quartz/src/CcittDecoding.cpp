@@ -152,6 +152,8 @@ class BitReader {
   }
   void skip(int count) { position_ += count; }
   void alignToByte() { position_ = (position_ + 7) & ~std::uint64_t{7}; }
+  std::uint64_t position() const { return position_; }
+  void seek(std::uint64_t position) { position_ = position; }
   bool atEnd() const { return position_ >= bits_; }
   bool pastEnd() const { return position_ > bits_; }
 
@@ -211,6 +213,7 @@ class FaxDecoder {
       bool twoDimensional = p_.k < 0;
       const Start start = startRow(twoDimensional);
       if (start == Start::End) break;
+      const std::uint64_t rowStart = in_.position();
       const bool ok = start == Start::Row && (twoDimensional ? decode2D() : decode1D()) && !in_.pastEnd();
       if (!ok) {
         // Where every row starts with its end-of-line code, a damaged row
@@ -218,7 +221,8 @@ class FaxDecoder {
         // allow: it is white, or the row above again if that one was sound.
         // Past that the data ends with the rows before the damage, and
         // damage in the first row leaves nothing to be taken for the data.
-        if (!p_.endOfLine || p_.k < 0 || damaged >= p_.damagedRowsBeforeError || !resynchronize()) {
+        if (!p_.endOfLine || p_.k < 0 || damaged >= p_.damagedRowsBeforeError ||
+            !resynchronize(rowStart)) {
           if (row == 0) return std::nullopt;
           break;
         }
@@ -257,7 +261,9 @@ class FaxDecoder {
     return Start::Row;
   }
 
-  bool resynchronize() {
+  // To the end-of-line code that ends the damaged row begun at start.
+  bool resynchronize(std::uint64_t start) {
+    in_.seek(start);
     while (!in_.atEnd() && in_.peek(kEndOfLineBits) != kEndOfLine) in_.skip(1);
     return !in_.atEnd();
   }
