@@ -5,64 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "BitonalFixtures.h"
 #include "QuartzTestSupport.h"
 
 namespace quartz_test {
 namespace {
 
-// Bytes from '0'/'1' digits (spaces only for reading), padded with 0 bits.
-std::string bits(const std::string &digits) {
-  std::string bytes;
-  int count = 0;
-  for (char digit : digits) {
-    if (digit == ' ') continue;
-    if (count % 8 == 0) bytes += '\0';
-    if (digit == '1') bytes.back() = static_cast<char>(bytes.back() | (0x80 >> (count % 8)));
-    ++count;
-  }
-  return bytes;
-}
-
-// Samples of rows drawn with '#' for black: 0 bits black, or 1 with
-// blackIs1; the bits past the last column are the pad bit.
-std::string samples(const std::vector<std::string> &rows, bool blackIs1, bool pad) {
-  std::string bytes;
-  for (const std::string &row : rows) {
-    std::string line((row.size() + 7) / 8, '\0');
-    for (std::size_t x = 0; x < line.size() * 8; ++x) {
-      const bool one = x < row.size() ? (row[x] == '#') == blackIs1 : pad;
-      if (one) line[x / 8] = static_cast<char>(line[x / 8] | (0x80 >> (x % 8)));
-    }
-    bytes += line;
-  }
-  return bytes;
-}
-
-// A 100-pixel-wide image with runs past 64 (make-up codes) and every
-// two-dimensional mode, and its encodings by libtiff 4.5.0: `ppm2tiff -c g4`
-// (and -c g3:1d, g3:2d, g3:1d:fill, g3:2d:fill) of it as a PBM, the strip's
-// bytes taken from the TIFF file.
-const std::vector<std::string> kWide = {
-    std::string(100, '.'),
-    "..." + std::string(7, '#') + std::string(90, '.'),
-    ".." + std::string(9, '#') + std::string(69, '.') + std::string(20, '#'),
-    "....." + std::string(2, '#') + std::string(23, '.') + std::string(70, '#'),
-    std::string(100, '#'),
-    ".." + std::string(2, '#') + std::string(96, '.'),
-};
-const std::string kWideG4("\x98\x1d\x33\xbc\x0d\x00\xce\x12\x4d\x40\xf0\xd4\x0c\xfb\x1b\x00\x10\x01", 18);
-const std::string kWideG31D(
-    "\x00\x1d\x8a\x80\x0c\x0f\x64\xc0\x05\xc4\xde\x06\x80\x01\xcc\x20\x1e\x40\x02\x6a\x07\x86\xa0\x00\xbf\xb1\xb0", 27);
-const std::string kWideG31DFill(
-    "\x00\x01\xd8\xa8\x00\x01\x81\xec\x98\x00\x01\x71\x37\x81\xa0\x00\x01\xcc\x20\x1e\x40\x01\x35\x03\xc3\x50\x00\x01"
-    "\x7f\x63\x60",
-    31);
-const std::string kWideG32D(
-    "\x00\x1e\xc5\x40\x04\x60\x70\x01\xb8\x9b\xc0\xd0\x00\x20\x67\x09\x00\x19\xa8\x1e\x1a\x80\x02\x0c\xfb\x1b", 26);
-const std::string kWideG32DFill(
-    "\x00\x01\xec\x54\x00\x01\x18\x1c\x00\x01\xb8\x9b\xc0\xd0\x00\x01\x03\x38\x48\x00\x01\x9a\x81\xe1\xa8\x00\x01\x06"
-    "\x7d\x8d\x80",
-    31);
+using namespace fixtures::bitonal;
 
 // A 10-pixel-wide image coded by hand from the run-length code tables:
 // white 2, black 3, white 5; then white 0, black 10.
@@ -161,25 +110,6 @@ TEST_P(FaxStreamTest, Samples) {
 INSTANTIATE_TEST_SUITE_P(Ccitt, FaxStreamTest, ::testing::ValuesIn(kFaxCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-// JBIG2 segments, as a PDF embeds them: number, flags (the type), no
-// referred-to segments, a one-byte page association, the data's length.
-std::string be32(std::uint32_t v) {
-  return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
-}
-std::string segment(std::uint32_t number, int type, int page, const std::string &data) {
-  return be32(number) + static_cast<char>(type) + '\0' + static_cast<char>(page) +
-         be32(static_cast<std::uint32_t>(data.size())) + data;
-}
-std::string pageInformation(std::uint32_t width, std::uint32_t height) {
-  return segment(1, 48, 1, be32(width) + be32(height) + be32(0) + be32(0) + std::string(3, '\0'));
-}
-// An immediate generic region of the whole page, coded as MMR: the T.6 coding
-// of the G4 fixture above, with 1 for black.
-std::string mmrRegion(std::uint32_t width, std::uint32_t height, const std::string &coded) {
-  return segment(2, 38, 1, be32(width) + be32(height) + be32(0) + be32(0) + '\0' + '\1' + coded);
-}
-const std::string kEndOfPage = segment(3, 49, 1, "");
-const std::string kWidePage = pageInformation(100, 6) + mmrRegion(100, 6, kWideG4) + kEndOfPage;
 // A global segment jbig2dec reads and the page does not need: a comment.
 const std::string kCommentGlobals = segment(0, 62, 0, be32(0x20000000) + std::string("k\0v\0", 4));
 
