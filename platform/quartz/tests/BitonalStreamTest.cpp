@@ -85,6 +85,13 @@ std::optional<std::string> streamData(const std::function<QPDFObjectHandle(QPDF 
   return bytesOf(data.get());
 }
 
+void expectData(const std::optional<std::string> &data, const std::optional<std::string> &expected) {
+  ASSERT_EQ(data.has_value(), expected.has_value());
+  if (data) {
+    EXPECT_EQ(*data, *expected);
+  }
+}
+
 class FaxStreamTest : public QuartzParamTest<FaxCase> {};
 
 TEST_P(FaxStreamTest, Samples) {
@@ -100,10 +107,7 @@ TEST_P(FaxStreamTest, Samples) {
                                   flateFirst ? QPDFObjectHandle::parse("[null " + c.parameters + "]") : parameters);
       return stream;
     });
-    ASSERT_EQ(data.has_value(), c.expected.has_value());
-    if (data) {
-      EXPECT_EQ(*data, *c.expected);
-    }
+    expectData(data, c.expected);
   }
 }
 
@@ -156,10 +160,7 @@ TEST_P(Jbig2StreamTest, Samples) {
     }
     return stream;
   });
-  ASSERT_EQ(data.has_value(), c.expected.has_value());
-  if (data) {
-    EXPECT_EQ(*data, *c.expected);
-  }
+  expectData(data, c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Jbig2, Jbig2StreamTest, ::testing::ValuesIn(kJbig2Cases),
