@@ -181,9 +181,7 @@ std::optional<StreamData> decodeStreamData(QPDFObjectHandle stream) {
     QPDFObjectHandle leadingParameters = QPDFObjectHandle::newArray();
     for (std::size_t i = 0; i < filters->size(); ++i) {
       leadingFilters.appendItem(detached((*filters)[i]));
-      leadingParameters.appendItem(parameters.isArray() && static_cast<int>(i) < parameters.getArrayNItems()
-                                       ? detached(parameters.getArrayItem(static_cast<int>(i)))
-                                       : QPDFObjectHandle::newNull());
+      leadingParameters.appendItem(detached(parametersAt(parameters, i, filters->size() + 1)));
     }
     QPDF scratch;
     scratch.setSuppressWarnings(true);
