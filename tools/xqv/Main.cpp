@@ -40,6 +40,7 @@ int run(host::Host &host, const Options &options) {
     case Command::Classes: runClasses(host, options); break;
     case Command::Images: runImages(host, options); break;
     case Command::Run: return basic::run(host, options.file, options.programArgs, std::cout, std::cerr);
+    case Command::Completion:
     case Command::None: break;
   }
   return static_cast<int>(ExitCode::Ok);
@@ -65,6 +66,11 @@ int runReporting(host::Host &host, const std::vector<std::string> &args, bool &a
     }
     if (options.version) {
       std::cout << versionText();
+      return static_cast<int>(ExitCode::Ok);
+    }
+    // Made from the tables alone: no plugin is loaded for it.
+    if (options.command == Command::Completion) {
+      std::cout << completionScript();
       return static_cast<int>(ExitCode::Ok);
     }
     return run(host, options);
