@@ -114,7 +114,10 @@ void writeJsonRow(std::ostream &out, const ImageUse &use, int number) {
 void listAsText(const host::Value &doc, const std::vector<int> &pages) {
   writeHeader(std::cout);
   int number = 0;
-  listImages(doc, pages, [&](const ImageUse &use) { writeRow(std::cout, use, number++); });
+  listImages(doc, pages, [&](const ImageUse &use) {
+    writeRow(std::cout, use, number++);
+    checkStandardOutput();
+  });
 }
 
 void listAsJson(const host::Value &doc, const std::vector<int> &pages, const std::string &file) {
@@ -123,6 +126,7 @@ void listAsJson(const host::Value &doc, const std::vector<int> &pages, const std
   listImages(doc, pages, [&](const ImageUse &use) {
     std::cout << (number ? ",\n" : "\n");
     writeJsonRow(std::cout, use, number++);
+    checkStandardOutput();
   });
   std::cout << (number ? "\n  ]" : "]") << "\n}\n";
 }
