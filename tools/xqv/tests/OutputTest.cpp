@@ -301,23 +301,30 @@ TEST_F(XqvOutput, ReadOnlyFoldersAndFilesAreRefused) {
   EXPECT_EQ(snapshot(open), openBefore);
 }
 
-// Standard output by name is standard output, whatever it is; written to a
-// full device it fails with one line after stream's documented description,
-// and neither /dev/stdout nor the device is touched.
+// Standard output by name (a link to /proc/self/fd/1, as /dev/stdout is) is
+// standard output, whatever it is; written to a full device it fails with
+// one line after stream's documented description, and the link stays. The
+// links are the test's own: a fault here would remove them, not the
+// system's /dev/stdout.
 TEST_F(XqvOutput, StandardOutputByNameAndItsFailure) {
+  const std::string names = folder("names");
+  const std::string toStdout = names + "/to-stdout", toStderr = names + "/to-stderr";
+  fs::create_symlink("/proc/self/fd/1", toStdout);
+  fs::create_symlink("/proc/self/fd/2", toStderr);
+  const Snapshot before = snapshot(names);
   const std::string examples = f(fixtures::kExamples), path = "/Catalog/Pages/Kids/0/Contents";
   const std::string description = "xqv: " + path + ": raw, 106 bytes";
-  for (const char *name : {"-", "/dev/stdout", "/dev/fd/1"}) {
+  for (const std::string &name : {std::string("-"), toStdout}) {
     SCOPED_TRACE(name);
     const RunResult r = run({"stream", examples, "--path", path, "-o", name});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, fixtures::kExamplesPage1Content);
     EXPECT_EQ(r.errLines(), std::vector<std::string>{description});
   }
-  const RunResult elsewhere = run({"stream", examples, "--path", path, "-o", "/dev/stderr"});
+  const RunResult elsewhere = run({"stream", examples, "--path", path, "-o", toStderr});
   EXPECT_EQ(elsewhere.exitCode, 1);
   EXPECT_EQ(elsewhere.errLines(),
-            std::vector<std::string>{"xqv: cannot write /dev/stderr: a symbolic link, not a regular file"});
+            std::vector<std::string>{"xqv: cannot write " + toStderr + ": a symbolic link, not a regular file"});
 
   const std::string full = "xqv: cannot write the output: No space left on device";
   const struct {
@@ -325,27 +332,20 @@ TEST_F(XqvOutput, StandardOutputByNameAndItsFailure) {
     std::vector<std::string> lines;
   } cases[] = {
       {{"stream", examples, "--path", path, "-o", "-"}, {description, full}},
-      {{"stream", examples, "--path", path, "-o", "/dev/stdout"}, {description, full}},
+      {{"stream", examples, "--path", path, "-o", toStdout}, {description, full}},
       {{"draw", f(fixtures::kColors), "-o", "-"}, {full}},
-      {{"draw", f(fixtures::kColors), "--format", "png", "-o", "/dev/stdout"}, {full}},
+      {{"draw", f(fixtures::kColors), "--format", "png", "-o", toStdout}, {full}},
       {{"images", f(fixtures::kImages), "--list"}, {full}},
   };
-  struct stat stdoutBefore, fullBefore;
-  ASSERT_EQ(::lstat("/dev/stdout", &stdoutBefore), 0);
-  ASSERT_EQ(::lstat("/dev/full", &fullBefore), 0);
   for (const auto &c : cases) {
     std::vector<std::string> argv{"sh", "-c", "exec \"$0\" \"$@\" >/dev/full", xqvProgram()};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
-    SCOPED_TRACE(c.args.back());
+    SCOPED_TRACE(c.args.front() + " -o " + c.args.back());
     const RunResult r = runProgram(argv, scratch);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.errLines(), c.lines);
-    struct stat st;
-    ASSERT_EQ(::lstat("/dev/stdout", &st), 0);
-    EXPECT_TRUE(S_ISLNK(st.st_mode) && st.st_ino == stdoutBefore.st_ino);
-    ASSERT_EQ(::lstat("/dev/full", &st), 0);
-    EXPECT_TRUE(S_ISCHR(st.st_mode) && st.st_rdev == fullBefore.st_rdev && st.st_ino == fullBefore.st_ino);
   }
+  EXPECT_EQ(snapshot(names), before);
 }
 
 // With SIGPIPE ignored, a reader that has gone makes each write fail with
