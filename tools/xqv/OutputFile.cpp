@@ -172,9 +172,13 @@ void checkStandardOutput() {
 std::string standardOutputFailure() {
   errno = 0;
   std::cout.flush();
-  if (!std::cout) return outputFailure(errno);
-  if (std::fflush(stdout) != 0) return outputFailure(errno);
-  return "";
+  const bool streamFailed = !std::cout;
+  const int streamError = errno;
+  // The C stream under it gives the reason when the C++ one failed earlier
+  // and so wrote nothing now.
+  errno = 0;
+  if (std::fflush(stdout) != 0) return outputFailure(errno ? errno : streamError);
+  return streamFailed ? outputFailure(streamError) : "";
 }
 
 }  // namespace xqv_tool
