@@ -134,7 +134,11 @@ std::string drawn(host::Host &host, const host::Value &doc, const PagePlan &p, c
 
 void runDraw(host::Host &host, const Options &options) {
   const OutputPattern &output = options.outputPattern;
-  checkOutputFolder(output.forPage(1));
+  // A pattern's names wait for the page numbers; its folder is known now.
+  if (output.numbered())
+    checkOutputFolder(output.forPage(1));
+  else
+    checkOutput(output.forPage(1));
   const host::Value doc = openDocument(host, options.file, options.password);
   const int pageCount = doc.get("PageCount").toInt();
   const std::vector<PageRange> firstPage{PageRange{1, 1}};
@@ -147,9 +151,11 @@ void runDraw(host::Host &host, const Options &options) {
     throw Failure(ExitCode::BadArguments, "drawing " + std::to_string(pages.size()) +
                                               " pages needs -o with %d for the page number (page-%d.png)");
 
-  // Every page is measured before any is drawn: a size refused leaves nothing written.
+  // Every page is measured, and its file's place checked, before any is
+  // drawn: a size or a target refused leaves nothing written.
   std::vector<PagePlan> plans;
   for (const int n : pages) plans.push_back(plan(doc, n, options));
+  for (const PagePlan &p : plans) checkOutput(output.forPage(p.page));
 
   const bool progress = plans.size() > 1 && ::isatty(STDERR_FILENO);
   for (size_t i = 0; i < plans.size(); ++i) {

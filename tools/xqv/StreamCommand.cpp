@@ -68,7 +68,7 @@ TreeRoot pageResource(const host::Value &doc, int page, const std::string &name,
 }  // namespace
 
 void runStream(host::Host &host, const Options &options) {
-  if (!options.output.empty()) checkOutputFolder(options.output);
+  if (!options.output.empty()) checkOutput(options.output);
   const host::Value doc = openDocument(host, options.file, options.password);
   const TreeRoot found = options.path.empty() ? pageResource(doc, options.startPage, options.resource, options.file)
                                               : rootAtPath(doc, options.path, options.file);
