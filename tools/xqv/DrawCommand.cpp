@@ -81,7 +81,7 @@ PagePlan plan(const host::Value &doc, int n, const Options &options) {
   const double shownWidth = sideways ? media.height : media.width;
   const double shownHeight = sideways ? media.width : media.height;
   if (!(shownWidth > 0 && shownHeight > 0))
-    throw Failure(ExitCode::Failed, options.file + ": page " + std::to_string(n) + " has an empty media box");
+    throw Failure(ExitCode::Failed, options.file, "page " + std::to_string(n) + " has an empty media box");
 
   // The written area in points of the turned page, from its upper left corner.
   double left = 0, top = 0, areaWidth = shownWidth, areaHeight = shownHeight;
@@ -96,7 +96,7 @@ PagePlan plan(const host::Value &doc, int n, const Options &options) {
     areaWidth = std::fabs(u1 - u0);
     areaHeight = std::fabs(v1 - v0);
     if (!(areaWidth > 0 && areaHeight > 0))
-      throw Failure(ExitCode::Failed, options.file + ": page " + std::to_string(n) + " has an empty crop box");
+      throw Failure(ExitCode::Failed, options.file, "page " + std::to_string(n) + " has an empty crop box");
   }
   const ImageSize written = imageSize(areaWidth, areaHeight, options);
   checkSize(written.width, written.height);
@@ -144,7 +144,7 @@ void runDraw(host::Host &host, const Options &options) {
   const std::vector<PageRange> firstPage{PageRange{1, 1}};
   const std::vector<int> pages = selectedPages(options.pages.empty() ? firstPage : options.pages, pageCount,
                                                options.file);
-  if (pages.empty()) throw Failure(ExitCode::PageOutOfRange, options.file + ": no pages");
+  if (pages.empty()) throw Failure(ExitCode::PageOutOfRange, options.file, "no pages");
   if (pages.size() > 1 && output.isStandardOutput())
     throw Failure(ExitCode::BadArguments, "-o - writes one page, not " + std::to_string(pages.size()));
   if (pages.size() > 1 && !output.numbered())

@@ -138,7 +138,7 @@ void listAsJson(const host::Value &doc, const std::vector<int> &pages, const std
 }
 
 Failure outOfMemory(const std::string &file) {
-  return Failure(ExitCode::Failed, shown(file) + ": out of memory reading its pages' images");
+  return Failure(ExitCode::Failed, file, "out of memory reading its pages' images");
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ namespace xqv_tool {
 namespace {
 
 [[noreturn]] void refuse(const std::string &path, const std::string &why) {
-  throw Failure(ExitCode::Failed, "cannot write " + path + ": " + why);
+  throw Failure(ExitCode::Failed, "cannot write " + shown(path) + ": " + why);
 }
 
 std::string folderOf(const std::string &path) {
