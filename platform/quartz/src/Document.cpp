@@ -112,6 +112,16 @@ bool fileHoldsTrailerWord(const OpenFile &file) {
   return false;
 }
 
+// The header's mark, where readers look for it: starting within the first
+// kilobyte.
+const char *findHeaderMark(const std::string &head) {
+  static const std::string kMark = "%PDF-";
+  const char *start = head.data();
+  const char *end = start + std::min(head.size(), kHeaderWindow + kMark.size() - 1);
+  const char *found = std::search(start, end, kMark.begin(), kMark.end());
+  return found != end ? found : nullptr;
+}
+
 bool parseVersion(const char *text, const char *end, std::pair<int, int> &version) {
   auto number = [&](int &value) {
     if (text == end || !std::isdigit(static_cast<unsigned char>(*text))) return false;
@@ -138,7 +148,7 @@ Document *Document::open(std::shared_ptr<const OpenFile> file) {
 }
 
 Document *Document::opened(std::unique_ptr<Document> document) {
-  if (!document->mayHoldATrailer()) return nullptr;
+  if (!document->mayBeAPdf()) return nullptr;
   switch (document->load("")) {
     case Outcome::Opened:
       break;
@@ -182,7 +192,8 @@ void Document::release() {
   if (--references_ == 0) delete this;
 }
 
-bool Document::mayHoldATrailer() const {
+bool Document::mayBeAPdf() const {
+  if (!findHeaderMark(head_)) return false;
   if (file_) return fileHoldsTrailerWord(*file_);
   const char *start = reinterpret_cast<const char *>(bytes_.data());
   return holdsTrailerWord(start, start + bytes_.size());
@@ -263,13 +274,10 @@ bool Document::allowsCopying() {
 }
 
 std::pair<int, int> Document::version() const {
-  const char *start = head_.data();
-  const char *end = start + std::min(head_.size(), kHeaderWindow);
-  static const char kMark[] = "%PDF-";
-  const char *found = std::search(start, end, kMark, kMark + std::strlen(kMark));
   std::pair<int, int> version{0, 0};
-  if (found != end && parseVersion(found + std::strlen(kMark), start + head_.size(), version)) return version;
-  // No header: qpdf read the file all the same and settled on a version.
+  const char *found = findHeaderMark(head_);
+  if (found && parseVersion(found + std::strlen("%PDF-"), head_.data() + head_.size(), version)) return version;
+  // A mark with no version after it: qpdf read the file all the same and settled on one.
   if (qpdf_) {
     std::string text = qpdf_->getPDFVersion();
     parseVersion(text.data(), text.data() + text.size(), version);
