@@ -25,6 +25,14 @@ namespace {
 // Where readers look for the header: within the first kilobyte.
 constexpr std::size_t kHeaderWindow = 1024;
 
+// What opening may read of a file without a header there. qpdf counts its
+// offsets from the header, and without one reads the file as damaged,
+// repairing it by reading all of it: a PDF put at the end of gigabytes of
+// something else takes half a minute. Such files are damaged ones, small in
+// practice (up to some megabytes, this bound's eighth); larger ones are no
+// PDF here, found out in well under a second.
+constexpr std::uint64_t kHeaderlessBudget = std::uint64_t{64} << 20;
+
 // No indirect object takes fewer bytes of a plain file than this; the table of
 // nodes by object number has at most one slot for as many bytes.
 constexpr std::size_t kBytesPerTableSlot = 8;
@@ -148,7 +156,7 @@ Document *Document::open(std::shared_ptr<const OpenFile> file) {
 }
 
 Document *Document::opened(std::unique_ptr<Document> document) {
-  if (!document->mayBeAPdf()) return nullptr;
+  if (!document->mayHoldATrailer()) return nullptr;
   switch (document->load("")) {
     case Outcome::Opened:
       break;
@@ -192,8 +200,7 @@ void Document::release() {
   if (--references_ == 0) delete this;
 }
 
-bool Document::mayBeAPdf() const {
-  if (!findHeaderMark(head_)) return false;
+bool Document::mayHoldATrailer() const {
   if (file_) return fileHoldsTrailerWord(*file_);
   const char *start = reinterpret_cast<const char *>(bytes_.data());
   return holdsTrailerWord(start, start + bytes_.size());
@@ -202,8 +209,10 @@ bool Document::mayBeAPdf() const {
 Document::Outcome Document::parse(const std::string &password, Session &session) const {
   session.qpdf = std::make_unique<QPDF>();
   session.qpdf->setSuppressWarnings(true);
-  auto input = file_ ? std::make_shared<BoundedInput>(std::make_shared<FileInput>(file_), BoundedInput::budgetFor(size_))
-                     : std::make_shared<BoundedInput>(bytes_.data(), bytes_.size(), BoundedInput::budgetFor(size_));
+  const std::uint64_t budget =
+      findHeaderMark(head_) ? BoundedInput::budgetFor(size_) : std::min(BoundedInput::budgetFor(size_), kHeaderlessBudget);
+  auto input = file_ ? std::make_shared<BoundedInput>(std::make_shared<FileInput>(file_), budget)
+                     : std::make_shared<BoundedInput>(bytes_.data(), bytes_.size(), budget);
   try {
     // A cross-reference stream that does not fit is damaged: qpdf reads the
     // file as it reads one whose streams are (by the tables it has, or by
@@ -277,7 +286,7 @@ std::pair<int, int> Document::version() const {
   std::pair<int, int> version{0, 0};
   const char *found = findHeaderMark(head_);
   if (found && parseVersion(found + std::strlen("%PDF-"), head_.data() + head_.size(), version)) return version;
-  // A mark with no version after it: qpdf read the file all the same and settled on one.
+  // No header, or no version in it: qpdf read the file all the same and settled on one.
   if (qpdf_) {
     std::string text = qpdf_->getPDFVersion();
     parseVersion(text.data(), text.data() + text.size(), version);

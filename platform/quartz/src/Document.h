@@ -100,12 +100,8 @@ class Document {
 
   Document(Bytes bytes, std::shared_ptr<const OpenFile> file);
   static Document *opened(std::unique_ptr<Document> document);
-  // False when the bytes are no PDF at all: no header's mark in the first
-  // kilobyte, where Quartz and Acrobat look for it (readers that go on
-  // without one repair the file by reading all of it, gigabytes of whatever
-  // comes before a PDF put at the end of a large file), or no trailer
-  // dictionary anywhere.
-  bool mayBeAPdf() const;
+  // False when the bytes cannot hold a trailer dictionary: no PDF at all.
+  bool mayHoldATrailer() const;
   // Reads the bytes with password into session, leaving the document as it is.
   Outcome parse(const std::string &password, Session &session) const;
   // Reads the bytes with password and, when they open, makes them the document's.

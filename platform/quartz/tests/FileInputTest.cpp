@@ -154,11 +154,12 @@ TEST_F(FileInputTest, OnlyFilesWithATrailerWordAreRead) {
   }
 }
 
-// Readers look for the header's mark in the first kilobyte, as Quartz and
-// Acrobat do; a file without one there is no PDF, and is refused at once
-// instead of repaired by reading all of it: gigabytes, for a PDF put at the
-// end of a large file. A header after other bytes counts offsets from itself.
-TEST_F(FileInputTest, OnlyFilesWithAHeaderInTheirFirstKilobyteAreRead) {
+// Readers look for the header's mark in the first kilobyte; a header there
+// after other bytes counts offsets from itself. A file without one there is
+// read as damaged, repaired by reading all of it, and so within a bound of
+// its own: such damaged files open, but a PDF put at the end of gigabytes of
+// zeros is refused in well under a second, not read for half a minute.
+TEST_F(FileInputTest, FilesWithoutAHeaderInTheirFirstKilobyteAreReadWithinABound) {
   const std::string pdf = fixtures::plain::pageChain(1).whole();
   const std::string headerless = pdf.substr(pdf.find('\n') + 1);
   const struct {
@@ -166,12 +167,13 @@ TEST_F(FileInputTest, OnlyFilesWithAHeaderInTheirFirstKilobyteAreRead) {
     std::string bytes;
     std::uint64_t before;  // zeros, left as a hole, in front of the bytes
     bool opens;
+    int version = 14;  // qpdf's own where it finds no header
   } cases[] = {
       {"a header at the start", pdf, 0, true},
       {"a header after 1000 other bytes", std::string(1000, 'x') + pdf, 0, true},
       {"a header starting at the last byte of the kilobyte", std::string(1023, '\n') + pdf, 0, true},
-      {"a header starting past it", std::string(1024, '\n') + pdf, 0, false},
-      {"no header", headerless, 0, false},
+      {"a header starting past it", std::string(1024, '\n') + pdf, 0, true, 12},
+      {"no header", headerless, 0, true, 12},
       {"a PDF after 3 GiB of zeros", pdf, std::uint64_t{3} << 30, false},
   };
   for (const auto &c : cases) {
@@ -197,7 +199,7 @@ TEST_F(FileInputTest, OnlyFilesWithAHeaderInTheirFirstKilobyteAreRead) {
       EXPECT_EQ(CGPDFDocumentGetNumberOfPages(byUrl.get()), 1u);
       int major = 0, minor = 0;
       CGPDFDocumentGetVersion(byUrl.get(), &major, &minor);
-      EXPECT_EQ(major * 10 + minor, 14);
+      EXPECT_EQ(major * 10 + minor, c.version);
     }
     if (c.before == 0) {
       EXPECT_EQ(openBytes(c.bytes) != nullptr, c.opens);
