@@ -354,6 +354,7 @@ Node *Document::identifier() {
 
 PageRenderer *Document::renderer(std::size_t number) {
   if (!qpdf_ || number < 1 || number > pageObjects_.size()) return nullptr;
+  if (!fitsDrawing(number)) return nullptr;
   if (repaired_) {
     // Poppler's own repair of the bytes, where qpdf cannot write its own.
     if (PageRenderer *written = writtenRenderer()) return written;
@@ -362,6 +363,21 @@ PageRenderer *Document::renderer(std::size_t number) {
   // Such a page is never drawn from the bytes as they are: poppler would not return.
   if (PageRenderer::laysOutOddText(pageObjects_[number - 1])) return writtenRenderer();
   return plainRenderer();
+}
+
+bool Document::fitsDrawing(std::size_t number) {
+  if (pageFits_.size() != pageObjects_.size()) pageFits_.assign(pageObjects_.size(), 0);
+  unsigned char &verdict = pageFits_[number - 1];
+  if (verdict == 0) {
+    bool fits = false;
+    try {
+      fits = drawn_.pageFits(pageObjects_[number - 1], qpdf_->getRoot());
+    } catch (const std::exception &) {
+      // What qpdf cannot read of the page's drawing is not weighed, nor drawn.
+    }
+    verdict = fits ? 1 : 2;
+  }
+  return verdict == 1;
 }
 
 PageRenderer *Document::plainRenderer() {

@@ -1,5 +1,6 @@
 #include "StreamData.h"
 
+#include <cstdint>
 #include <stdexcept>
 #include <vector>
 
@@ -30,6 +31,23 @@ class BoundedSink : public Pipeline {
   std::string &out_;
 };
 
+// Counts what it is given and keeps none of it; past bound it throws, which
+// ends the decoding there.
+class CountingSink : public Pipeline {
+ public:
+  explicit CountingSink(std::uint64_t bound) : Pipeline("stream size", nullptr), bound_(bound) {}
+  void write(unsigned char const *, size_t length) override {
+    count_ += length;
+    if (count_ > bound_) throw std::length_error("stream data too large");
+  }
+  void finish() override {}
+  std::uint64_t count() const { return count_; }
+
+ private:
+  std::uint64_t bound_;
+  std::uint64_t count_ = 0;
+};
+
 std::optional<std::vector<QPDFObjectHandle>> listOf(QPDFObjectHandle value) {
   std::vector<QPDFObjectHandle> list;
   if (value.isNull()) return list;
@@ -47,6 +65,15 @@ std::optional<CGPDFDataFormat> imageFormatOf(QPDFObjectHandle filter) {
   if (name == "/DCTDecode" || name == "/DCT") return CGPDFDataFormatJPEGEncoded;
   if (name == "/JPXDecode") return CGPDFDataFormatJPEG2000;
   return std::nullopt;
+}
+
+// The filters whose decoders make an image's samples, and read of them only
+// what the image's size asks for.
+bool isImageFilter(QPDFObjectHandle filter) {
+  if (imageFormatOf(filter)) return true;
+  if (!filter.isName()) return false;
+  const std::string name = filter.getName();
+  return name == "/JBIG2Decode" || name == "/CCITTFaxDecode" || name == "/CCF";
 }
 
 // A copy made only of direct objects, so it can live in another qpdf session
@@ -94,6 +121,33 @@ std::optional<std::string> decodeAll(QPDFObjectHandle stream) {
   return bytes;
 }
 
+// A stream in scratch of stream's bytes as stored (decrypted, not decoded)
+// with the first `count` of its filters, their parameters copied with them.
+QPDFObjectHandle withLeadingFilters(QPDF &scratch, QPDFObjectHandle stream, const std::vector<QPDFObjectHandle> &filters,
+                                    std::size_t count) {
+  std::shared_ptr<Buffer> raw = stream.getRawStreamData();
+  QPDFObjectHandle parameters = stream.getDict().getKey("/DecodeParms");
+  QPDFObjectHandle leadingFilters = QPDFObjectHandle::newArray();
+  QPDFObjectHandle leadingParameters = QPDFObjectHandle::newArray();
+  for (std::size_t i = 0; i < count; ++i) {
+    leadingFilters.appendItem(detached(filters[i]));
+    leadingParameters.appendItem(parameters.isArray() && static_cast<int>(i) < parameters.getArrayNItems()
+                                     ? detached(parameters.getArrayItem(static_cast<int>(i)))
+                                     : QPDFObjectHandle::newNull());
+  }
+  QPDFObjectHandle copy = QPDFObjectHandle::newStream(
+      &scratch, std::string(reinterpret_cast<const char *>(raw->getBuffer()), raw->getSize()));
+  copy.getDict().replaceKey("/Filter", leadingFilters);
+  copy.getDict().replaceKey("/DecodeParms", leadingParameters);
+  return copy;
+}
+
+// A session of no document, to decode copies of streams in.
+void makeScratch(QPDF &scratch) {
+  scratch.setSuppressWarnings(true);
+  scratch.emptyPDF();
+}
+
 }  // namespace
 
 bool predictorRowsFit(QPDFObjectHandle parameters) {
@@ -127,29 +181,42 @@ std::optional<StreamData> decodeStreamData(QPDFObjectHandle stream) {
 
   // The bytes as stored (decrypted, not decoded), then the filters before the
   // image filter, applied by qpdf to a copy of the stream in a scratch session.
-  std::shared_ptr<Buffer> raw = stream.getRawStreamData();
-  std::string rawBytes(reinterpret_cast<const char *>(raw->getBuffer()), raw->getSize());
-  filters->pop_back();
-  if (filters->empty()) return StreamData{std::move(rawBytes), *format};
-
-  QPDFObjectHandle parameters = dictionary.getKey("/DecodeParms");
-  QPDFObjectHandle leadingFilters = QPDFObjectHandle::newArray();
-  QPDFObjectHandle leadingParameters = QPDFObjectHandle::newArray();
-  for (std::size_t i = 0; i < filters->size(); ++i) {
-    leadingFilters.appendItem(detached((*filters)[i]));
-    leadingParameters.appendItem(parameters.isArray() && static_cast<int>(i) < parameters.getArrayNItems()
-                                     ? detached(parameters.getArrayItem(static_cast<int>(i)))
-                                     : QPDFObjectHandle::newNull());
+  if (filters->size() == 1) {
+    std::shared_ptr<Buffer> raw = stream.getRawStreamData();
+    return StreamData{std::string(reinterpret_cast<const char *>(raw->getBuffer()), raw->getSize()), *format};
   }
   QPDF scratch;
-  scratch.setSuppressWarnings(true);
-  scratch.emptyPDF();
-  QPDFObjectHandle copy = QPDFObjectHandle::newStream(&scratch, rawBytes);
-  copy.getDict().replaceKey("/Filter", leadingFilters);
-  copy.getDict().replaceKey("/DecodeParms", leadingParameters);
-  auto bytes = decodeAll(copy);
+  makeScratch(scratch);
+  auto bytes = decodeAll(withLeadingFilters(scratch, stream, *filters, filters->size() - 1));
   if (!bytes) return std::nullopt;
   return StreamData{std::move(*bytes), *format};
+}
+
+std::uint64_t decodedSize(QPDFObjectHandle stream, std::uint64_t bound) {
+  if (!stream.isStream()) return 0;
+  QPDFObjectHandle dictionary = stream.getDict();
+  if (!predictorRowsFit(dictionary.getKey("/DecodeParms"))) return bound + 1;
+  auto filters = listOf(dictionary.getKey("/Filter"));
+  CountingSink sink(bound);
+  try {
+    if (filters && !filters->empty() && isImageFilter(filters->back())) {
+      std::size_t leading = filters->size() - 1;
+      while (leading > 0 && isImageFilter((*filters)[leading - 1])) --leading;
+      if (leading == 0) {
+        stream.pipeStreamData(&sink, 0, qpdf_dl_none, true, false);
+      } else {
+        QPDF scratch;
+        makeScratch(scratch);
+        withLeadingFilters(scratch, stream, *filters, leading).pipeStreamData(&sink, 0, qpdf_dl_specialized, true, false);
+      }
+    } else {
+      // What qpdf cannot decode here it pipes as stored.
+      stream.pipeStreamData(&sink, 0, qpdf_dl_specialized, true, false);
+    }
+  } catch (const std::exception &) {
+    // Past the bound, or corrupt data: either way, as far as it decoded.
+  }
+  return sink.count();
 }
 
 }  // namespace quartz
