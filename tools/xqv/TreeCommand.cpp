@@ -26,6 +26,7 @@ void runTree(host::Host &host, const Options &options) {
     writeTreeJson(std::cout, roots, limits, !selected);
   else
     writeTreeText(std::cout, roots, limits);
+  checkReadFilesUnchanged();
 }
 
 }  // namespace xqv_tool
