@@ -35,16 +35,19 @@ class BoundedSink : public Pipeline {
 // ends the decoding there.
 class CountingSink : public Pipeline {
  public:
-  explicit CountingSink(std::uint64_t bound) : Pipeline("stream size", nullptr), bound_(bound) {}
-  void write(unsigned char const *, size_t length) override {
+  CountingSink(std::uint64_t bound, const std::function<void(const unsigned char *, std::size_t)> &seen)
+      : Pipeline("stream size", nullptr), bound_(bound), seen_(seen) {}
+  void write(unsigned char const *data, size_t length) override {
     count_ += length;
     if (count_ > bound_) throw std::length_error("stream data too large");
+    if (seen_) seen_(data, length);
   }
   void finish() override {}
   std::uint64_t count() const { return count_; }
 
  private:
   std::uint64_t bound_;
+  const std::function<void(const unsigned char *, std::size_t)> &seen_;
   std::uint64_t count_ = 0;
 };
 
@@ -192,12 +195,13 @@ std::optional<StreamData> decodeStreamData(QPDFObjectHandle stream) {
   return StreamData{std::move(*bytes), *format};
 }
 
-std::uint64_t decodedSize(QPDFObjectHandle stream, std::uint64_t bound) {
+std::uint64_t decodedSize(QPDFObjectHandle stream, std::uint64_t bound,
+                          const std::function<void(const unsigned char *, std::size_t)> &seen) {
   if (!stream.isStream()) return 0;
   QPDFObjectHandle dictionary = stream.getDict();
   if (!predictorRowsFit(dictionary.getKey("/DecodeParms"))) return bound + 1;
   auto filters = listOf(dictionary.getKey("/Filter"));
-  CountingSink sink(bound);
+  CountingSink sink(bound, seen);
   try {
     if (filters && !filters->empty() && isImageFilter(filters->back())) {
       std::size_t leading = filters->size() - 1;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -40,7 +41,9 @@ constexpr double kMaxPredictorRowBytes = double(std::size_t{16} << 20);
 // bound, bound + 1. Data that cannot be decoded counts as far as it decodes,
 // filters qpdf does not know as the bytes stored; parameters whose predictor
 // rows no image has count as past the bound.
-std::uint64_t decodedSize(QPDFObjectHandle stream, std::uint64_t bound);
+// Each piece of what is counted is shown to seen, when given, as it passes.
+std::uint64_t decodedSize(QPDFObjectHandle stream, std::uint64_t bound,
+                          const std::function<void(const unsigned char *, std::size_t)> &seen = nullptr);
 
 // Whether every predictor of the decode parameters (a dictionary, or an
 // array of them, one a filter) keeps rows within kMaxPredictorRowBytes:

@@ -245,9 +245,11 @@ INSTANTIATE_TEST_SUITE_P(Fields, OddFieldTest, ::testing::ValuesIn(kOddFieldCase
                          [](const auto &info) { return std::string(info.param.name); });
 
 // Poppler decodes the streams a page draws with itself: a page whose streams
-// decode past the bound on one stream (256 MiB), or past 1 GiB together, is
-// not drawn at all, and refusing it takes no longer than decoding to the
-// bound. Each page paints itself blue first, from a stream of its own.
+// decode past the bound on one stream (256 MiB), or past 1 GiB together, or
+// whose forms and images, at each of their uses, would have poppler decode
+// past 1 GiB (each use weighing 4 KiB more), is not drawn at all, and
+// refusing it takes no longer than decoding to the bound. Each page paints
+// itself blue first, from a stream of its own.
 struct BoundCase {
   const char *name;
   // Adds what the page draws besides its blue, given streams of n spaces.
@@ -344,6 +346,42 @@ const BoundCase kBoundCases[] = {
      false},
 };
 
+// Forms that each draw the next twice, `levels` deep: the last runs 2^levels
+// times though the file holds `levels` forms.
+void drawsFormsTwiceOver(QPDF &pdf, QPDFObjectHandle page, int levels) {
+  QPDFObjectHandle next = formOf(pdf, pdf.newStream("0 0 m 1 1 l S"));
+  for (int level = 1; level < levels; ++level) {
+    QPDFObjectHandle form = formOf(pdf, pdf.newStream("/F Do /F Do"));
+    form.getDict().replaceKey("/Resources", QPDFObjectHandle::parse("<< /XObject << >> >>"));
+    form.getDict().getKey("/Resources").getKey("/XObject").replaceKey("/F", next);
+    next = form;
+  }
+  drawsForm(pdf, page, next);
+}
+
+const BoundCase kRunCases[] = {
+    {"FormsDrawingEachOtherTwiceTenLevelsDeep",
+     [](QPDF &pdf, QPDFObjectHandle page, auto) { drawsFormsTwiceOver(pdf, page, 10); }, true},
+    {"FormsDrawingEachOtherTwiceFortyLevelsDeep",
+     [](QPDF &pdf, QPDFObjectHandle page, auto) { drawsFormsTwiceOver(pdf, page, 40); }, false},
+    {"AFormWithinTheBoundDrawnTwentyTimes",
+     [](QPDF &pdf, QPDFObjectHandle page, auto spaces) {
+       drawsForm(pdf, page, formOf(pdf, spaces(pdf, 64 * kMiB)));
+       std::string twenty;
+       for (int i = 0; i < 20; ++i) twenty += "/Fx Do\n";
+       page.getKey("/Contents").setArrayItem(1, pdf.newStream(twenty));
+     },
+     false},
+    {"AFormDrawnTwentyTimesByAnEscapedName",
+     [](QPDF &pdf, QPDFObjectHandle page, auto spaces) {
+       drawsForm(pdf, page, formOf(pdf, spaces(pdf, 64 * kMiB)));
+       std::string twenty;
+       for (int i = 0; i < 20; ++i) twenty += "/F#78 Do ";
+       page.getKey("/Contents").setArrayItem(1, pdf.newStream(twenty));
+     },
+     false},
+};
+
 class DrawBoundTest : public QuartzParamTest<BoundCase> {};
 
 TEST_P(DrawBoundTest, PageIsDrawnOnlyWithinTheBound) {
@@ -374,6 +412,8 @@ TEST_P(DrawBoundTest, PageIsDrawnOnlyWithinTheBound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bounds, DrawBoundTest, ::testing::ValuesIn(kBoundCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(FormRuns, DrawBoundTest, ::testing::ValuesIn(kRunCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(DrawTest, NothingIsDrawnWithoutAnUnlockedPage) {

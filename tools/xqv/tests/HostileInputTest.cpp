@@ -77,6 +77,27 @@ TEST_F(XqvHostileInput, EachEndsInTimeWithOneClearLine) {
             "\nendstream");
     std::ofstream(bomb, std::ios::binary) << pdf.whole();
   }
+  // Forms that each draw the next twice, 31 levels deep: 2^31 runs of the last.
+  const std::string forms = scratch.file("forms.pdf");
+  {
+    fixtures::plain::PlainPdf pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 200 100] >>");
+    pdf.add("<< /Type /Page /Parent 2 0 R /Contents 4 0 R /Resources << /XObject << /F 5 0 R >> >> >>");
+    auto stream = [](const std::string &extra, const std::string &data) {
+      return "<< " + extra + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
+    };
+    pdf.add(stream("", "/F Do"));
+    const int kLevels = 31;
+    for (int level = 0; level < kLevels; ++level) {
+      const std::string form = "/Type /XObject /Subtype /Form /BBox [0 0 200 100]";
+      if (level + 1 < kLevels)
+        pdf.add(stream(form + " /Resources << /XObject << /F " + std::to_string(6 + level) + " 0 R >> >>", "/F Do /F Do"));
+      else
+        pdf.add(stream(form, "0 0 m 1 1 l S"));
+    }
+    std::ofstream(forms, std::ios::binary) << pdf.whole();
+  }
   // The plugins, the PDF one cut short (a copy interrupted).
   const std::string cutPlugins = scratch.file("cut-plugins");
   fs::create_directory(cutPlugins);
@@ -111,6 +132,7 @@ TEST_F(XqvHostileInput, EachEndsInTimeWithOneClearLine) {
       {"a PDF after 3 GiB of zeros", {"info", atEnd}, 4, "at-end.pdf: not a PDF", kRefusalSeconds},
       // The page is not drawn: the picture is written as the white it starts as.
       {"a page of streams that decode to 16 GiB", {"draw", bomb, "--dpi", "20", "-o", out}, 0, "", kRefusalSeconds},
+      {"forms that draw each other twice, 31 levels deep", {"draw", forms, "-o", out}, 0, "", kRefusalSeconds},
       {"a plugin cut short", {"--plugins", cutPlugins, "info", colors}, 1,
        "cannot load plugin " + cutPlugins + "/XQVPDF.so: the file is cut short"},
   };
