@@ -359,26 +359,25 @@ void drawsFormsTwiceOver(QPDF &pdf, QPDFObjectHandle page, int levels) {
   drawsForm(pdf, page, next);
 }
 
+// A form of 64 MiB of spaces, drawn twenty times by `use` (which draws /Fx).
+void drawsFormTwentyTimes(QPDF &pdf, QPDFObjectHandle page, QPDFObjectHandle (*spaces)(QPDF &, std::uint64_t),
+                          const std::string &use) {
+  drawsForm(pdf, page, formOf(pdf, spaces(pdf, 64 * kMiB)));
+  std::string twenty;
+  for (int i = 0; i < 20; ++i) twenty += use;
+  page.getKey("/Contents").setArrayItem(1, pdf.newStream(twenty));
+}
+
 const BoundCase kRunCases[] = {
     {"FormsDrawingEachOtherTwiceTenLevelsDeep",
      [](QPDF &pdf, QPDFObjectHandle page, auto) { drawsFormsTwiceOver(pdf, page, 10); }, true},
     {"FormsDrawingEachOtherTwiceFortyLevelsDeep",
      [](QPDF &pdf, QPDFObjectHandle page, auto) { drawsFormsTwiceOver(pdf, page, 40); }, false},
     {"AFormWithinTheBoundDrawnTwentyTimes",
-     [](QPDF &pdf, QPDFObjectHandle page, auto spaces) {
-       drawsForm(pdf, page, formOf(pdf, spaces(pdf, 64 * kMiB)));
-       std::string twenty;
-       for (int i = 0; i < 20; ++i) twenty += "/Fx Do\n";
-       page.getKey("/Contents").setArrayItem(1, pdf.newStream(twenty));
-     },
+     [](QPDF &pdf, QPDFObjectHandle page, auto spaces) { drawsFormTwentyTimes(pdf, page, spaces, "/Fx Do\n"); },
      false},
     {"AFormDrawnTwentyTimesByAnEscapedName",
-     [](QPDF &pdf, QPDFObjectHandle page, auto spaces) {
-       drawsForm(pdf, page, formOf(pdf, spaces(pdf, 64 * kMiB)));
-       std::string twenty;
-       for (int i = 0; i < 20; ++i) twenty += "/F#78 Do ";
-       page.getKey("/Contents").setArrayItem(1, pdf.newStream(twenty));
-     },
+     [](QPDF &pdf, QPDFObjectHandle page, auto spaces) { drawsFormTwentyTimes(pdf, page, spaces, "/F#78 Do "); },
      false},
 };
 
