@@ -72,7 +72,14 @@ class UseScanner {
 
  private:
   static bool isWhite(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0'; }
-  static bool isDelimiter(char c) { return std::string("()<>[]{}/%").find(c) != std::string::npos; }
+  static bool isDelimiter(char c) {
+    switch (c) {
+      case '(': case ')': case '<': case '>': case '[': case ']': case '{': case '}': case '/': case '%':
+        return true;
+      default:
+        return false;
+    }
+  }
   void take(char c) {
     if (isWhite(c) || isDelimiter(c)) {
       endToken();
