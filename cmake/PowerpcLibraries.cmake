@@ -2,27 +2,9 @@
 # sources (cmake/powerpc-deps.txt), as the imported targets the i686 build gets
 # from pkg-config: PkgConfig::QPDF (with zlib and libjpeg) and PkgConfig::UTF8PROC.
 
-# The cache folder's name, made as scripts/ppc-deps-common makes it.
-file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/powerpc-deps.txt xqv_ppc_lines REGEX "^[^#]")
-set(xqv_ppc_tag "")
-foreach(line IN LISTS xqv_ppc_lines)
-  string(REGEX MATCH "^([^ ]+) +([^ ]+)$" matched "${line}")
-  if(NOT matched)
-    message(FATAL_ERROR "cmake/powerpc-deps.txt: cannot read the line '${line}'")
-  endif()
-  set(name "${CMAKE_MATCH_1}")
-  string(REGEX REPLACE "^[0-9]+:" "" version "${CMAKE_MATCH_2}")
-  if(xqv_ppc_tag)
-    string(APPEND xqv_ppc_tag "_")
-  endif()
-  string(APPEND xqv_ppc_tag "${name}-${version}")
-endforeach()
-if(DEFINED ENV{XDG_CACHE_HOME} AND NOT "$ENV{XDG_CACHE_HOME}" STREQUAL "")
-  set(xqv_cache_home "$ENV{XDG_CACHE_HOME}")
-else()
-  set(xqv_cache_home "$ENV{HOME}/.cache")
-endif()
-set(XQV_PPC_DEPS "${xqv_cache_home}/xqv-pdf/powerpc-${xqv_ppc_tag}" CACHE PATH
+include(${CMAKE_CURRENT_LIST_DIR}/DependencyCache.cmake)
+xqv_pinned_versions(xqv_ppc_tag)
+set(XQV_PPC_DEPS "${xqv_dependency_cache}/powerpc-${xqv_ppc_tag}" CACHE PATH
   "the PowerPC libraries that scripts/build-ppc-deps made")
 
 if(NOT EXISTS "${XQV_PPC_DEPS}/.complete")

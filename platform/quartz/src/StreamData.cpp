@@ -103,9 +103,23 @@ QPDFObjectHandle detached(QPDFObjectHandle value, int depth = 0) {
   }
 }
 
+// What qpdf's flate decoder warns when its data ends before the end of the
+// compressed stream (zlib's Z_BUF_ERROR): every byte before the cut is
+// decoded and given, as other readers give it.
+constexpr const char *kFlateCutShort = "input stream is complete but output may still be valid";
+
+// True when every warning since the last call is that a flate stream was cut
+// short; any other warning is damage qpdf only reported.
+bool onlyCutShort(QPDF *owner) {
+  if (!owner) return true;
+  for (const QPDFExc &warning : owner->getWarnings())
+    if (warning.getMessageDetail() != kFlateCutShort) return false;
+  return true;
+}
+
 // Every filter of the stream decoded, or nothing. qpdf reports some damage
-// only as a warning (a truncated flate stream still "succeeds"), so a warning
-// during the decoding fails it too.
+// only as a warning, so a warning during the decoding fails it too, except
+// that a flate stream was cut short: its data is what it decodes to.
 std::optional<std::string> decodeAll(QPDFObjectHandle stream) {
   if (!predictorRowsFit(stream.getDict().getKey("/DecodeParms"))) return std::nullopt;
   QPDF *owner = stream.getOwningQPDF();
@@ -117,10 +131,12 @@ std::optional<std::string> decodeAll(QPDFObjectHandle stream) {
   try {
     ok = stream.pipeStreamData(&sink, &attempted, 0, qpdf_dl_all, false, false);
   } catch (const std::exception &) {
+    if (owner) owner->getWarnings();
     return std::nullopt;  // corrupt data: qpdf's decoders throw
   }
   // Not attempted: qpdf does not know one of the filters, and piped the raw bytes.
-  if (!ok || !attempted || (owner && owner->anyWarnings())) return std::nullopt;
+  const bool sound = onlyCutShort(owner);
+  if (!ok || !attempted || !sound) return std::nullopt;
   return bytes;
 }
 
