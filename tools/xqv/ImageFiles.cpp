@@ -51,7 +51,7 @@ ImageFile fileOf(const PdfCalls &calls, const ImageUse &use) {
     case StreamFormat::Jpeg2000: return {data, "jp2"};
     case StreamFormat::Raw: break;
   }
-  // No data for stored bytes: the plugin cannot decode them (JBIG2, CCITT, damage).
+  // No data for stored bytes: the plugin cannot decode them (damaged data).
   if (data.empty() && use.size > 0) {
     const std::string encoding = use.encoding == "image" ? "" : use.encoding == "jbig2" ? "JBIG2 " : "CCITT ";
     throw Failure(ExitCode::Failed, "its " + encoding + "data cannot be decoded");
