@@ -18,6 +18,7 @@
 #include "Host.h"
 #include "OpenDocument.h"
 #include "OutputFile.h"
+#include "PlatformConsole.h"
 #include "Plugins.h"
 
 namespace xqv_tool {
@@ -49,6 +50,7 @@ const char *unexpectedFailure() {
 }
 
 int run(host::Host &host, const Options &options) {
+  openPlatformConsole();
   loadPlugins(host, options.pluginsDir);
   switch (options.command) {
     case Command::Info: runInfo(host, options); break;
@@ -61,6 +63,8 @@ int run(host::Host &host, const Options &options) {
     case Command::Completion:
     case Command::None: break;
   }
+  // What a command read must be what the file still holds.
+  checkReadFilesUnchanged();
   return static_cast<int>(ExitCode::Ok);
 }
 

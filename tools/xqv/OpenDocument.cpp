@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ExitCode.h"
+#include "PlatformConsole.h"
 #include "TextForms.h"
 
 namespace xqv_tool {
@@ -96,7 +97,11 @@ host::Value openDocument(host::Host &host, const std::string &path, const std::o
     checkKind(path);
     doc = host.call("CGOpenPDFDocumentXQV", {file});
   }
-  if (doc.isNil()) throw Failure(ExitCode::NotAPdf, path, "not a PDF");
+  if (doc.isNil()) {
+    // The platform's console says why, where it could tell.
+    const std::string why = documentRefusal();
+    throw Failure(ExitCode::NotAPdf, path, why.empty() ? "not a PDF" : "not a PDF (" + why + ")");
+  }
   openedDocuments().push_back(doc);
 
   if (doc.get("IsEncrypted").toBool()) {

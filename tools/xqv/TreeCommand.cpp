@@ -32,7 +32,6 @@ void runTree(host::Host &host, const Options &options) {
     writeTreeJson(std::cout, roots, limits, !selected, placedFrom);
   else
     writeTreeText(std::cout, roots, limits, placedFrom);
-  checkReadFilesUnchanged();
 }
 
 }  // namespace xqv_tool
