@@ -292,7 +292,12 @@ const std::vector<const OptionRow *> &commonOptions() {
   return rows;
 }
 
-bool readsDocumentsOnly(const OptionRow &row) { return &row == &kPassword || &row == &kPasswordFile; }
+std::vector<const OptionRow *> commonOptionsOf(const CommandRow *command) {
+  std::vector<const OptionRow *> rows;
+  for (const OptionRow *row : commonOptions())
+    if ((row != &kPassword && row != &kPasswordFile) || (command && command->readsDocuments)) rows.push_back(row);
+  return rows;
+}
 
 const std::vector<CommandRow> &commandTable() {
   static const std::vector<CommandRow> commands = {
@@ -378,8 +383,7 @@ std::vector<const OptionRow *> optionsOf(Command command) {
   std::vector<const OptionRow *> rows;
   const CommandRow *c = commandRow(command);
   if (c) rows = c->options;
-  for (const OptionRow *row : commonOptions())
-    if (!readsDocumentsOnly(*row) || (c && c->readsDocuments)) rows.push_back(row);
+  for (const OptionRow *row : commonOptionsOf(c)) rows.push_back(row);
   rows.push_back(&kVersionOption);
   return rows;
 }
