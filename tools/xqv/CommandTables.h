@@ -50,6 +50,7 @@ struct CommandRow {
   bool readsDocuments;  // takes --password and --password-file
   const char *optionsHeading;  // "Options:", or the like
   const char *examples;        // one command line a line
+  bool manyFiles = false;      // reads several files in one run
 };
 
 // Every command, in the order xqv --help lists them.

@@ -84,6 +84,19 @@ std::vector<host::Value> &openedDocuments() {
 
 void closeOpenedDocuments() { openedDocuments().clear(); }
 
+void closeReadFiles() {
+  readFiles().clear();
+  closeOpenedDocuments();
+}
+
+void finishReadFiles() {
+  // Closed whatever the check finds.
+  struct Closing {
+    ~Closing() { closeReadFiles(); }
+  } closing;
+  checkReadFilesUnchanged();
+}
+
 void checkReadFilesUnchanged() {
   for (const std::unique_ptr<ReadFile> &file : readFiles())
     if (!file->unchanged()) throw Failure(ExitCode::Failed, file->path(), "changed while it was read");
