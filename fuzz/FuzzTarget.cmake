@@ -16,7 +16,8 @@ add_dependencies(xqv_fuzz_pdf fixtures)
 
 # The interpreter's target: programs parsed and run against the plugins, a
 # fixture PDF as their argument.
-add_executable(xqv_fuzz_basic ${CMAKE_SOURCE_DIR}/fuzz/BasicFuzzer.cpp ${CMAKE_SOURCE_DIR}/fuzz/FuzzHost.cpp)
+add_executable(xqv_fuzz_basic ${CMAKE_SOURCE_DIR}/fuzz/BasicFuzzer.cpp ${CMAKE_SOURCE_DIR}/fuzz/ProgramRun.cpp
+  ${CMAKE_SOURCE_DIR}/fuzz/FuzzHost.cpp)
 set_target_properties(xqv_fuzz_basic PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
 target_include_directories(xqv_fuzz_basic PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/platform/host
   ${CMAKE_SOURCE_DIR}/platform/siblings)
