@@ -48,3 +48,13 @@ target_link_libraries(xqv_fuzz_content PRIVATE
   xqv_address_table)
 target_link_options(xqv_fuzz_content PRIVATE -fsanitize=fuzzer)
 
+# The files target: programs that write and read files, only in a scratch
+# folder of the fuzzer's own (FilesFuzzer.cpp says why they cannot reach others).
+add_executable(xqv_fuzz_files ${CMAKE_SOURCE_DIR}/fuzz/FilesFuzzer.cpp ${CMAKE_SOURCE_DIR}/fuzz/ProgramRun.cpp
+  ${CMAKE_SOURCE_DIR}/fuzz/ScratchFolder.cpp ${CMAKE_SOURCE_DIR}/fuzz/FuzzHost.cpp)
+set_target_properties(xqv_fuzz_files PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+target_include_directories(xqv_fuzz_files PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/platform/host
+  ${CMAKE_SOURCE_DIR}/platform/siblings)
+target_link_libraries(xqv_fuzz_files PRIVATE
+  xqv_basic xqv_plugin_objects xqv_siblings_objects xqv_host xqv_quartz xqv_quickdraw xqv_carbon xqv_corefoundation)
+target_link_options(xqv_fuzz_files PRIVATE -fsanitize=fuzzer)
