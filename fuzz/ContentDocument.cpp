@@ -11,9 +11,11 @@ namespace {
 constexpr size_t kMostStreams = 64;
 constexpr int kFirstContentObject = 20;
 
+constexpr int kFirstInputObject = 100, kLastInputObject = 499;
+
 struct Parts {
   std::vector<std::string> page;
-  std::string form, resources;
+  std::string form, resources, objects;
   bool hasForm = false;
 };
 
@@ -32,7 +34,10 @@ Parts partsOf(const std::string &input) {
   Parts parts;
   std::string rest = input;
   bool found = false;
-  std::string head = before(rest, "%%resources\n", found);
+  std::string head = before(rest, "%%objects\n", found);
+  if (found) parts.objects = rest;
+  rest = head;
+  head = before(rest, "%%resources\n", found);
   if (found) parts.resources = rest;
   std::string page = before(head, "%%form\n", parts.hasForm);
   if (parts.hasForm) parts.form = head;
@@ -60,6 +65,26 @@ class Writer {
   void stream(int number, const std::string &dictionary, const std::string &data) {
     object(number, "<< " + dictionary + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data +
                        "\nendstream");
+  }
+
+  // Text as it is, whose objects numbered from kFirstInputObject to
+  // kLastInputObject ("N 0 obj" at the start of a line) the cross-reference
+  // table lists.
+  void raw(const std::string &text) {
+    const size_t base = pdf_.size();
+    pdf_ += text + "\n";
+    for (size_t at = 0; at < text.size();) {
+      const size_t end = text.find('\n', at);
+      const size_t next = end == std::string::npos ? text.size() : end + 1;
+      int number = 0;
+      size_t i = at;
+      while (i < next && i - at < 4 && text[i] >= '0' && text[i] <= '9') number = number * 10 + (text[i++] - '0');
+      if (i > at && text.compare(i, 6, " 0 obj") == 0 && number >= kFirstInputObject && number <= kLastInputObject) {
+        if (offsets_.size() <= static_cast<size_t>(number)) offsets_.resize(number + 1, 0);
+        offsets_[number] = base + at;
+      }
+      at = next;
+    }
   }
 
   std::string finish() {
@@ -130,6 +155,7 @@ std::string contentDocument(const std::string &input) {
            "q 10 0 0 10 0 0 cm /Im0 Do Q");
   w.object(19, "[/Indexed 19 0 R 1 <0001>]");
   for (size_t i = 0; i < parts.page.size(); ++i) w.stream(kFirstContentObject + static_cast<int>(i), "", parts.page[i]);
+  if (!parts.objects.empty()) w.raw(parts.objects);
   return w.finish();
 }
 
