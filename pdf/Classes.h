@@ -18,7 +18,7 @@ extern ClassDefinition DictionaryListClass;  // DictionaryList.cpp
 extern ClassDefinition ArrayClass;           // Array.cpp
 extern ClassDefinition StreamClass;          // Stream.cpp
 
-extern ClassDefinition GraphicsExtension;    // convert/Drawing.cpp
+extern ClassDefinition GraphicsExtension;    // pdf/GraphicsExtension.cpp
 extern ClassDefinition FolderItemExtension;  // Document.cpp
 extern MethodDefinition GlobalMethods[];     // Document.cpp
 extern const size_t GlobalMethodCount;

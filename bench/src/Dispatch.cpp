@@ -25,13 +25,13 @@ using ByrefGetter = uint8_t (*)(void *self, void *key, int32_t *value);
 void *addressOf(uint32_t word) { return reinterpret_cast<void *>(static_cast<uintptr_t>(word)); }
 
 const host::Property &property(host::Host &host, const char *cls, const char *name) {
-  for (const host::Property &p : host.state().findClass(cls)->properties)
+  for (const host::Property &p : host::stateOf(host).findClass(cls)->properties)
     if (p.name == name) return p;
   throw host::Error(std::string("no property ") + cls + "." + name);
 }
 
 void *method(host::Host &host, const char *cls, const char *declaration) {
-  for (const host::Method &m : host.state().findClass(cls)->methods)
+  for (const host::Method &m : host::stateOf(host).findClass(cls)->methods)
     if (m.decl.text == declaration) return m.fn;
   throw host::Error(std::string("no method ") + cls + "." + declaration);
 }
@@ -66,7 +66,7 @@ int main(int argc, char **argv) {
           reinterpret_cast<Getter>(addressOf(property(host, "CGPDFDocumentXQV", "PageCount").getter));
       ByrefGetter volatile integerValue = reinterpret_cast<ByrefGetter>(
           method(host, "CGPDFDictionaryXQV", "IntegerValue(key as string, byref value as integer) as boolean"));
-      const uint32_t handleOffset = host.state().findClass("CGPDFDocumentXQV")->dataOffset +
+      const uint32_t handleOffset = host::stateOf(host).findClass("CGPDFDocumentXQV")->dataOffset +
                                     property(host, "CGPDFDocumentXQV", "Handle").param;
 
       const double propertyHost = perCall(calls, [&] { g_sink = g_sink + doc.get("PageCount").toInt(); });

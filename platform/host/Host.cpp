@@ -94,6 +94,18 @@ const std::vector<std::string> &Host::errors() const {
   return state_->errors;
 }
 
+bool Host::hasLostWrites() const { return !state_->lostWrites.empty() || state_->lostWritesUntold != 0; }
+
+std::vector<std::string> Host::takeLostWrites() {
+  std::vector<std::string> lost;
+  lost.swap(state_->lostWrites);
+  if (state_->lostWritesUntold)
+    lost.push_back("IOException: " + std::to_string(state_->lostWritesUntold) +
+                   " more files closed when their streams went could not be written");
+  state_->lostWritesUntold = 0;
+  return lost;
+}
+
 int64_t Host::caughtAtEntryPoints() { return g_caughtAtEntryPoints; }
 
 Accounting Host::accounting() const {

@@ -138,6 +138,10 @@ class HostState {
   }
   void error(const std::string &what) { errors.push_back(what); }
   int64_t unreportedFaults = 0;  // caught at entry points with no memory left to report them
+  // Streams closed as their last reference went whose data could not be
+  // written (Host::takeLostWrites), and how many more had no memory to say so.
+  std::vector<std::string> lostWrites;
+  int64_t lostWritesUntold = 0;
 
   PointerSet objects;
   PointerSet strings;
@@ -164,6 +168,9 @@ inline HostState &state() {
   if (!g_currentState) noCurrentHost();
   return *g_currentState;
 }
+// A given host's state, for what looks inside a host (white-box tests, the
+// benchmarks of dispatch); host code has only Host's public interface.
+inline HostState &stateOf(Host &host) { return *host.state_; }
 void registerHostClasses(HostState &s);
 void *entryPoint(std::string_view name);  // null for an unknown name
 EntryResolver hostResolver();

@@ -125,8 +125,12 @@ void registerMemoryBlock(HostState &s) {
   });
   // A new size keeps the bytes that fit and zero-fills the rest.
   addNative(c, "Size(Assigns bytes as Integer)", [](const Value &self, const std::vector<Value> &a) {
-    if (a[0].toInt() < 0) throw Error("MemoryBlock.Size of " + std::to_string(a[0].toInt()) + " bytes");
-    block(self).bytes.resize(static_cast<size_t>(a[0].toInt()), '\0');
+    const int32_t n = a[0].toInt();
+    if (n < 0) throw Error("MemoryBlock.Size of " + std::to_string(n) + " bytes");
+    if (static_cast<size_t>(n) > kMaxMadeBytes)
+      throw Error("MemoryBlock.Size of " + std::to_string(n) + " bytes; a MemoryBlock holds at most " +
+                  std::to_string(kMaxMadeBytes));
+    block(self).bytes.resize(static_cast<size_t>(n), '\0');
     return Value();
   });
   addNative(c, "LittleEndian as Boolean",

@@ -72,6 +72,11 @@ void encodeUnsigned(unsigned char *at, int size, bool littleEndian, uint32_t v);
 // The classes of FileStreams.cpp (BinaryStream, TextInputStream,
 // TextOutputStream) and FolderItem's methods that make them or change the disk.
 void registerFileClasses(HostState &s, ClassInfo &folder);
+// A descriptor of the regular file at path, opened by open(2)'s flags
+// (O_CREAT making it, O_TRUNC emptying it once it is known to be one), or an
+// IOException naming it: a FIFO, a device or a folder is refused, and the
+// open never waits.
+int openRegularFile(const std::string &path, int flags);
 // Drawing on Graphics (GraphicsDrawing.cpp, builds with cairo only).
 void registerDrawing(ClassInfo &graphics);
 std::string absolutePath(const std::string &path);

@@ -107,7 +107,7 @@ TEST_F(Declarations, AskingAgainAnswersTheSameRecordUntilTheClassGains) {
   host::Method added;
   added.decl = host::parseDeclaration("Later(n as integer)");
   added.native = [](const host::Value &, const std::vector<host::Value> &) { return host::Value(); };
-  host.state().findClass("Probe")->methods.push_back(std::move(added));
+  host::stateOf(host).findClass("Probe")->methods.push_back(std::move(added));
 
   const host::ClassDeclarations &now = host.declarations("Probe");
   EXPECT_NE(&now, &first);

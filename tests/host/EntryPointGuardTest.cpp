@@ -114,13 +114,13 @@ TEST(HostEntryPointGuard, WithAllocationFailingEachChangesNothing) {
     const Value picture = h.picture(2, 2);
     const Subjects subjects{object.ref(), string.ref(), item.ref(), block.ref(), picture.ref()};
     const host::Accounting start = h.accounting();
-    const size_t classes = h.state().classes.size();
+    const size_t classes = host::stateOf(h).classes.size();
     h.record(true);  // every entry point then allocates its log line first
     h.failAllocations(true);
     for (const Row &row : kRows) {
       // An empty log with no room: its next line needs memory.
-      h.state().log.clear();
-      h.state().log.shrink_to_fit();
+      host::stateOf(h).log.clear();
+      host::stateOf(h).log.shrink_to_fit();
       const int64_t before = host::Host::caughtAtEntryPoints();
       bool nullResult;
       {
@@ -140,7 +140,7 @@ TEST(HostEntryPointGuard, WithAllocationFailingEachChangesNothing) {
     EXPECT_EQ(end.objectUnlocks, start.objectUnlocks);
     EXPECT_EQ(end.stringLocks, start.stringLocks);
     EXPECT_EQ(end.stringUnlocks, start.stringUnlocks);
-    EXPECT_EQ(h.state().classes.size(), classes) << "no class half registered";
+    EXPECT_EQ(host::stateOf(h).classes.size(), classes) << "no class half registered";
     EXPECT_EQ(string.encoding(), host::kEncodingUTF8);
     // Nothing could be said while memory was short; it is said now.
     ASSERT_EQ(h.errors().size(), 1u);

@@ -1,8 +1,14 @@
 // The host stand-in's own contract, proven with a probe plugin whose methods
 // cover every declaration shape.
+#include <unistd.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
+#include <vector>
 
+#include "../support/FileSizeLimit.h"
 #include "../support/HostTest.h"
 #include "Declaration.h"
 #include "ProbePlugin.h"
@@ -181,6 +187,31 @@ TEST_F(HostContract, GlobalsExtensionsAndConstants) {
   EXPECT_EQ(host.constant("Probe", "kOne"), 1);
   EXPECT_EQ(host.constant("probe", "KMINUSTWO"), -2);
   EXPECT_THROW(host.constant("Probe", "kThree"), host::Error);
+}
+
+// A stream host code lets go of unclosed is closed then; what it could not
+// write waits, once, for host code to report, and a stream that wrote
+// everything leaves nothing there.
+TEST_F(HostContract, StreamsLetGoOfKeepWhatTheyCouldNotWrite) {
+  char pattern[] = "/tmp/xqv-lost-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string dir = pattern;
+  {
+    FileSizeLimit limit(16);
+    ASSERT_TRUE(limit.ok());
+    for (const char *name : {"fits", "lost"}) {
+      Value stream = host.folderItem(dir + "/" + name).call("CreateTextFile");
+      stream.call("Write", {std::string(name) == "fits" ? "0123456789" : "more than sixteen bytes"});
+    }
+  }
+  EXPECT_TRUE(host.hasLostWrites());
+  EXPECT_EQ(host.takeLostWrites(), std::vector<std::string>{"IOException: cannot write " + dir +
+                                                            "/lost: File too large, closing the TextOutputStream "
+                                                            "the program left open"});
+  EXPECT_FALSE(host.hasLostWrites());
+  EXPECT_TRUE(host.takeLostWrites().empty());
+  for (const char *name : {"fits", "lost"}) ::unlink((dir + "/" + name).c_str());
+  ::rmdir(dir.c_str());
 }
 
 TEST_F(HostContract, WrongCallsAreHostErrorsThatNameTheDeclarations) {

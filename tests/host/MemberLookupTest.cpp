@@ -30,7 +30,7 @@ class MemberLookup : public HostTest {
     host::Method m;
     m.decl = host::parseDeclaration(declaration);
     m.native = [answer](const Value &, const std::vector<Value> &) { return Value::integer(answer); };
-    host.state().findClass("Probe")->methods.push_back(std::move(m));
+    host::stateOf(host).findClass("Probe")->methods.push_back(std::move(m));
   }
 };
 
@@ -220,7 +220,7 @@ TEST_F(MemberLookup, EveryCountOfArgumentsReachesThePluginFunctionInOrder) {
       {"DoubleThenWords(d as double, a as integer, b as integer) as double",
        reinterpret_cast<void *>(&doubleThenWords), {1.5, 2, 3}, 173},
   };
-  host::ClassInfo &probe = *host.state().findClass("Probe");
+  host::ClassInfo &probe = *host::stateOf(host).findClass("Probe");
   for (const Case &c : cases) {
     host::Method m;
     m.decl = host::parseDeclaration(c.declaration);
@@ -237,7 +237,7 @@ TEST_F(MemberLookup, EveryCountOfArgumentsReachesThePluginFunctionInOrder) {
   host::Method global;
   global.decl = host::parseDeclaration("Words0() as integer");
   global.fn = reinterpret_cast<void *>(&words0);
-  host.state().globals.push_back(std::move(global));
+  host::stateOf(host).globals.push_back(std::move(global));
   EXPECT_EQ(host.call("Words0").toInt(), 7);
 }
 
@@ -283,7 +283,7 @@ TEST_F(MemberLookup, HotCallsAllocateNothing) {
   host::Method longNamed;
   longNamed.decl = host::parseDeclaration("AMethodWithAVeryLongName(n as integer) as integer");
   longNamed.fn = reinterpret_cast<void *>(&identity);
-  host.state().findClass("Probe")->methods.push_back(std::move(longNamed));
+  host::stateOf(host).findClass("Probe")->methods.push_back(std::move(longNamed));
   Value p = host.newObject("Probe", {3});
   Value other = host.newObject("Probe", {4});
   const host::MethodRef sum = host.method("Probe", "Sum");

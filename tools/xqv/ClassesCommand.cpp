@@ -1,7 +1,9 @@
-// xqv classes [NAME] [--host]: what the loaded plugins registered, read from
-// the host's registry: each class with its properties, methods and constants,
-// the methods plugins added to the host's own classes, and the global methods.
-// With --host, the host's own classes come first with their own methods.
+// xqv classes [NAME] [--host] [--markdown]: what the loaded plugins
+// registered, read from the host's registry: each class with its properties,
+// methods and constants, the methods plugins added to the host's own classes,
+// and the global methods. With --host, the host's own classes come first with
+// their own methods. --markdown writes the same selection as a Markdown
+// document, which is how the manual's class reference is made.
 #include <cctype>
 #include <iostream>
 
@@ -24,22 +26,86 @@ std::string declaredName(const std::string &declaration) {
   return declaration.substr(0, end);
 }
 
-void printMembers(std::ostream &out, const host::ClassDescription &c, bool fromPlugins) {
-  if (fromPlugins) {
-    for (const host::PropertyDescription &p : c.properties)
-      out << "  Property " << p.name << " As " << p.type
-          << (p.readable && p.writable ? "" : p.readable ? " (read-only)" : " (write-only)") << '\n';
-  }
-  for (const host::MethodDescription &m : c.methods)
-    if (m.fromPlugin == fromPlugins) out << "  Method " << m.declaration << '\n';
-  if (fromPlugins)
-    for (const host::ConstantDescription &k : c.constants) out << "  Const " << k.name << " = " << k.value << '\n';
-}
-
 bool hasPluginMethods(const host::ClassDescription &c) {
   for (const host::MethodDescription &m : c.methods)
     if (m.fromPlugin) return true;
   return false;
+}
+
+const char *access(const host::PropertyDescription &p) {
+  return p.readable && p.writable ? "" : p.readable ? "read-only" : "write-only";
+}
+
+// One titled part of the listing: a class, an extension or the global methods.
+struct Section {
+  std::string title;
+  std::vector<host::PropertyDescription> properties;
+  std::vector<std::string> methods;
+  std::vector<host::ConstantDescription> constants;
+};
+
+Section sectionOf(const std::string &title, const host::ClassDescription &c, bool fromPlugins) {
+  Section s{title, {}, {}, {}};
+  if (fromPlugins) {
+    s.properties = c.properties;
+    s.constants = c.constants;
+  }
+  for (const host::MethodDescription &m : c.methods)
+    if (m.fromPlugin == fromPlugins) s.methods.push_back(m.declaration);
+  return s;
+}
+
+void writeText(std::ostream &out, const std::vector<Section> &sections) {
+  bool first = true;
+  for (const Section &s : sections) {
+    if (!first) out << '\n';
+    first = false;
+    out << s.title << '\n';
+    for (const host::PropertyDescription &p : s.properties) {
+      const std::string a = access(p);
+      out << "  Property " << p.name << " As " << p.type << (a.empty() ? "" : " (" + a + ")") << '\n';
+    }
+    for (const std::string &m : s.methods) out << "  Method " << m << '\n';
+    for (const host::ConstantDescription &k : s.constants) out << "  Const " << k.name << " = " << k.value << '\n';
+  }
+}
+
+// The anchor a Markdown renderer gives a heading: lower case, blanks as '-'.
+std::string anchor(const std::string &title) {
+  std::string a;
+  for (unsigned char c : title)
+    if (std::isalnum(c))
+      a.push_back(static_cast<char>(std::tolower(c)));
+    else if (c == ' ' || c == '-')
+      a.push_back('-');
+  return a;
+}
+
+void writeMarkdown(std::ostream &out, const std::vector<Section> &sections, const std::string &commandLine) {
+  out << "# Classes\n\n"
+      << "What the host's registry holds once the plugins are loaded: the classes, their\n"
+      << "properties, methods and constants, as programs and host code call them.\n"
+      << "This file is made by `" << commandLine << "`; run it again when a\n"
+      << "declaration changes. [programs.md](programs.md) says how a program uses them.\n\n";
+  for (const Section &s : sections) out << "- [" << s.title << "](#" << anchor(s.title) << ")\n";
+  for (const Section &s : sections) {
+    out << "\n## " << s.title << "\n";
+    if (!s.properties.empty()) {
+      out << "\n| Property | Type | Access |\n|---|---|---|\n";
+      for (const host::PropertyDescription &p : s.properties) {
+        const std::string a = access(p);
+        out << "| `" << p.name << "` | `" << p.type << "` | " << (a.empty() ? "read and write" : a) << " |\n";
+      }
+    }
+    if (!s.methods.empty()) {
+      out << "\nMethods:\n\n";
+      for (const std::string &m : s.methods) out << "- `" << m << "`\n";
+    }
+    if (!s.constants.empty()) {
+      out << "\n| Constant | Value |\n|---|---|\n";
+      for (const host::ConstantDescription &k : s.constants) out << "| `" << k.name << "` | `" << k.value << "` |\n";
+    }
+  }
 }
 
 }  // namespace
@@ -47,37 +113,28 @@ bool hasPluginMethods(const host::ClassDescription &c) {
 void runClasses(host::Host &host, const Options &options) {
   const std::string &only = options.file;  // empty: everything
   const std::vector<host::ClassDescription> classes = host.classes();
-  std::ostream &out = std::cout;
-  bool shown = false;
-  auto section = [&](const std::string &title) {
-    if (shown) out << '\n';
-    out << title << '\n';
-    shown = true;
-  };
+  std::vector<Section> sections;
   if (options.hostClasses || !only.empty())
     for (const host::ClassDescription &c : classes)
-      if (c.hostClass && (only.empty() || sameName(c.name, only))) {
-        section("Host class " + c.name);
-        printMembers(out, c, false);
-      }
+      if (c.hostClass && (only.empty() || sameName(c.name, only)))
+        sections.push_back(sectionOf("Host class " + c.name, c, false));
   for (const host::ClassDescription &c : classes)
-    if (!c.hostClass && (only.empty() || sameName(c.name, only))) {
-      section("Class " + c.name);
-      printMembers(out, c, true);
-    }
+    if (!c.hostClass && (only.empty() || sameName(c.name, only)))
+      sections.push_back(sectionOf("Class " + c.name, c, true));
   for (const host::ClassDescription &c : classes)
-    if (c.hostClass && hasPluginMethods(c) && (only.empty() || sameName(c.name, only))) {
-      section("Extension of " + c.name);
-      printMembers(out, c, true);
-    }
-  std::vector<std::string> globals;
+    if (c.hostClass && hasPluginMethods(c) && (only.empty() || sameName(c.name, only)))
+      sections.push_back(sectionOf("Extension of " + c.name, c, true));
+  Section globals{"Global methods", {}, {}, {}};
   for (const std::string &g : host.globalMethods())
-    if (only.empty() || sameName(declaredName(g), only)) globals.push_back(g);
-  if (!globals.empty()) {
-    section("Global methods");
-    for (const std::string &g : globals) out << "  Method " << g << '\n';
-  }
-  if (!shown) throw Failure(ExitCode::BadArguments, "no class or global method named '" + only + "'");
+    if (only.empty() || sameName(declaredName(g), only)) globals.methods.push_back(g);
+  if (!globals.methods.empty()) sections.push_back(globals);
+  if (sections.empty()) throw Failure(ExitCode::BadArguments, "no class or global method named '" + only + "'");
+  if (options.markdown)
+    writeMarkdown(std::cout, sections,
+                  "xqv classes" + (only.empty() ? "" : " " + only) + (options.hostClasses ? " --host" : "") +
+                      " --markdown");
+  else
+    writeText(std::cout, sections);
 }
 
 }  // namespace xqv_tool

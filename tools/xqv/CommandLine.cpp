@@ -74,6 +74,7 @@ const OptionSpec kOptions[] = {
     {"--quality", nullptr, true, kDraw},
     {"--box", nullptr, true, kDraw},
     {"--host", nullptr, false, kClasses},
+    {"--markdown", nullptr, false, kClasses},
     {"--list", nullptr, false, kImages},
 };
 
@@ -240,6 +241,8 @@ class OptionReader {
       o_.list = true;
     } else if (name == "--host") {
       o_.hostClasses = true;
+    } else if (name == "--markdown") {
+      o_.markdown = true;
     } else if (name == "--output") {
       if (v.empty()) throw usageError(given + " needs a file name");
       o_.output = v;
@@ -323,13 +326,16 @@ std::string usageText(Command command) {
                  "Prints the object tree of the catalog, the information dictionary and the ID\n"
                  "array, or of one object below them. Each dictionary, array and stream is shown\n"
                  "in full at its shortest path from the roots (/Catalog/Pages/Kids/0) and\n"
-                 "everywhere else as a reference to that path.\n\nOptions:\n"
+                 "everywhere else as a reference to that path. One object is shown with what\n"
+                 "belongs to it; what belongs elsewhere (a page's /Parent) is a reference.\n\n"
+                 "Options:\n"
                  "  --path PATH     start at the object at PATH: /Catalog, /Info or /ID, then keys\n"
                  "                  and array indexes (~0 for ~ and ~1 for / in a key)\n"
                  "  --page N        start at page N's dictionary (from 1)\n"
                  "  --json          JSON instead of indented text\n"
-                 "  --depth N       show N levels of entries below where the tree starts, and\n"
-                 "                  mark deeper dictionaries, arrays and streams as truncated\n"
+                 "  --depth N       show N levels of entries below where the tree starts, placed\n"
+                 "                  from there, and mark deeper dictionaries, arrays and streams\n"
+                 "                  as truncated\n"
                  "  --data          decode each stream and include its data (base64)\n") +
              kCommonOptions + "\nExample:\n  xqv tree report.pdf --json --path /Catalog/Pages/Kids/0 --depth 2\n\n" +
              kExitCodes;
@@ -403,9 +409,9 @@ std::string usageText(Command command) {
                  "JPEG 2000 data as stored (.jp2), the rest as PNG of its pixels (grey, RGB,\n"
                  "CMYK converted naively, ICCBased by its component count, Indexed over them;\n"
                  "1 to 16 bits; /Decode honoured; masks white where they paint). An image that\n"
-                 "cannot be written (JBIG2 or CCITT data, Lab, Separation or DeviceN colour, an\n"
-                 "inline image under Flate or LZW) is one line on standard error; the others\n"
-                 "are written, and the exit code is 1.\n\nOptions:\n"
+                 "cannot be written (damaged JBIG2 or CCITT data, Lab, Separation or DeviceN\n"
+                 "colour, an inline image under Flate or LZW) is one line on standard error;\n"
+                 "the others are written, and the exit code is 1.\n\nOptions:\n"
                  "  --pages RANGE   the pages to read: 1-3,7, 5- (to the end), all (default)\n"
                  "  --list          print the table\n"
                  "  --json          the same rows as one JSON document, with each image's path\n"
@@ -417,12 +423,13 @@ std::string usageText(Command command) {
              kExitCodes;
     case Command::Classes:
       return std::string(
-                 "usage: xqv classes [NAME] [--host]\n"
+                 "usage: xqv classes [NAME] [--host] [--markdown]\n"
                  "Prints what the loaded plugins registered, read from the host: every class\n"
                  "with its properties, methods and constants, the methods they added to the\n"
                  "host's own classes (Extension of ...), and the global methods. NAME shows\n"
                  "only the class or global method of that name.\n\nOptions:\n"
                  "  --host          also the host's own classes and their methods\n"
+                 "  --markdown      the same as a Markdown document\n"
                  "  --plugins DIR   load XQVPDF.so and XQVSiblings.so from DIR\n"
                  "  --accounting    print the host's live object and string counts at exit\n"
                  "  --help          print this text\n"

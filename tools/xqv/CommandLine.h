@@ -48,6 +48,7 @@ struct Options {
 
   // classes: `file` is the one name to show (empty: all)
   bool hostClasses = false;
+  bool markdown = false;  // a Markdown document instead of the text listing
 
   // run: the program is `file`, and everything after it is the program's
   std::vector<std::string> programArgs;

@@ -12,4 +12,10 @@ const Operand &Operand::entry(const char *key, const char *abbreviation) const {
   return kNull;
 }
 
+int Operand::integer(int otherwise) const {
+  // A cast of a double past an int's range is undefined: such numbers are no integer here.
+  if (kind != Kind::Number || !(number > -2147483649.0 && number < 2147483648.0)) return otherwise;
+  return static_cast<int>(number);
+}
+
 }  // namespace xqv_tool

@@ -20,7 +20,8 @@ struct Operand {
   bool isNumber() const { return kind == Kind::Number; }
   // A dictionary's or stream's entry (null when absent), by key or its abbreviation ("" for none).
   const Operand &entry(const char *key, const char *abbreviation = "") const;
-  int integer(int otherwise) const { return kind == Kind::Number ? static_cast<int>(number) : otherwise; }
+  // The number, truncated, when it is one an int holds; otherwise `otherwise`.
+  int integer(int otherwise) const;
 };
 
 }  // namespace xqv_tool

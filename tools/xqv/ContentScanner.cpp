@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "ContentLimits.h"
+
 namespace xqv_tool {
 
 Matrix Matrix::then(const Matrix &o) const {
@@ -265,9 +267,16 @@ class Scanner {
     // Most operators are none of these: ruled out by their length first.
     if (op.size() > 2) return;
     if (op == "q") {
-      saved_.push_back(ctm_);
+      if (saved_.size() < limits::kDeepestSavedStates) {
+        saved_.push_back(ctm_);
+      } else if (unsaved_++ == 0) {
+        handler_.warn("graphics states nested deeper than " + std::to_string(limits::kDeepestSavedStates) +
+                      " (q); the transformations made deeper are undone only at that depth");
+      }
     } else if (op == "Q") {
-      if (!saved_.empty()) {
+      if (unsaved_ > 0) {
+        --unsaved_;
+      } else if (!saved_.empty()) {
         ctm_ = saved_.back();
         saved_.pop_back();
       }
@@ -358,7 +367,8 @@ class Scanner {
       components = colourSpaceComponents(d.entry("ColorSpace", "CS"), &handler_);
       bits = d.entry("BitsPerComponent", "BPC").integer(0);
     }
-    if (components <= 0 || bits <= 0 || bits > 16) return -1;
+    // No colour space has more than 32 components: more is no length to go by.
+    if (components <= 0 || components > 32 || bits <= 0 || bits > 16) return -1;
     return height * ((width * components * bits + 7) / 8);
   }
 
@@ -367,6 +377,7 @@ class Scanner {
   size_t at_ = 0;
   Matrix ctm_;
   std::vector<Matrix> saved_;
+  size_t unsaved_ = 0;  // q's past the deepest saved state, not yet closed by their Q
 };
 
 }  // namespace

@@ -34,6 +34,8 @@ class ContentHandler {
   // How many components a colour space the resources name has (for the
   // length of an unfiltered inline image's data); 0 when it is not known.
   virtual int colourSpaceComponents(const std::string &name) = 0;
+  // Something of the content passed a bound and was read otherwise than it is written.
+  virtual void warn(const std::string &what) = 0;
 };
 
 // Scans `content`, starting with the transformation `start`.

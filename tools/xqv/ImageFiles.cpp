@@ -39,8 +39,8 @@ ImageFile pngOf(const ImageUse &use, const std::string &samples) {
 ImageFile fileOf(const PdfCalls &calls, const ImageUse &use) {
   if (use.isInline) {
     InlineData decoded;
-    const std::string filter = decodeInlineData(use.dictionary, use.inlineData, decoded);
-    if (!filter.empty()) throw Failure(ExitCode::Failed, "inline data under " + filter + ", which xqv does not decode");
+    const std::string why = decodeInlineData(*use.dictionary, *use.inlineData, decoded);
+    if (!why.empty()) throw Failure(ExitCode::Failed, why);
     if (decoded.jpeg) return {decoded.bytes, "jpg"};
     return pngOf(use, decoded.bytes);
   }
@@ -51,7 +51,7 @@ ImageFile fileOf(const PdfCalls &calls, const ImageUse &use) {
     case StreamFormat::Jpeg2000: return {data, "jp2"};
     case StreamFormat::Raw: break;
   }
-  // No data for stored bytes: the plugin cannot decode them (JBIG2, CCITT, damage).
+  // No data for stored bytes: the plugin cannot decode them (damaged data).
   if (data.empty() && use.size > 0) {
     const std::string encoding = use.encoding == "image" ? "" : use.encoding == "jbig2" ? "JBIG2 " : "CCITT ";
     throw Failure(ExitCode::Failed, "its " + encoding + "data cannot be decoded");
@@ -66,7 +66,7 @@ void writeImageFiles(const host::Value &document, const std::vector<int> &pages,
   checkOutputFolder(prefix);
   const PdfCalls calls;
   int number = 0, skipped = 0;
-  listImages(document, pages, [&](const ImageUse &use) {
+  const auto onUse = [&](const ImageUse &use) {
     const int n = number++;
     ImageFile image;
     std::string why;
@@ -86,7 +86,8 @@ void writeImageFiles(const host::Value &document, const std::vector<int> &pages,
       return;
     }
     writeOutput(fileName(prefix, n, image.extension), image.bytes);
-  });
+  };
+  listImages(document, file, pages, {onUse, warnOnStandardError});
   if (skipped)
     throw Failure(ExitCode::Failed, shown(file) + ": " + std::to_string(skipped) + " of " + std::to_string(number) +
                                         (number == 1 ? " image" : " images") + " not written");

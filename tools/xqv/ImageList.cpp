@@ -2,15 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <map>
+#include <memory>
 #include <set>
 #include <unordered_set>
 #include <utility>
 
 #include "ContainerEntries.h"
+#include "ContentLimits.h"
 #include "ContentScanner.h"
+#include "ExitCode.h"
 #include "ObjectTree.h"
 #include "PdfCalls.h"
+#include "TextForms.h"
 
 namespace xqv_tool {
 
@@ -20,6 +25,7 @@ namespace {
 constexpr size_t kDeepestForms = 32;
 // Dictionaries and arrays read into an Operand: a colour space needs no more.
 constexpr int kDeepestOperand = 3;
+constexpr int kMostOperandItems = 4096;
 // Page tree levels walked up for inherited resources.
 constexpr int kDeepestPageTree = 1000;
 
@@ -78,12 +84,18 @@ class DocumentReader {
   }
 
   // An object as an Operand; a stream's data is read only with `streamData`.
-  Operand operand(const host::Value &object, bool streamData = false, int depth = 0) const {
+  // Each reads at most kMostOperandItems items in all (`items`: what is left
+  // of them, for a call inside another), as arrays of arrays could make
+  // three levels cost the cube of their lengths.
+  Operand operand(const host::Value &object, bool streamData = false, int depth = 0, int *items = nullptr) const {
     host::Value container;
-    return operandOf(readObject(calls, object, container), container, streamData, depth);
+    return operandOf(readObject(calls, object, container), container, streamData, depth, items);
   }
 
-  Operand operandOf(const NodeValue &node, const host::Value &container, bool streamData, int depth) const {
+  Operand operandOf(const NodeValue &node, const host::Value &container, bool streamData, int depth,
+                    int *items = nullptr) const {
+    int all = kMostOperandItems;
+    if (!items) items = &all;
     Operand o;
     switch (node.type) {
       case NodeType::Boolean:
@@ -112,7 +124,7 @@ class DocumentReader {
         if (depth >= kDeepestOperand) break;
         const ContainerEntries entries(calls, container, node.type);
         NodeLabel label;
-        for (int32_t i = 0; i < entries.count(); ++i) {
+        for (int32_t i = 0; i < entries.count() && *items > 0; ++i, --*items) {
           const host::Value item = entries.entry(i, label);
           if (!entries.isArray()) {
             Operand key;
@@ -120,7 +132,7 @@ class DocumentReader {
             key.text = label.text;
             o.items.push_back(std::move(key));
           }
-          o.items.push_back(operand(item, false, depth + 1));
+          o.items.push_back(operand(item, false, depth + 1, items));
         }
         if (node.type == NodeType::Stream && streamData) o.text = data(container);
         break;
@@ -149,30 +161,6 @@ class DocumentReader {
       key.text = label.text;
       o.items.push_back(std::move(key));
       o.items.push_back(operand(entries.value(i), false, kDeepestOperand - 1));
-    }
-    return o;
-  }
-
-  // A colour space object, with an Indexed space's table read (from a string or a stream).
-  Operand colourSpace(const host::Value &object) const {
-    host::Value container;
-    const NodeValue node = readObject(calls, object, container);
-    if (node.type != NodeType::Array) return operandOf(node, container, false, 0);
-    Operand o;
-    o.kind = Operand::Kind::Array;
-    const ContainerEntries entries(calls, container, NodeType::Array);
-    NodeLabel label;
-    bool indexed = false;
-    for (int32_t i = 0; i < entries.count(); ++i) {
-      const host::Value item = entries.entry(i, label);
-      if (i == 0) {
-        o.items.push_back(operand(item));
-        indexed = o.items[0].isName("Indexed") || o.items[0].isName("I");
-      } else if (indexed && i == 1) {
-        o.items.push_back(colourSpace(item));
-      } else {
-        o.items.push_back(operand(item, indexed && i == 3));
-      }
     }
     return o;
   }
@@ -276,106 +264,388 @@ class KeptImages {
   std::map<int32_t, ImageFacts> kept_;
 };
 
+bool isIndexed(const Operand &space) {
+  return space.kind == Operand::Kind::Array && !space.items.empty() &&
+         (space.items[0].isName("Indexed") || space.items[0].isName("I"));
+}
+
+// The bytes of an Indexed space's table its indices reach: (highest + 1) x
+// the base's components (its items up to the highest index read).
+size_t indexedTableBytes(const Operand &space) {
+  const int highest = std::clamp(space.items.size() > 2 ? space.items[2].integer(255) : 255, 0, 255);
+  const int components = std::clamp(space.items.size() > 1 ? colourSpaceComponents(space.items[1], nullptr) : 0, 1, 32);
+  return static_cast<size_t>(highest + 1) * static_cast<size_t>(components);
+}
+
+// An inline image as a form's findings keep it, its Indexed table (if it
+// gives one in its dictionary) cut as a resource's is.
+std::shared_ptr<const InlineImage> keptInline(const InlineImage &image) {
+  auto kept = std::make_shared<InlineImage>(image);
+  std::vector<Operand> &items = kept->dictionary.items;
+  for (size_t i = 0; i + 1 < items.size(); i += 2) {
+    Operand &space = items[i + 1];
+    if ((items[i].text == "ColorSpace" || items[i].text == "CS") && isIndexed(space) && space.items.size() > 3 &&
+        space.items[3].text.size() > indexedTableBytes(space))
+      space.items[3].text.resize(indexedTableBytes(space));
+  }
+  return kept;
+}
+
+// The colour spaces images use, each read once for the whole document (by
+// its array's handle) and every lookup table once (by its stream's): many
+// images share one Indexed space. A colour space inside another (an Indexed
+// space's base) is followed to a bounded depth and never into itself; a
+// table keeps only the bytes its indices reach.
+class ColourSpaces {
+ public:
+  Operand of(const DocumentReader &reader, const host::Value &object) {
+    std::vector<int32_t> within;
+    return read(reader, object, within);
+  }
+
+ private:
+  Operand read(const DocumentReader &reader, const host::Value &object, std::vector<int32_t> &within) {
+    host::Value container;
+    const NodeValue node = readObject(reader.calls, object, container);
+    if (node.type != NodeType::Array) return reader.operandOf(node, container, false, 0);
+    const int32_t handle = reader.calls.handle(NodeType::Array, container);
+    const bool top = within.empty();
+    if (top) {
+      const auto kept = spaces_.find(handle);
+      if (kept != spaces_.end()) return kept->second;
+    }
+    Operand o;
+    o.kind = Operand::Kind::Array;
+    // Past the depth, or inside itself: no colour space (the image's colour is then unknown).
+    if (within.size() >= static_cast<size_t>(limits::kDeepestColourSpaces) ||
+        std::find(within.begin(), within.end(), handle) != within.end()) {
+      o.kind = Operand::Kind::Null;
+      return o;
+    }
+    within.push_back(handle);
+    const ContainerEntries entries(reader.calls, container, NodeType::Array);
+    NodeLabel label;
+    bool indexed = false;
+    int items = kMostOperandItems;  // for the whole space, as one operand
+    for (int32_t i = 0; i < entries.count() && items > 0; ++i, --items) {
+      const host::Value item = entries.entry(i, label);
+      if (i == 0) {
+        o.items.push_back(reader.operand(item, false, 0, &items));
+        indexed = o.items[0].isName("Indexed") || o.items[0].isName("I");
+      } else if (indexed && i == 1) {
+        o.items.push_back(read(reader, item, within));
+      } else if (indexed && i == 3) {
+        o.items.push_back(table(reader, item, o));
+      } else {
+        o.items.push_back(reader.operand(item, false, 0, &items));
+      }
+    }
+    within.pop_back();
+    if (top) spaces_.emplace(handle, o);
+    return o;
+  }
+
+  // An Indexed space's table (a string or a stream's data), cut to the entries its indices reach.
+  Operand table(const DocumentReader &reader, const host::Value &item, const Operand &space) {
+    const size_t needed = indexedTableBytes(space);
+    host::Value container;
+    const NodeValue node = readObject(reader.calls, item, container);
+    const int32_t handle = node.type == NodeType::Stream ? reader.calls.handle(NodeType::Stream, container) : 0;
+    if (handle) {
+      const auto kept = tables_.find(std::make_pair(handle, needed));
+      if (kept != tables_.end()) return kept->second;
+    }
+    Operand t = reader.operandOf(node, container, true, 0);
+    if (t.text.size() > needed) {
+      t.text.resize(needed);
+      t.text.shrink_to_fit();
+    }
+    if (handle) tables_.emplace(std::make_pair(handle, needed), t);
+    return t;
+  }
+
+  std::map<int32_t, Operand> spaces_;
+  std::map<std::pair<int32_t, size_t>, Operand> tables_;
+};
+
+// One resource dictionary in force, with the subdictionaries the content
+// looks names up in, each read when first needed.
+struct Resources {
+  Resources(const DocumentReader &reader, host::Value d, std::string p)
+      : dictionary(std::move(d)), path(std::move(p)), handle(reader.calls.handle(NodeType::Dictionary, dictionary)) {}
+  const host::Value &xObjects(const DocumentReader &reader) { return sub(reader, "XObject", xObjects_, xObjectsRead_); }
+  const host::Value &colourSpaces(const DocumentReader &reader) {
+    return sub(reader, "ColorSpace", colourSpaces_, colourSpacesRead_);
+  }
+
+  host::Value dictionary;
+  std::string path;
+  int32_t handle;
+
+ private:
+  const host::Value &sub(const DocumentReader &reader, const char *key, host::Value &kept, bool &read) {
+    if (!read) kept = reader.dictionaryEntry(dictionary, key);
+    read = true;
+    return kept;
+  }
+  host::Value xObjects_, colourSpaces_;
+  bool xObjectsRead_ = false, colourSpacesRead_ = false;
+};
+
+// A form as a use of it needs it, read from its dictionary once.
+struct Form {
+  host::Value stream;
+  int32_t handle = 0;
+  host::Value resources;  // nil when it has none (the resources in force then serve)
+  Matrix matrix;          // its /Matrix, or what an annotation maps its box with
+};
+
+// What a form's content draws, as its scan found it, in its own space (its
+// matrix not applied): kept so that the form drawn again over the same
+// resources is not read again. A form it draws is kept as that use, not as
+// what that form draws, so what is kept is as large as the content that
+// drew it, however deep forms draw forms.
+struct Finding {
+  enum class Kind { Image, Inline, Form } kind = Kind::Image;
+  Matrix ctm;
+  // Image and Form: the resources the name was found in, as a level from
+  // the form's own (0; negative: resources in force below the form's), and
+  // the path after theirs.
+  int level = 0;
+  std::string suffix;
+  host::Value stream, dictionary;  // Image
+  int32_t handle = 0;              // Image
+  std::string name;                // Image
+  Form form;                       // Form
+  std::shared_ptr<const InlineImage> inlineImage;
+};
+
+struct FormFindings {
+  // The resources below the form's own its names were looked up in, the
+  // lowest first: where they are the same, what it draws is the same.
+  std::vector<int32_t> outer;
+  bool whole = false;  // a name was looked up in all of them: no more may lie below
+  std::vector<Finding> findings;
+  // It draws no image, nor does any form it draws: it need not be drawn
+  // again. (What the forms it draws depend on is part of `outer`.)
+  bool blank = false;
+};
+
+// The findings of the forms drawn, by the form's stream handle.
+class KeptForms {
+ public:
+  const FormFindings *find(int32_t handle, const std::vector<Resources> &stack, size_t base) const {
+    const auto kept = kept_.find(handle);
+    if (kept == kept_.end()) return nullptr;
+    for (const FormFindings &f : kept->second) {
+      if (f.outer.size() > base || (f.whole && f.outer.size() != base)) continue;
+      bool same = true;
+      for (size_t i = 0; i < f.outer.size() && same; ++i) same = stack[base - f.outer.size() + i].handle == f.outer[i];
+      if (same) return &f;
+    }
+    return nullptr;
+  }
+
+  void keep(int32_t handle, FormFindings findings) {
+    size_t bytes = 0;
+    for (const Finding &f : findings.findings)
+      if (f.inlineImage) bytes += f.inlineImage->data.size();
+    if (bytes > limits::kMostKeptInlineBytes - inlineBytes_) return;  // read again at its next use
+    inlineBytes_ += bytes;
+    kept_[handle].push_back(std::move(findings));
+  }
+
+ private:
+  std::map<int32_t, std::vector<FormFindings>> kept_;
+  size_t inlineBytes_ = 0;
+};
+
 // What the listing keeps from page to page.
 struct DocumentImages {
   std::map<int32_t, int> objects;  // image stream handle -> its number in the listing
   FormContents forms;
   KeptImages images;
+  ColourSpaces colourSpaces;
+  KeptForms keptForms;
 };
+
+// A number of pixels as the message about it gives it (a PDF number, perhaps not whole).
+std::string sideText(const Operand &side) { return side.isNumber() ? formatNumber(side.number) : "no"; }
+
+// a x b, or 0 when the product passes 64 bits (as pdfimages, no ratio then).
+long long checkedProduct(std::initializer_list<long long> factors) {
+  long long product = 1;
+  for (const long long f : factors)
+    if (__builtin_mul_overflow(product, f, &product)) return 0;
+  return product;
+}
 
 class PageImages : public ContentHandler {
  public:
-  PageImages(const DocumentReader &reader, int page, DocumentImages &document,
-             const std::function<void(const ImageUse &)> &onUse)
+  PageImages(const DocumentReader &reader, const std::string &file, int page, DocumentImages &document,
+             const ImageListing &listing)
       : reader_(reader),
+        where_(shown(file) + ": page " + std::to_string(page) + ": "),
         page_(page),
-        objects_(document.objects),
-        contents_(document.forms),
-        images_(document.images),
-        onUse_(onUse) {}
+        document_(document),
+        listing_(listing) {
+    frames_.emplace_back();
+  }
 
   void pushResources(host::Value resources, std::string path) {
-    resources_.emplace_back(std::move(resources), std::move(path));
+    resources_.emplace_back(reader_, std::move(resources), std::move(path));
+  }
+
+  // The page's content: what it holds counts towards the bytes held at once.
+  void drawPage(const std::string &content) {
+    held_ = read_ = content.size();
+    scanContent(content, Matrix{}, *this);
   }
 
   void drawXObject(const std::string &name, const Matrix &ctm) override {
     host::Value stream;
-    std::string path;
-    for (auto r = resources_.rbegin(); r != resources_.rend() && stream.isNil(); ++r) {
-      stream = reader_.streamEntry(r->xObjects(reader_), name);
-      if (!stream.isNil()) path = r->path + "/XObject/" + pathComponent(name);
-    }
+    size_t level = resources_.size();
+    while (level > 0 && stream.isNil()) stream = reader_.streamEntry(resources_[--level].xObjects(reader_), name);
+    consulted(level, !stream.isNil());
     if (stream.isNil()) return;
     const host::Value dictionary = reader_.calls.stream.dictionary.call(stream);
     host::Var subtype("String");
     if (dictionary.isNil() || !reader_.calls.dictionary.nameValue.call(dictionary, {"Subtype", subtype}).toBool()) return;
-    if (subtype.value().bytes() == "Image")
-      image(stream, dictionary, name, path, ctm);
-    else if (subtype.value().bytes() == "Form")
-      form(stream, dictionary, path, ctm);
+    const bool isImage = subtype.value().bytes() == "Image";
+    if (!isImage && subtype.value().bytes() != "Form") return;
+    Finding f;
+    f.kind = isImage ? Finding::Kind::Image : Finding::Kind::Form;
+    f.ctm = ctm;
+    f.level = static_cast<int>(level) - static_cast<int>(frames_.back().base);
+    f.suffix = "/XObject/" + pathComponent(name);
+    if (isImage) {
+      f.stream = stream;
+      f.dictionary = dictionary;
+      f.handle = reader_.calls.stream.handle.call(stream).toInt();
+      f.name = name;
+    } else {
+      f.form = Form{stream, reader_.calls.stream.handle.call(stream).toInt(), reader_.dictionaryEntry(dictionary, "Resources"),
+                    matrixOf(dictionary)};
+    }
+    drawFound(f);
   }
 
   void drawInlineImage(const InlineImage &image, const Matrix &ctm) override {
-    ImageUse use;
-    use.isInline = true;
-    use.dictionary = image.dictionary;
-    use.inlineData = image.data;
-    const Operand &space = image.dictionary.entry("ColorSpace", "CS");
-    use.colourSpace = space.kind == Operand::Kind::Name ? namedColourSpace(space) : space;
-    describe(use, ctm, 0);
-    use.size = 0;
-    onUse_(use);
+    Finding f;
+    f.kind = Finding::Kind::Inline;
+    f.ctm = ctm;
+    f.inlineImage = keptInline(image);
+    drawFound(f);
   }
 
   int colourSpaceComponents(const std::string &name) override {
     Operand n;
     n.kind = Operand::Kind::Name;
     n.text = name;
-    const Operand space = namedColourSpace(n);
+    const Operand space = namedColourSpace(n, true);
     return space.kind == Operand::Kind::Name && space.text == name ? 0 : xqv_tool::colourSpaceComponents(space, nullptr);
   }
 
+  void warn(const std::string &what) override {
+    if (warned_.insert(what).second) listing_.onWarning(where_ + what);
+  }
+
  private:
-  // One resource dictionary in force, with the subdictionaries the content
-  // looks names up in, each read when first needed.
-  struct Resources {
-    Resources(host::Value d, std::string p) : dictionary(std::move(d)), path(std::move(p)) {}
-    const host::Value &xObjects(const DocumentReader &reader) { return sub(reader, "XObject", xObjects_, xObjectsRead_); }
-    const host::Value &colourSpaces(const DocumentReader &reader) {
-      return sub(reader, "ColorSpace", colourSpaces_, colourSpacesRead_);
-    }
-
-    host::Value dictionary;
-    std::string path;
-
-   private:
-    const host::Value &sub(const DocumentReader &reader, const char *key, host::Value &kept, bool &read) {
-      if (!read) kept = reader.dictionaryEntry(dictionary, key);
-      read = true;
-      return kept;
-    }
-    host::Value xObjects_, colourSpaces_;
-    bool xObjectsRead_ = false, colourSpacesRead_ = false;
+  // The scan in progress: the page's, or a form's.
+  struct Frame {
+    Matrix start;      // where the content's own space lies on the page
+    size_t base = 0;   // the level of the form's own resources (or where they would be)
+    size_t lowest = 0;  // the lowest level a name was looked up at
+    bool whole = false;
+    bool blank = true;               // no image found yet, nor a form that may draw one
+    FormFindings *record = nullptr;  // where a form's findings go (none for the page)
   };
 
-  // A colour space by name: a family's name stays, a resource's is what it names.
-  Operand namedColourSpace(const Operand &name) {
+  // A name looked up from the top of the resources down to `level`: what a
+  // form's findings depend on.
+  void consulted(size_t level, bool found) {
+    Frame &frame = frames_.back();
+    if (!frame.record) return;
+    frame.lowest = std::min(frame.lowest, level);
+    frame.whole |= !found;
+  }
+
+  // What a form drawn by the scan in progress found depends on the same
+  // way: so does what the scan found.
+  void consultedBy(const FormFindings &drawn, size_t base) {
+    Frame &frame = frames_.back();
+    if (!frame.record) return;
+    frame.lowest = std::min(frame.lowest, base - drawn.outer.size());
+    frame.whole |= drawn.whole;
+  }
+
+  // What the scan in progress just found: kept when it is a form's, and drawn.
+  void drawFound(const Finding &f) {
+    const Frame &frame = frames_.back();
+    if (frame.record) frame.record->findings.push_back(f);
+    // The page's content is in the page's space already.
+    const bool blank = draw(f, frames_.size() > 1 ? f.ctm.then(frame.start) : f.ctm, frame.base);
+    frames_.back().blank &= blank;
+  }
+
+  // One finding, found by a scan or kept from one, drawn with `ctm` (its own
+  // placed on the page), the form drawing it having its own resources at
+  // `base`. True when it is a form known to draw nothing.
+  bool draw(const Finding &f, const Matrix &ctm, size_t base) {
+    if (f.kind == Finding::Kind::Inline) {
+      inlineImage(*f.inlineImage, ctm);
+      return false;
+    }
+    const std::string path = resources_[static_cast<size_t>(static_cast<int>(base) + f.level)].path + f.suffix;
+    if (f.kind == Finding::Kind::Form) return drawForm(f.form, path, ctm);
+    image(f.stream, f.dictionary, f.handle, f.name, path, ctm);
+    return false;
+  }
+
+  void inlineImage(const InlineImage &image, const Matrix &ctm) {
+    ImageUse use;
+    use.isInline = true;
+    use.dictionary = &image.dictionary;
+    use.inlineData = &image.data;
+    const Operand &space = image.dictionary.entry("ColorSpace", "CS");
+    use.colourSpace = space.kind == Operand::Kind::Name ? namedColourSpace(space, false) : space;
+    if (!describe(use, ctm, 0, "an inline image")) return;
+    use.size = 0;
+    emit(use);
+  }
+
+  void emit(const ImageUse &use) {
+    if (emitted_ >= limits::kMostImageUses) {
+      warn("draws more than " + std::to_string(limits::kMostImageUses) + " images; the rest are not listed");
+      return;
+    }
+    ++emitted_;
+    listing_.onUse(use);
+  }
+
+  // A colour space by name: a family's name stays, a resource's is what it
+  // names. `scanning`: looked up for the content's own reading.
+  Operand namedColourSpace(const Operand &name, bool scanning) {
     static const char *const kFamilies[] = {"DeviceGray", "DeviceRGB", "DeviceCMYK", "G", "RGB", "CMYK", "Pattern"};
     for (const char *f : kFamilies)
       if (name.text == f) return name;
-    for (auto r = resources_.rbegin(); r != resources_.rend(); ++r) {
-      const host::Value found = reader_.entry(r->colourSpaces(reader_), name.text);
-      if (!found.isNil()) return reader_.colourSpace(found);
+    size_t level = resources_.size();
+    while (level > 0) {
+      const host::Value found = reader_.entry(resources_[--level].colourSpaces(reader_), name.text);
+      if (found.isNil()) continue;
+      if (scanning) consulted(level, true);
+      return document_.colourSpaces.of(reader_, found);
     }
+    if (scanning) consulted(0, false);
     return name;
   }
 
-  ImageFacts readFacts(const host::Value &dictionary, const host::Value &stream) const {
+  ImageFacts readFacts(const host::Value &dictionary, const host::Value &stream) {
     ImageFacts facts;
     facts.dictionary = reader_.imageDictionary(stream);
     const Operand &space = facts.dictionary.entry("ColorSpace");
     if (space.kind != Operand::Kind::Name && space.kind != Operand::Kind::Null)
-      facts.colourSpace = reader_.colourSpace(reader_.entry(dictionary, "ColorSpace"));
+      facts.colourSpace = document_.colourSpaces.of(reader_, reader_.entry(dictionary, "ColorSpace"));
     const Operand &stencil = facts.dictionary.entry("ImageMask");
     if (stencil.kind == Operand::Kind::Boolean && stencil.boolean) return facts;  // a stencil has no mask
 
@@ -390,46 +660,47 @@ class PageImages : public ContentHandler {
       m.dictionary = reader_.imageDictionary(mask);
       const host::Value maskDictionary = reader_.calls.stream.dictionary.call(mask);
       if (m.dictionary.entry("ColorSpace").kind != Operand::Kind::Null)
-        m.colourSpace = reader_.colourSpace(reader_.entry(maskDictionary, "ColorSpace"));
+        m.colourSpace = document_.colourSpaces.of(reader_, reader_.entry(maskDictionary, "ColorSpace"));
       break;
     }
     return facts;
   }
 
-  void image(const host::Value &stream, const host::Value &dictionary, const std::string &name,
+  void image(const host::Value &stream, const host::Value &dictionary, int32_t handle, const std::string &name,
              const std::string &path, const Matrix &ctm) {
-    const int32_t handle = reader_.calls.stream.handle.call(stream).toInt();
     ImageFacts read;
-    const ImageFacts *facts = images_.find(handle);
+    const ImageFacts *facts = document_.images.find(handle);
     if (!facts) {
       read = readFacts(dictionary, stream);
-      facts = objects_.count(handle) ? &images_.keep(handle, std::move(read)) : &read;  // drawn before: again, likely
+      // Drawn before: again, likely.
+      facts = document_.objects.count(handle) ? &document_.images.keep(handle, std::move(read)) : &read;
     }
     ImageUse use;
     use.stream = stream;
     use.name = name;
     use.path = path;
-    use.dictionary = facts->dictionary;
-    const Operand &space = use.dictionary.entry("ColorSpace");
-    use.colourSpace = space.kind == Operand::Kind::Name ? namedColourSpace(space) : facts->colourSpace;
-    describe(use, ctm, handle);
-    onUse_(use);
+    use.dictionary = &facts->dictionary;
+    const Operand &space = use.dictionary->entry("ColorSpace");
+    use.colourSpace = space.kind == Operand::Kind::Name ? namedColourSpace(space, false) : facts->colourSpace;
+    const std::string what = "image " + escapeForLine(displayUtf8(name), false);
+    if (!describe(use, ctm, handle, what)) return;
+    emit(use);
     const ImageFacts::Mask &mask = facts->mask;
     if (use.role == ImageRole::Stencil || mask.stream.isNil()) return;
     ImageUse m;
     m.stream = mask.stream;
     m.name = name;
     m.path = path + "/" + mask.key;
-    m.dictionary = mask.dictionary;
+    m.dictionary = &mask.dictionary;
     m.colourSpace = mask.colourSpace;
-    describe(m, ctm, mask.handle);
+    if (!describe(m, ctm, mask.handle, what + (mask.key[0] == 'S' ? "'s soft mask" : "'s mask"))) return;
     m.role = mask.key[0] == 'S' ? ImageRole::Smask : ImageRole::Mask;
     if (m.role == ImageRole::Mask) {
       m.colour = "-";
       m.components = m.bits = 1;
-      m.imageBytes = static_cast<long long>(m.width) * m.height / 8;
+      m.imageBytes = checkedProduct({m.width, m.height}) / 8;
     }
-    onUse_(m);
+    emit(m);
   }
 
  public:
@@ -476,7 +747,9 @@ class PageImages : public ContentHandler {
       const double sx = xMax > xMin ? (rx1 - rx0) / (xMax - xMin) : 1;
       const double sy = yMax > yMin ? (ry1 - ry0) / (yMax - yMin) : 1;
       const Matrix toRect{sx, 0, 0, sy, rx0 - xMin * sx, ry0 - yMin * sy};
-      drawForm(appearance, dictionary, path, m.then(toRect), Matrix{});
+      const Form form{appearance, reader_.calls.stream.handle.call(appearance).toInt(),
+                      reader_.dictionaryEntry(dictionary, "Resources"), m.then(toRect)};
+      drawForm(form, path, Matrix{});
     }
   }
 
@@ -488,32 +761,93 @@ class PageImages : public ContentHandler {
     return {v[0], v[1], v[2], v[3], v[4], v[5]};
   }
 
-  void form(const host::Value &stream, const host::Value &dictionary, const std::string &path, const Matrix &ctm) {
-    drawForm(stream, dictionary, path, matrixOf(dictionary), ctm);
-  }
-
-  // Draws a form's content with `matrix` in place of its own /Matrix; a form
-  // that is drawing already (one that draws itself) is not drawn again.
-  void drawForm(const host::Value &stream, const host::Value &dictionary, const std::string &path, const Matrix &matrix,
-                const Matrix &ctm) {
-    const int32_t handle = reader_.calls.stream.handle.call(stream).toInt();
-    if (forms_.size() >= kDeepestForms || !drawing_.insert(handle).second) return;
-    const host::Value resources = reader_.dictionaryEntry(dictionary, "Resources");
-    if (!resources.isNil()) pushResources(resources, path + "/Resources");
-    forms_.push_back(handle);
-    std::string read;
-    scanContent(contents_.of(reader_, stream, handle, read), matrix.then(ctm), *this);
+  // Draws a form's content, from what it was found to draw when drawn
+  // before over the same resources, or else by reading it; true when it is
+  // known to draw nothing. A form that is drawing already (one that draws
+  // itself) is not drawn again.
+  bool drawForm(const Form &form, const std::string &path, const Matrix &ctm) {
+    if (forms_.size() >= kDeepestForms || drawing_.count(form.handle)) return false;
+    if (formsDrawn_ >= limits::kMostFormsDrawn) {
+      warn("draws forms more than " + std::to_string(limits::kMostFormsDrawn) + " times; the rest are not drawn");
+      return false;
+    }
+    const size_t base = resources_.size();
+    const FormFindings *kept = document_.keptForms.find(form.handle, resources_, base);
+    if (!kept && formsRead_ >= limits::kMostFormsRead) {
+      warn("reads more than " + std::to_string(limits::kMostFormsRead) + " forms; the rest are not drawn");
+      return false;
+    }
+    ++formsDrawn_;
+    if (kept) {
+      consultedBy(*kept, base);
+      if (kept->blank) return true;
+    }
+    drawing_.insert(form.handle);
+    forms_.push_back(form.handle);
+    if (!form.resources.isNil()) pushResources(form.resources, path + "/Resources");
+    const Matrix start = form.matrix.then(ctm);
+    bool blank = false;
+    if (kept) {
+      for (const Finding &f : kept->findings) {
+        if (formsDrawn_ >= limits::kMostFormsDrawn && emitted_ >= limits::kMostImageUses) break;
+        draw(f, f.ctm.then(start), base);
+      }
+    } else {
+      ++formsRead_;
+      blank = readForm(form, path, start, base);
+    }
+    if (!form.resources.isNil()) resources_.pop_back();
     forms_.pop_back();
-    drawing_.erase(handle);
-    if (!resources.isNil()) resources_.pop_back();
+    drawing_.erase(form.handle);
+    return blank;
   }
 
-  // The columns that come from the dictionary and the transformation.
+  bool readForm(const Form &form, const std::string &path, const Matrix &start, size_t base) {
+    if (read_ >= limits::kMostBytesRead) {
+      warn("reads more than " + std::string(limits::kMostBytesReadText) + " of content; the rest is not read");
+      return false;
+    }
+    std::string bytes;
+    const std::string &content = document_.forms.of(reader_, form.stream, form.handle, bytes);
+    read_ += content.size();
+    if (content.size() > limits::kMostDecodedBytes - std::min(held_, limits::kMostDecodedBytes))
+      throw Failure(ExitCode::Failed, where_ + "form " + escapeForLine(displayUtf8(path), false) +
+                                          ": its content and the content drawing it decode to more than " +
+                                          limits::kMostDecodedText);
+    held_ += content.size();
+    FormFindings findings;
+    Frame frame;
+    frame.start = start;
+    frame.base = base;
+    frame.lowest = base;
+    frame.record = &findings;
+    frames_.push_back(frame);
+    scanContent(content, Matrix{}, *this);
+    frame = frames_.back();
+    frames_.pop_back();
+    held_ -= content.size();
+    for (size_t level = frame.lowest; level < base; ++level) findings.outer.push_back(resources_[level].handle);
+    findings.whole = frame.whole;
+    findings.blank = frame.blank;
+    consultedBy(findings, base);
+    document_.keptForms.keep(form.handle, std::move(findings));
+    return frame.blank;
+  }
+
+  // The columns that come from the dictionary and the transformation; false
+  // (and a warning naming it as `what`) for an image too large to list.
   // `handle` is the image's own stream's (0 inline).
-  void describe(ImageUse &use, const Matrix &ctm, int32_t handle) {
-    const Operand &d = use.dictionary;
-    use.width = d.entry("Width", "W").integer(0);
-    use.height = d.entry("Height", "H").integer(0);
+  bool describe(ImageUse &use, const Matrix &ctm, int32_t handle, const std::string &what) {
+    const Operand &d = *use.dictionary;
+    const Operand &width = d.entry("Width", "W"), &height = d.entry("Height", "H");
+    for (const Operand *side : {&width, &height})
+      if (side->isNumber() && !(std::fabs(side->number) <= static_cast<double>(limits::kLargestImageSide))) {
+        warn(what + " of " + sideText(width) + " x " + sideText(height) + " pixels, past " +
+             std::to_string(limits::kLargestImageSide) + " a side: not listed");
+        return false;
+      }
+    use.width = width.integer(0);
+    use.height = height.integer(0);
     const Operand &mask = d.entry("ImageMask", "IM");
     const bool stencil = mask.kind == Operand::Kind::Boolean && mask.boolean;
     use.role = stencil ? ImageRole::Stencil : ImageRole::Image;
@@ -524,30 +858,36 @@ class PageImages : public ContentHandler {
     if (stencil) {
       use.colour = "-";
       use.components = use.bits = 1;
-      use.imageBytes = static_cast<long long>(use.width) * use.height / 8;
+      use.imageBytes = checkedProduct({use.width, use.height}) / 8;
     } else {
       use.colour = colourName(use.colourSpace);
       use.components = xqv_tool::colourSpaceComponents(use.colourSpace, nullptr);
       if (use.components <= 0) use.components = 1;
       use.bits = d.entry("BitsPerComponent", "BPC").integer(use.colour == "-" ? 1 : 8);
-      use.imageBytes = static_cast<long long>(use.width) * use.height * use.components * use.bits / 8;
+      use.imageBytes = checkedProduct({use.width, use.height, use.components, use.bits}) / 8;
     }
     // Pixels per inch along each of the image's sides, as placed on the page.
     use.xppi = std::fabs(use.width * 72.0 / std::hypot(ctm.a, ctm.b));
     use.yppi = std::fabs(use.height * 72.0 / std::hypot(ctm.c, ctm.d));
     use.page = page_;
-    if (!use.stream.isNil()) use.object = objects_.emplace(handle, static_cast<int>(objects_.size()) + 1).first->second;
+    if (!use.stream.isNil())
+      use.object = document_.objects.emplace(handle, static_cast<int>(document_.objects.size()) + 1).first->second;
+    return true;
   }
 
   const DocumentReader &reader_;
+  const std::string where_;  // "FILE: page N: ", before a warning or an error
   const int page_;
-  std::map<int32_t, int> &objects_;
-  FormContents &contents_;
-  KeptImages &images_;
-  const std::function<void(const ImageUse &)> &onUse_;
+  DocumentImages &document_;
+  const ImageListing &listing_;
   std::vector<Resources> resources_;
+  std::vector<Frame> frames_;
   std::vector<int32_t> forms_;
   std::set<int32_t> drawing_;
+  std::set<std::string> warned_;
+  size_t held_ = 0;  // content bytes held by the scans in progress
+  size_t read_ = 0;  // content bytes read for the page
+  size_t formsDrawn_ = 0, formsRead_ = 0, emitted_ = 0;
 };
 
 }  // namespace
@@ -567,8 +907,10 @@ std::string colourName(const Operand &space) {
   return "-";
 }
 
-void listImages(const host::Value &document, const std::vector<int> &pages,
-                const std::function<void(const ImageUse &)> &onUse) {
+void warnOnStandardError(const std::string &line) { std::cerr << "xqv: " << line << '\n'; }
+
+void listImages(const host::Value &document, const std::string &file, const std::vector<int> &pages,
+                const ImageListing &listing) {
   const DocumentReader reader;
   const std::map<int32_t, std::string> paths = pageTreePaths(reader, document);
   auto pathOf = [&](const host::Value &node, int page) {
@@ -583,7 +925,7 @@ void listImages(const host::Value &document, const std::vector<int> &pages,
       if (!pageObject.isNil()) page = pageObject.call("Dictionary");
     }
     if (page.isNil()) continue;
-    PageImages images(reader, n, state, onUse);
+    PageImages images(reader, file, n, state, listing);
     // The page's resources, or the nearest its page tree ancestors give.
     host::Value node = page;
     for (int level = 0; level < kDeepestPageTree && !node.isNil(); ++level) {
@@ -609,12 +951,18 @@ void listImages(const host::Value &document, const std::vector<int> &pages,
         for (int32_t i = 0; i < parts.count(); ++i) {
           host::Value part;
           if (readObject(reader.calls, parts.entry(i, label), part).type != NodeType::Stream) continue;
-          content += reader.data(part);
+          const std::string bytes = reader.data(part);
+          if (bytes.size() >= limits::kMostDecodedBytes - content.size())
+            throw Failure(ExitCode::Failed, shown(file) + ": page " + std::to_string(n) +
+                                                ": its content streams decode to more than " +
+                                                limits::kMostDecodedText + " together");
+          content += bytes;
           content += '\n';
         }
       }
     }
-    scanContent(content, Matrix{}, images);
+    images.drawPage(content);
+    content = std::string();
     images.annotations(page, pathOf(page, n));
   }
 }

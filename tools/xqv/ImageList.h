@@ -35,17 +35,34 @@ struct ImageUse {
   long long size = 0;        // the stream's /Length: its bytes as stored (0 inline)
   long long imageBytes = 0;  // width x height x components x bits / 8 (masks: width x height / 8)
 
-  // What writing the image out needs.
-  host::Value stream;   // the image's own CGPDFStreamXQV (nil inline)
-  Operand dictionary;   // its dictionary (inline: as written, abbreviations and all)
-  Operand colourSpace;  // resolved: a resource's name replaced by what it names, an Indexed table's data read
-  std::string inlineData;
+  // What writing the image out needs. The dictionary and the inline data
+  // are the listing's, valid for the call that gives the use: an image
+  // drawn a million times is not a million copies of them.
+  host::Value stream;                // the image's own CGPDFStreamXQV (nil inline)
+  const Operand *dictionary = nullptr;  // its dictionary (inline: as written, abbreviations and all)
+  // Resolved: a resource's name replaced by what it names, an Indexed
+  // table's data read (only the entries its indices reach).
+  Operand colourSpace;
+  const std::string *inlineData = nullptr;
+};
+
+struct ImageListing {
+  std::function<void(const ImageUse &)> onUse;
+  // A line for the user ("FILE: page 3: ...", without "xqv: ") when a page
+  // passes one of the bounds that keep the listing of a hostile file short
+  // (ContentLimits.h): the list goes on, without what lies past it.
+  std::function<void(const std::string &)> onWarning;
 };
 
 // Calls onUse for each image of each page of `pages` (numbers from 1), in
-// order. `document` is borrowed.
-void listImages(const host::Value &document, const std::vector<int> &pages,
-                const std::function<void(const ImageUse &)> &onUse);
+// order. `document` is borrowed; `file` names it in warnings and errors.
+// Throws Failure for a page whose content decodes past the bound on
+// decoded bytes.
+void listImages(const host::Value &document, const std::string &file, const std::vector<int> &pages,
+                const ImageListing &listing);
+
+// An ImageListing's onWarning as the commands give it: "xqv: " and the line, on standard error.
+void warnOnStandardError(const std::string &line);
 
 // What pdfimages calls a colour space: "gray" for DeviceGray and CalGray, and so on.
 std::string colourName(const Operand &space);

@@ -134,7 +134,7 @@ std::string imagePixels(const ImageUse &use, const std::string &data, Pixels &ou
     low[i] = 0;
     high[i] = space.family == Family::Indexed ? top : 1;
   }
-  const Operand &decode = use.dictionary.entry("Decode", "D");
+  const Operand &decode = use.dictionary->entry("Decode", "D");
   if (decode.kind == Operand::Kind::Array && decode.items.size() >= static_cast<size_t>(2 * n)) {
     for (int i = 0; i < n; ++i)
       if (decode.items[2 * i].isNumber() && decode.items[2 * i + 1].isNumber()) {

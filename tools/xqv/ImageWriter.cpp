@@ -31,7 +31,8 @@ std::string jpeg(const host::Picture &picture, const PixelArea &area, int qualit
   unsigned char first;
   std::memcpy(&first, &probe, 1);
   const int layout = first == 1 ? TJPF_BGRX : TJPF_XRGB;
-  const auto *start = reinterpret_cast<const unsigned char *>(&picture.pixels[area.y * picture.width + area.x]);
+  const auto *start =
+      reinterpret_cast<const unsigned char *>(&picture.pixels[static_cast<size_t>(area.y) * picture.width + area.x]);
   unsigned char *out = nullptr;
   unsigned long size = 0;
   // Chroma halved both ways, as libjpeg's defaults and pdftocairo do.

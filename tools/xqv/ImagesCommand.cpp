@@ -4,10 +4,13 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "Commands.h"
+#include "ExitCode.h"
 #include "ImageFiles.h"
 #include "ImageList.h"
 #include "OpenDocument.h"
@@ -111,20 +114,25 @@ void writeJsonRow(std::ostream &out, const ImageUse &use, int number) {
       << ", \"ratio\": " << (ratio < 0 ? "null" : formatNumber(std::round(ratio * 10) / 10)) << "}";
 }
 
-void listAsText(const host::Value &doc, const std::vector<int> &pages) {
+void listAsText(const host::Value &doc, const std::vector<int> &pages, const std::string &file) {
   writeHeader(std::cout);
   int number = 0;
-  listImages(doc, pages, [&](const ImageUse &use) { writeRow(std::cout, use, number++); });
+  listImages(doc, file, pages, {[&](const ImageUse &use) { writeRow(std::cout, use, number++); }, warnOnStandardError});
 }
 
 void listAsJson(const host::Value &doc, const std::vector<int> &pages, const std::string &file) {
   std::cout << "{\n  \"file\": " << jsonQuoted(displayUtf8(file)) << ",\n  \"images\": [";
   int number = 0;
-  listImages(doc, pages, [&](const ImageUse &use) {
+  const auto onUse = [&](const ImageUse &use) {
     std::cout << (number ? ",\n" : "\n");
     writeJsonRow(std::cout, use, number++);
-  });
+  };
+  listImages(doc, file, pages, {onUse, warnOnStandardError});
   std::cout << (number ? "\n  ]" : "]") << "\n}\n";
+}
+
+Failure outOfMemory(const std::string &file) {
+  return Failure(ExitCode::Failed, shown(file) + ": out of memory reading its pages' images");
 }
 
 }  // namespace
@@ -133,12 +141,21 @@ void runImages(host::Host &host, const Options &options) {
   if (!options.list) checkOutputFolder(options.output);
   const host::Value doc = openDocument(host, options.file, options.password);
   const std::vector<int> pages = selectedPages(options.pages, doc.get("PageCount").toInt(), options.file);
-  if (!options.list)
-    writeImageFiles(doc, pages, options.output, options.file);
-  else if (options.json)
-    listAsJson(doc, pages, options.file);
-  else
-    listAsText(doc, pages);
+  // Memory runs out only on a file past the bounds the reading keeps
+  // (ContentLimits.h) on a machine with less to give: said as such, not as
+  // the library's word for it.
+  try {
+    if (!options.list)
+      writeImageFiles(doc, pages, options.output, options.file);
+    else if (options.json)
+      listAsJson(doc, pages, options.file);
+    else
+      listAsText(doc, pages, options.file);
+  } catch (const std::bad_alloc &) {
+    throw outOfMemory(options.file);
+  } catch (const std::length_error &) {
+    throw outOfMemory(options.file);
+  }
 }
 
 }  // namespace xqv_tool

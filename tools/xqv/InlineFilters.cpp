@@ -2,14 +2,18 @@
 
 #include <vector>
 
+#include "ContentLimits.h"
+
 namespace xqv_tool {
 
 namespace {
 
 bool isWhite(char c) { return c == 0 || c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' '; }
 
-std::string asciiHex(const std::string &in) {
-  std::string out;
+// Each decoder stops once its output passes the bound: false then.
+bool past(const std::string &out) { return out.size() > limits::kMostDecodedBytes; }
+
+bool asciiHex(const std::string &in, std::string &out) {
   int high = -1;
   for (const char c : in) {
     if (c == '>') break;
@@ -26,11 +30,10 @@ std::string asciiHex(const std::string &in) {
     }
   }
   if (high >= 0) out.push_back(static_cast<char>(high << 4));
-  return out;
+  return !past(out);
 }
 
-std::string ascii85(const std::string &in) {
-  std::string out;
+bool ascii85(const std::string &in, std::string &out) {
   unsigned long long group = 0;
   int count = 0;
   auto flush = [&](int digits) {
@@ -42,6 +45,7 @@ std::string ascii85(const std::string &in) {
     if (c == '~') break;
     if (isWhite(c)) continue;
     if (c == 'z' && count == 0) {
+      if (past(out)) return false;
       out.append(4, '\0');
       continue;
     }
@@ -54,12 +58,12 @@ std::string ascii85(const std::string &in) {
     }
   }
   if (count > 1) flush(count);
-  return out;
+  return !past(out);
 }
 
-std::string runLength(const std::string &in) {
-  std::string out;
+bool runLength(const std::string &in, std::string &out) {
   for (size_t i = 0; i < in.size();) {
+    if (past(out)) return false;
     const unsigned length = static_cast<unsigned char>(in[i++]);
     if (length == 128) break;
     if (length < 128) {
@@ -69,7 +73,7 @@ std::string runLength(const std::string &in) {
       out.append(257 - length, in[i++]);
     }
   }
-  return out;
+  return !past(out);
 }
 
 }  // namespace
@@ -84,17 +88,23 @@ std::string decodeInlineData(const Operand &dictionary, const std::string &data,
   out.jpeg = false;
   for (size_t i = 0; i < names.size(); ++i) {
     const std::string &n = names[i];
+    bool (*decoder)(const std::string &, std::string &) = nullptr;
     if (n == "AHx" || n == "ASCIIHexDecode") {
-      out.bytes = asciiHex(out.bytes);
+      decoder = asciiHex;
     } else if (n == "A85" || n == "ASCII85Decode") {
-      out.bytes = ascii85(out.bytes);
+      decoder = ascii85;
     } else if (n == "RL" || n == "RunLengthDecode") {
-      out.bytes = runLength(out.bytes);
+      decoder = runLength;
     } else if ((n == "DCT" || n == "DCTDecode") && i + 1 == names.size()) {
       out.jpeg = true;
+      continue;
     } else {
-      return n;
+      return "inline data under " + n + ", which xqv does not decode";
     }
+    std::string decoded;
+    if (!decoder(out.bytes, decoded))
+      return "its inline data decodes to more than " + std::string(limits::kMostDecodedText) + " (" + n + ")";
+    out.bytes = std::move(decoded);
   }
   return "";
 }

@@ -15,7 +15,8 @@ struct InlineData {
 };
 
 // Decodes `data` by the /Filter (/F) of the inline image's dictionary. ""
-// when done, otherwise the filter that cannot be decoded ("FlateDecode").
+// when done, otherwise why it cannot be: a filter xqv does not decode, or
+// data that decodes past the bound on decoded bytes.
 std::string decodeInlineData(const Operand &dictionary, const std::string &data, InlineData &out);
 
 }  // namespace xqv_tool

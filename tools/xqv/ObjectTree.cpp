@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <deque>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,12 @@ namespace xqv_tool {
 
 namespace {
 
+// The plugin gives no text for an empty one, as for a string of no bytes;
+// a byte order mark with nothing after it is such a string too.
+bool emptyText(const std::string &bytes) {
+  return bytes.empty() || bytes == "\xFE\xFF" || bytes == "\xFF\xFE" || bytes == "\xEF\xBB\xBF";
+}
+
 void readString(const PdfCalls &calls, const host::Value &string, NodeValue &node) {
   if (string.isNil()) return;
   if (calls.string.length.call(string).toInt() > 0) {
@@ -20,7 +27,7 @@ void readString(const PdfCalls &calls, const host::Value &string, NodeValue &nod
     if (!block.isNil()) node.bytes = host::Host::blockBytes(block);
   }
   const host::Value text = calls.string.text.call(string);
-  node.hasText = !text.isNil() || node.bytes.empty();
+  node.hasText = !text.isNil() || emptyText(node.bytes);
   node.text = text.bytes();
 }
 
@@ -196,8 +203,10 @@ NodeValue readEntry(const PdfCalls &calls, const ContainerEntries &entries, int3
 
 bool shownInFull(const TreeLimits &limits, int level) { return limits.depth < 0 || level < limits.depth; }
 
-// Breadth first from the roots: every container reached gets its place.
-void placeAll(const PdfCalls &calls, const std::vector<TreeRoot> &roots, const TreeLimits &limits,
+// Breadth first from the roots: every container reached gets its place. A
+// root already placed by an earlier call keeps its place; the roots are
+// numbered from `firstIndex` among the walk's roots.
+void placeAll(const PdfCalls &calls, const std::vector<TreeRoot> &roots, int32_t firstIndex, const TreeLimits &limits,
               TreePlacement &placement) {
   struct Pending {
     host::Value container;
@@ -212,7 +221,8 @@ void placeAll(const PdfCalls &calls, const std::vector<TreeRoot> &roots, const T
     const int32_t handle = calls.handle(root.value.type, root.container);
     if (placement.find(root.value.type, handle) != TreePlacement::kNone) continue;
     const bool full = shownInFull(limits, 0);
-    const int32_t id = placement.placeRoot(root.value.type, handle, static_cast<int32_t>(i), root.path, full);
+    const int32_t id =
+        placement.placeRoot(root.value.type, handle, firstIndex + static_cast<int32_t>(i), root.path, full);
     if (full) queue.push_back(Pending{root.container, root.value.type, id, 0});
   }
   NodeLabel label;
@@ -257,8 +267,9 @@ class TreeWriter {
   TreeWriter(const PdfCalls &calls, const TreeLimits &limits, TreePlacement &placement, TreeSink &sink)
       : calls_(calls), limits_(limits), placement_(placement), sink_(sink) {}
 
-  // The root at `index` of the walk's roots.
-  void root(const TreeRoot &root, int32_t index) {
+  // The root at `index` of the walk's roots; with `wherePlaced`, opened in
+  // full wherever the placement put it.
+  void root(const TreeRoot &root, int32_t index, bool wherePlaced) {
     NodeLabel label;
     label.text = root.name;
     if (!isContainer(root.value.type)) {
@@ -266,20 +277,20 @@ class TreeWriter {
       return;
     }
     const int32_t id = placement_.find(root.value.type, calls_.handle(root.value.type, root.container));
-    visit(label, root.value, root.container, id, TreePlacement::kNone, index, 0);
+    visit(label, root.value, root.container, id, TreePlacement::kNone, index, 0, wherePlaced);
     run();
   }
 
  private:
   // A container met at (parent, component): opened where it is placed, a ref elsewhere.
   void visit(const NodeLabel &label, NodeValue value, const host::Value &container, int32_t id, int32_t parent,
-             int32_t component, int level) {
+             int32_t component, int level, bool wherePlaced = false) {
     if (id == TreePlacement::kNone || !placement_.full(id)) {
       value.truncated = true;
       sink_.node(label, value, level);
       return;
     }
-    if (!placement_.isAt(id, parent, component)) {
+    if (!wherePlaced && !placement_.isAt(id, parent, component)) {
       ref_.type = NodeType::Ref;
       ref_.refersTo = value.type;
       CachedPath &cached = paths_[static_cast<uint32_t>(id) % kCachedPaths];
@@ -408,29 +419,56 @@ NodeValue readObject(const PdfCalls &calls, const host::Value &object, host::Val
   return node;
 }
 
+namespace {
+
+// The roots of a document's tree, in their order, with the document's
+// getter and type of each.
+const struct {
+  const char *name, *getter;
+  NodeType type;
+} kRoots[] = {{"Catalog", "Catalog", NodeType::Dictionary},
+              {"Info", "GetInfo", NodeType::Dictionary},
+              {"ID", "GetID", NodeType::Array}};
+
+TreeRoot rootOf(const host::Value &document, size_t index) {
+  TreeRoot root;
+  root.name = kRoots[index].name;
+  root.path = std::string("/") + kRoots[index].name;
+  root.container = document.call(kRoots[index].getter);
+  if (!root.container.isNil()) root.value.type = kRoots[index].type;
+  return root;
+}
+
+}  // namespace
+
 std::vector<TreeRoot> documentRoots(const host::Value &document) {
-  std::vector<TreeRoot> roots(3);
-  const struct {
-    const char *name, *getter;
-    NodeType type;
-  } kRoots[] = {{"Catalog", "Catalog", NodeType::Dictionary},
-                {"Info", "GetInfo", NodeType::Dictionary},
-                {"ID", "GetID", NodeType::Array}};
-  for (size_t i = 0; i < roots.size(); ++i) {
-    roots[i].name = kRoots[i].name;
-    roots[i].path = std::string("/") + kRoots[i].name;
-    roots[i].container = document.call(kRoots[i].getter);
-    if (!roots[i].container.isNil()) roots[i].value.type = kRoots[i].type;
-  }
+  std::vector<TreeRoot> roots;
+  for (size_t i = 0; i < std::size(kRoots); ++i) roots.push_back(rootOf(document, i));
   return roots;
 }
 
-void walkTree(const std::vector<TreeRoot> &roots, const TreeLimits &limits, TreeSink &sink) {
+bool documentRoot(const host::Value &document, const std::string &name, TreeRoot &root) {
+  for (size_t i = 0; i < std::size(kRoots); ++i) {
+    if (name != kRoots[i].name) continue;
+    root = rootOf(document, i);
+    return true;
+  }
+  return false;
+}
+
+void walkTree(const std::vector<TreeRoot> &roots, const TreeLimits &limits, TreeSink &sink,
+              const std::vector<TreeRoot> *placedFrom) {
   const PdfCalls calls;
   TreePlacement placement;
-  placeAll(calls, roots, limits, placement);
+  int32_t first = 0;
+  if (placedFrom) {
+    placeAll(calls, *placedFrom, 0, limits, placement);
+    first = static_cast<int32_t>(placedFrom->size());
+  }
+  // Only what the roots reach and is not placed yet is placed from them.
+  placeAll(calls, roots, first, limits, placement);
   TreeWriter writer(calls, limits, placement, sink);
-  for (size_t i = 0; i < roots.size(); ++i) writer.root(roots[i], static_cast<int32_t>(i));
+  for (size_t i = 0; i < roots.size(); ++i) writer.root(roots[i], first + static_cast<int32_t>(i), placedFrom);
 }
 
 const char *typeName(NodeType type) {

@@ -90,9 +90,16 @@ struct TreeLimits {
 // The document's three roots, in order: Catalog, Info, ID (null when absent).
 // `document` is borrowed.
 std::vector<TreeRoot> documentRoots(const host::Value &document);
+// The root of that name ("Catalog", "Info", "ID"), null when the document
+// has none; false for a name that is no root.
+bool documentRoot(const host::Value &document, const std::string &name, TreeRoot &root);
 
-// Places, then walks and writes, the trees of the roots.
-void walkTree(const std::vector<TreeRoot> &roots, const TreeLimits &limits, TreeSink &sink);
+// Places, then walks and writes, the trees of the roots. With `placedFrom`
+// (the document's roots), every container has its place in the whole
+// document: each root is written in full, and below it whatever is placed
+// elsewhere is a Ref to its place there.
+void walkTree(const std::vector<TreeRoot> &roots, const TreeLimits &limits, TreeSink &sink,
+              const std::vector<TreeRoot> *placedFrom = nullptr);
 
 struct PdfCalls;
 

@@ -51,6 +51,8 @@ std::vector<int> selectedPages(const std::vector<PageRange> &ranges, int pageCou
   const std::vector<PageRange> every{PageRange{}};
   std::vector<int> pages;
   for (const PageRange &r : ranges.empty() ? every : ranges) {
+    // Every page of a document that has none is no page, not page 1.
+    if (r.first == 1 && !r.last && pageCount == 0) continue;
     const int last = r.last ? r.last : pageCount;
     if (r.first > pageCount || last > pageCount) {
       const int bad = r.first > pageCount ? r.first : last;

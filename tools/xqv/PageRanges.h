@@ -17,7 +17,8 @@ struct PageRange {
 bool parsePageRanges(const std::string &text, std::vector<PageRange> &out);
 
 // The pages a selection names in a document of pageCount pages, in the order
-// written; an empty selection is every page. Throws Failure(PageOutOfRange)
+// written; an empty selection is every page, and every page (or "1-") of a
+// document without pages is none. Throws Failure(PageOutOfRange)
 // for a page past the end, naming the file.
 std::vector<int> selectedPages(const std::vector<PageRange> &ranges, int pageCount, const std::string &file);
 

@@ -22,10 +22,16 @@ void runTree(host::Host &host, const Options &options) {
     roots.push_back(rootAtPage(doc, options.startPage, options.file));
   else
     roots = documentRoots(doc);
+  // One object, as qpdf --show-object shows one: without --depth, what
+  // belongs elsewhere in the document is a reference to where it belongs
+  // (a page's /Parent is /Catalog/Pages, not the page tree once more).
+  std::vector<TreeRoot> document;
+  if (selected && options.depth < 0) document = documentRoots(doc);
+  const std::vector<TreeRoot> *placedFrom = document.empty() ? nullptr : &document;
   if (options.json)
-    writeTreeJson(std::cout, roots, limits, !selected);
+    writeTreeJson(std::cout, roots, limits, !selected, placedFrom);
   else
-    writeTreeText(std::cout, roots, limits);
+    writeTreeText(std::cout, roots, limits, placedFrom);
 }
 
 }  // namespace xqv_tool

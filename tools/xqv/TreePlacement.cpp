@@ -16,14 +16,14 @@ int32_t TreePlacement::keyComponent(const std::string &key) {
 }
 
 int32_t TreePlacement::find(NodeType type, int32_t handle) const {
-  const int32_t *found = ids_.find(keyOf(handle));
+  const int32_t *found = ids_.find(handle);
   return found && places_[static_cast<size_t>(*found)].type == type ? *found : kNone;
 }
 
 int32_t TreePlacement::place(NodeType type, int32_t handle, int32_t parent, int32_t component, bool full) {
   const int32_t id = static_cast<int32_t>(places_.size());
   places_.push_back(Place{parent, component, type, full});
-  ids_.insert(keyOf(handle), id);
+  ids_.insert(handle, id);
   return id;
 }
 

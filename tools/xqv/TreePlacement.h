@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "AddressTable.h"
+#include "HandleTable.h"
 #include "ObjectTree.h"
 
 namespace xqv_tool {
@@ -33,10 +33,10 @@ class TreePlacement {
   // held it, without its own wrapper: fonts, /Parent and other objects that
   // many dictionaries refer to are read in full once.
   int32_t findByObject(int32_t objectHandle) const {
-    const int32_t *found = byObject_.find(keyOf(objectHandle));
+    const int32_t *found = byObject_.find(objectHandle);
     return found ? *found : kNone;
   }
-  void noteObject(int32_t objectHandle, int32_t id) { byObject_.insert(keyOf(objectHandle), id); }
+  void noteObject(int32_t objectHandle, int32_t id) { byObject_.insert(objectHandle, id); }
 
   bool isAt(int32_t id, int32_t parent, int32_t component) const {
     return places_[id].parent == parent && places_[id].component == component;
@@ -56,17 +56,9 @@ class TreePlacement {
     NodeType type;
     bool full;          // shown with its entries, not truncated
   };
-  // A container's Handle is the address of the Quartz object behind it,
-  // which no two containers share: the records are found by it in a flat
-  // table. The table's key is the address moved up by two, past the words 0
-  // and 1 that the table keeps for itself (no object lives at the top two
-  // addresses of memory).
-  static const void *keyOf(int32_t handle) {
-    return reinterpret_cast<const void *>(static_cast<uintptr_t>(static_cast<uint32_t>(handle)) + 2);
-  }
-
-  xqv::AddressTable<int32_t> ids_;
-  xqv::AddressTable<int32_t> byObject_;  // noteObject's
+  // Containers by their Handle, which no two containers share.
+  HandleTable ids_;
+  HandleTable byObject_;  // noteObject's
   std::deque<Place> places_;
   std::vector<std::string> keys_;  // each distinct key once, as its path component
   std::unordered_map<std::string, int32_t> keyIds_;

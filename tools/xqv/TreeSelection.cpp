@@ -55,14 +55,11 @@ TreeRoot rootAtPath(const host::Value &document, const std::string &path, const 
     throw noSuchObject(path, "a path is /Catalog, /Info or /ID and then keys and indexes, with ~0 for ~ and ~1 for /");
   const PdfCalls calls;
   TreeRoot root;
+  const std::string &first = parts[0];
+  if (!documentRoot(document, first, root)) throw noSuchObject(path, "the roots are /Catalog, /Info and /ID");
+  if (root.container.isNil()) throw noSuchObject(path, "the document has no " + first);
   root.name = path;
   root.path = path;
-  const std::string &first = parts[0];
-  const char *getter = first == "Catalog" ? "Catalog" : first == "Info" ? "GetInfo" : first == "ID" ? "GetID" : nullptr;
-  if (!getter) throw noSuchObject(path, "the roots are /Catalog, /Info and /ID");
-  root.container = document.call(getter);
-  if (root.container.isNil()) throw noSuchObject(path, "the document has no " + first);
-  root.value.type = first == "ID" ? NodeType::Array : NodeType::Dictionary;
 
   std::string at = "/" + pathComponent(first);
   NodeLabel label;

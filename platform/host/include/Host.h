@@ -82,6 +82,14 @@ struct ClassDeclarations {
   const Constant *constant(std::string_view constant) const;
 };
 
+// The largest String or MemoryBlock the host's own classes make when host
+// code asks them for one (MemoryBlock.Size, BinaryStream.Read,
+// TextInputStream.ReadLine and ReadAll): past it the call is an Error saying
+// what would have grown, and nothing that large is allocated. A 32-bit
+// process has room for a few such values; strings plugins make are not held
+// to it.
+constexpr size_t kMaxMadeBytes = size_t(64) << 20;
+
 // Encodings the host marks strings with.
 using pluginabi::kEncodingASCII;
 using pluginabi::kEncodingMacRoman;
@@ -354,6 +362,13 @@ class Host {
   const std::vector<std::string> &errors() const;
   Accounting accounting() const;
   int64_t liveObjects() const;
+
+  // Data lost where no call could report it: a file stream that was still
+  // open when its last reference went is closed then, and when what it held
+  // could not be written, its IOException message waits here, oldest first,
+  // for host code to report. Taking them clears them.
+  bool hasLostWrites() const;
+  std::vector<std::string> takeLostWrites();
   int64_t liveStrings() const;
 
   // Recording: "resolve NAME" for every look-up, "NAME(args)" for every entry-point call.
@@ -385,9 +400,9 @@ class Host {
   static void fill(const Value &picture, uint32_t argb);  // every pixel, premultiplied ARGB
   static void *port(const Value &graphics);  // the QuickDraw port a Graphics names
 
-  HostState &state() { return *state_; }
 
  private:
+  friend HostState &stateOf(Host &host);  // HostState.h: the host's own files and white-box tests
   std::unique_ptr<HostState> state_;
 };
 

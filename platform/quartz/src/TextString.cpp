@@ -10,13 +10,13 @@ bool startsWith(const std::string &bytes, const char *mark, std::size_t length) 
   return bytes.size() >= length && bytes.compare(0, length, mark, length) == 0;
 }
 
-std::u16string fromUtf16BigEndian(const std::string &bytes, std::size_t from) {
+std::u16string fromUtf16(const std::string &bytes, std::size_t from, bool bigEndian) {
   std::u16string text;
   text.reserve((bytes.size() - from) / 2);
   for (std::size_t i = from; i + 1 < bytes.size(); i += 2) {
-    auto high = static_cast<unsigned char>(bytes[i]);
-    auto low = static_cast<unsigned char>(bytes[i + 1]);
-    text.push_back(static_cast<char16_t>(high << 8 | low));
+    auto first = static_cast<unsigned char>(bytes[i]);
+    auto second = static_cast<unsigned char>(bytes[i + 1]);
+    text.push_back(static_cast<char16_t>(bigEndian ? first << 8 | second : second << 8 | first));
   }
   return text;
 }
@@ -68,7 +68,10 @@ std::u16string fromUtf8(const std::string &bytes, std::size_t from) {
 }  // namespace
 
 std::u16string textOfPdfString(const std::string &bytes) {
-  if (startsWith(bytes, "\xFE\xFF", 2)) return fromUtf16BigEndian(bytes, 2);
+  if (startsWith(bytes, "\xFE\xFF", 2)) return fromUtf16(bytes, 2, true);
+  // Not in the standard, but written by some producers and read so by qpdf
+  // and poppler: the mark in little-endian order.
+  if (startsWith(bytes, "\xFF\xFE", 2)) return fromUtf16(bytes, 2, false);
   if (startsWith(bytes, "\xEF\xBB\xBF", 3)) return fromUtf8(bytes, 3);
   std::u16string text;
   text.reserve(bytes.size());

@@ -123,9 +123,11 @@ const ChainCase kChains[] = {
      kJpegLike, CGPDFDataFormatJPEG2000},
     {"HexFlateBeforeDct", hex(flate(kJpegLike)), "[/AHx /Fl /DCT]", nullptr, true, kJpegLike,
      CGPDFDataFormatJPEGEncoded},
-    // qpdf reports a flate stream cut short only as a warning: still no data.
-    {"TruncatedFlate", flate(kText).substr(0, 12), "/FlateDecode", nullptr, false, "", CGPDFDataFormatRaw},
-    {"TruncatedFlateBeforeDct", flate(kJpegLike).substr(0, 8), "[/FlateDecode /DCTDecode]", nullptr, false, "",
+    // A flate stream cut short gives what it decodes to; qpdf warns of it.
+    {"TruncatedFlate", flate(kText).substr(0, 12), "/FlateDecode", nullptr, true, "The quick", CGPDFDataFormatRaw},
+    {"TruncatedFlateBeforeDct", flate(kJpegLike).substr(0, 8), "[/FlateDecode /DCTDecode]", nullptr, true,
+     "\xff\xd8 jp", CGPDFDataFormatJPEGEncoded},
+    {"FlateWithoutItsChecksum", flate(kText).substr(0, flate(kText).size() - 4), "/FlateDecode", nullptr, true, kText,
      CGPDFDataFormatRaw},
     {"CorruptDctIsNotDecoded", "not a jpeg", "/DCTDecode", nullptr, true, "not a jpeg", CGPDFDataFormatJPEGEncoded},
     {"CcittNotLast", "abc", "[/CCITTFaxDecode /FlateDecode]", nullptr, false, "", CGPDFDataFormatRaw},

@@ -1,5 +1,5 @@
-// Strings: raw bytes, and text by the text-string rules (UTF-16BE or UTF-8
-// after their marks, PDFDocEncoding otherwise).
+// Strings: raw bytes, and text by the text-string rules (UTF-16 in either
+// order or UTF-8 after their marks, PDFDocEncoding otherwise).
 #include <string>
 
 #include "QuartzTestSupport.h"
@@ -52,7 +52,11 @@ const TextCase kTexts[] = {
     {"Utf8Malformed", "\xef\xbb\xbf" "a\xc3" "b\x80" "c", u"a\uFFFDb\uFFFDc"},
     {"Utf8Overlong", "\xef\xbb\xbf\xc0\xaf", u"\uFFFD"},
     {"Utf8Surrogate", "\xef\xbb\xbf\xed\xa0\x80", u"\uFFFD"},
-    {"LittleEndianMarkIsPdfDoc", "\xff\xfe" "A", u"\u00ff\u00fe" "A"},
+    {"LittleEndian", std::string("\xff\xfe\x41\x00\xe9\x00\x3d\xd8\x00\xde", 10), u"A\u00e9\U0001F600"},
+    {"LittleEndianOddByteDropped", std::string("\xff\xfe\x41\x00\x42", 5), u"A"},
+    {"LittleEndianMarkOnly", "\xff\xfe", u""},
+    {"Utf8MarkOnly", "\xef\xbb\xbf", u""},
+    {"HalfALittleEndianMark", "\xff", u"\u00ff"},
     {"HalfAMark", "\xfe", u"\u00fe"},
     {"PdfDocAccents", "\x18\x1f", u"\u02d8\u02dc"},
     {"PdfDocPunctuation", "\x80\x84\x8d\x8e\x93\x9e\xa0", u"\u2022\u2014\u201c\u201d\ufb01\u017e\u20ac"},

@@ -117,7 +117,7 @@ class TreeFakeClassTables : public TreeFake {};
 TEST_F(TreeFakeClassTables, EveryClassIsAsTheHostParsedIt) {
   for (const ClassRow &row : classRows()) {
     SCOPED_TRACE(row.name);
-    const host::ClassInfo *c = host.state().findClass(row.name);
+    const host::ClassInfo *c = host::stateOf(host).findClass(row.name);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->dataSize, 16u);
     EXPECT_NE(c->destructor, nullptr);
@@ -157,7 +157,7 @@ TEST_F(TreeFakeClassTables, EveryClassIsAsTheHostParsedIt) {
 
 // The list's destructor is its Close, so destroying a closed list gives back nothing twice.
 TEST_F(TreeFakeClassTables, TheListIsDestroyedByItsClose) {
-  const host::ClassInfo *c = host.state().findClass("CGPDFDictionaryListXQV");
+  const host::ClassInfo *c = host::stateOf(host).findClass("CGPDFDictionaryListXQV");
   ASSERT_NE(c, nullptr);
   ASSERT_FALSE(c->methods.empty());
   EXPECT_EQ(c->destructor, c->methods[0].fn);
@@ -177,11 +177,11 @@ TEST_F(TreeFakeClassTables, ExtensionAndGlobalMethodsAreTheHosts) {
   const host::Method *openFromFile[2] = {nullptr, nullptr};
   for (const auto &row : rows) {
     SCOPED_TRACE(row.declaration);
-    host::ClassInfo *owner = row.owner ? host.state().findClass(row.owner) : nullptr;
+    host::ClassInfo *owner = row.owner ? host::stateOf(host).findClass(row.owner) : nullptr;
     if (row.owner) {
       ASSERT_NE(owner, nullptr);
     }
-    const std::vector<host::Method> &methods = owner ? owner->methods : host.state().globals;
+    const std::vector<host::Method> &methods = owner ? owner->methods : host::stateOf(host).globals;
     const host::Method *found = nullptr;
     for (const host::Method &m : methods)
       if (m.decl.text == row.declaration) found = &m;

@@ -193,6 +193,7 @@ Value EncodeHex(host::Host &, const Args &a) {
   const std::string &s = stringArg(a, 0, "EncodeHex").text;
   const bool spaces = a.size() > 1 && booleanArg(a, 1, "EncodeHex");
   static const char kDigits[] = "0123456789ABCDEF";
+  checkStringSize("EncodeHex", s.empty() ? 0 : uint64_t(s.size()) * (spaces ? 3 : 2) - (spaces ? 1 : 0));
   std::string out;
   for (size_t i = 0; i < s.size(); ++i) {
     if (spaces && i) out += ' ';
@@ -247,63 +248,93 @@ Value Trim(host::Host &, const Args &a) { return trimmed(a, "Trim", true, true);
 Value LTrim(host::Host &, const Args &a) { return trimmed(a, "LTrim", true, false); }
 Value RTrim(host::Host &, const Args &a) { return trimmed(a, "RTrim", false, true); }
 
+// The result's size is known before it is made, and held to the bound first.
 Value replaced(const Args &a, const char *fn, bool all) {
   const Value &s = stringArg(a, 0, fn);
   const std::string &find = stringArg(a, 1, fn).text;
   const Value &with = stringArg(a, 2, fn);
   if (find.empty()) return s;
+  uint64_t hits = 0;
+  text::eachFound(s.text, find, [&](size_t) { return ++hits, all; });
+  checkStringSize(fn, s.text.size() - hits * find.size() + hits * with.text.size());
   std::string out;
-  size_t at = 0;
-  for (;;) {
-    const size_t hit = text::find(s.text, find, at, true);
-    if (hit == text::kNotFound) break;
-    out += s.text.substr(at, hit - at) + with.text;
-    at = hit + find.size();
-    if (!all) break;
-  }
-  out += s.text.substr(at);
+  out.reserve(static_cast<size_t>(s.text.size() - hits * find.size() + hits * with.text.size()));
+  size_t from = 0;
+  text::eachFound(s.text, find, [&](size_t hit) {
+    out.append(s.text, from, hit - from);
+    out += with.text;
+    from = hit + find.size();
+    return all;
+  });
+  out.append(s.text, from, std::string::npos);
   return Value::ofString(out, text::joinedEncoding(s.text, s.encoding, with.text, with.encoding));
 }
 Value Replace(host::Host &, const Args &a) { return replaced(a, "Replace", false); }
 Value ReplaceAll(host::Host &, const Args &a) { return replaced(a, "ReplaceAll", true); }
 
-std::vector<std::string> fields(const std::string &s, const std::string &separator) {
-  std::vector<std::string> out;
-  if (s.empty()) return out;
-  if (separator.empty()) {
-    out.push_back(s);
-    return out;
-  }
+// Each field of s between separators, as its byte offsets, to visit(begin,
+// end) in order until it answers false; none is copied, so counting the
+// fields of a large text takes no memory. No fields in "", and the whole
+// text is one field when the separator is "".
+template <class Visit>
+void eachField(const std::string &s, const std::string &separator, Visit &&visit) {
+  if (s.empty()) return;
   size_t at = 0;
-  for (;;) {
-    const size_t hit = text::find(s, separator, at, true);
-    out.push_back(s.substr(at, hit == text::kNotFound ? std::string::npos : hit - at));
-    if (hit == text::kNotFound) return out;
+  bool more = true;
+  text::eachFound(s, separator, [&](size_t hit) {
+    more = visit(at, hit);
     at = hit + separator.size();
-  }
+    return more;
+  });
+  if (more) visit(at, s.size());
+}
+
+size_t fieldCount(const std::string &s, const std::string &separator) {
+  size_t n = 0;
+  eachField(s, separator, [&n](size_t, size_t) { return ++n, true; });
+  return n;
 }
 
 Value NthField(host::Host &, const Args &a) {
   const Value &s = stringArg(a, 0, "NthField");
-  const std::vector<std::string> f = fields(s.text, stringArg(a, 1, "NthField").text);
+  const std::string &separator = stringArg(a, 1, "NthField").text;
   const int32_t n = integerArg(a, 2, "NthField");
-  return sameEncoding(s, n >= 1 && static_cast<size_t>(n) <= f.size() ? f[static_cast<size_t>(n) - 1] : "");
+  std::string field;
+  int32_t seen = 0;
+  eachField(s.text, separator, [&](size_t begin, size_t end) {
+    if (++seen < n) return true;
+    if (seen == n) field = s.text.substr(begin, end - begin);
+    return false;
+  });
+  return sameEncoding(s, field);
 }
 Value CountFields(host::Host &, const Args &a) {
   const std::string &s = stringArg(a, 0, "CountFields").text;
-  return Value::ofInteger(static_cast<int32_t>(fields(s, stringArg(a, 1, "CountFields").text).size()));
+  return Value::ofInteger(static_cast<int32_t>(fieldCount(s, stringArg(a, 1, "CountFields").text)));
 }
 
+// The array's length is known before it is made, and held to the bound first.
 Value Split(host::Host &, const Args &a) {
   const Value &s = stringArg(a, 0, "Split");
   const std::string separator = a.size() > 1 ? stringArg(a, 1, "Split").text : " ";
+  const size_t n = separator.empty() ? text::length(s.text, s.encoding) : fieldCount(s.text, separator);
+  if (n > kMaxArrayElements)
+    throw RuntimeError("Split makes an array of " + std::to_string(n) + " elements; an array holds at most " +
+                       std::to_string(kMaxArrayElements));
   auto array = std::make_shared<ArrayData>();
   array->element = DataType::of(BaseType::String);
+  array->items.reserve(n);
   if (separator.empty()) {
-    const size_t n = text::length(s.text, s.encoding);
-    for (size_t i = 0; i < n; ++i) array->items.push_back(sameEncoding(s, text::slice(s.text, s.encoding, i, 1)));
+    for (size_t at = text::offsetOf(s.text, s.encoding, 0), i = 0; i < n; ++i) {
+      const size_t next = text::nextOffset(s.text, s.encoding, at);
+      array->items.push_back(sameEncoding(s, s.text.substr(at, next - at)));
+      at = next;
+    }
   } else {
-    for (std::string &f : fields(s.text, separator)) array->items.push_back(sameEncoding(s, std::move(f)));
+    eachField(s.text, separator, [&](size_t begin, size_t end) {
+      array->items.push_back(sameEncoding(s, s.text.substr(begin, end - begin)));
+      return true;
+    });
   }
   return Value::ofArray(array);
 }
@@ -312,7 +343,11 @@ Value Join(host::Host &, const Args &a) {
   const ArrayData &array = arrayArg(a, 0, "Join");
   if (array.element.base != BaseType::String) throw RuntimeError("Join takes a String array, not a " + a[0].describe());
   const Value separator = a.size() > 1 ? stringArg(a, 1, "Join") : Value::ofString(" ");
+  uint64_t bytes = 0;
+  for (size_t i = 0; i < array.items.size(); ++i) bytes += array.items[i].text.size() + (i ? separator.text.size() : 0);
+  checkStringSize("Join", bytes);
   Value out = Value::ofString("");
+  out.text.reserve(static_cast<size_t>(bytes));
   auto append = [&out](const Value &part) {
     out.encoding = text::joinedEncoding(out.text, out.encoding, part.text, part.encoding);
     out.text += part.text;

@@ -67,6 +67,12 @@ std::string callName(const host::ClassDeclarations &declared, const std::string 
 
 }  // namespace
 
+std::string takeLostWrites(host::Host &host) {
+  std::string line;
+  for (const std::string &lost : host.takeLostWrites()) line += (line.empty() ? "" : "; ") + lost;
+  return line;
+}
+
 host::Value HostBridge::toHost(const Value &v) const {
   switch (v.kind) {
     case ValueKind::Nil: return host::Value();

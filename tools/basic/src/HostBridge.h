@@ -23,6 +23,10 @@
 
 namespace basic {
 
+// The host's lost writes (Host::takeLostWrites), taken, as one line: the
+// failure a program stops with when a stream it let go of could not write.
+std::string takeLostWrites(host::Host &host);
+
 class HostBridge {
  public:
   explicit HostBridge(host::Host &host) : host_(host) {}

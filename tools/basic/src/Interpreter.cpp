@@ -108,6 +108,13 @@ Interpreter::Flow Interpreter::runBlock(const Block &block) {
 Interpreter::Flow Interpreter::runStatements(const Block &block) {
   for (const StmtPtr &s : block) {
     const Flow f = exec(*s);
+    // A stream the statement let go of unclosed (by assigning over it, or
+    // ending the block or method that held it) was closed as it went; data
+    // it could not write stops the program there, as Close would have.
+    if (host_.hasLostWrites()) {
+      line_ = s->at.line;
+      throw RuntimeError(takeLostWrites(host_));
+    }
     if (f != Flow::Normal) return f;
   }
   return Flow::Normal;

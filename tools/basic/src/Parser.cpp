@@ -3,6 +3,7 @@
 #include <cctype>
 #include <initializer_list>
 #include <set>
+#include <unordered_set>
 #include <utility>
 
 #include "Lexer.h"
@@ -78,7 +79,7 @@ class Parser {
       skipNewlines();
       if (peek().kind == TokenKind::End) break;
       if (atWord("sub") || atWord("function")) {
-        p.methods.push_back(method(p));
+        p.methods.push_back(method());
       } else if (stopWord()) {
         fail("a statement");
       } else {
@@ -481,14 +482,13 @@ class Parser {
 
   // ---- methods
 
-  std::unique_ptr<Method> method(const Program &p) {
+  std::unique_ptr<Method> method() {
     auto m = std::make_unique<Method>();
     m->isFunction = next().isWord("function");
     m->at = here();
     m->name = name("a method name");
-    for (const auto &other : p.methods)
-      if (lowered(other->name) == lowered(m->name))
-        throw ParseError(m->at.line, m->at.column, "a name no other method has", "'" + m->name + "'");
+    if (!methodNames_.insert(lowered(m->name)).second)
+      throw ParseError(m->at.line, m->at.column, "a name no other method has", "'" + m->name + "'");
     if (acceptSymbol("(") && !acceptSymbol(")")) {
       do {
         Parameter prm;
@@ -759,6 +759,7 @@ class Parser {
   std::vector<Token> tokens_;
   size_t pos_ = 0;
   int depth_ = 0;
+  std::unordered_set<std::string> methodNames_;  // folded, of the methods so far
 };
 
 }  // namespace

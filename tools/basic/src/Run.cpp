@@ -113,8 +113,13 @@ int parseAndRun(host::Host &host, const std::string &name, const std::string &te
   // What only rings of Dictionaries still hold goes with the program.
   DictionaryData::releaseAll();
   out.flush();
-  if (failure.empty()) return code;
-  err << name << ":" << line << ": runtime error: " << failure << "\n";
+  // Streams the program left open were closed as it ended, after its last
+  // line (or as it stopped): data they could not write ends it as a failure
+  // too, each loss on a line of its own, whatever code it quit with.
+  const std::vector<std::string> lost = host.takeLostWrites();
+  if (failure.empty() && lost.empty()) return code;
+  if (!failure.empty()) err << name << ":" << line << ": runtime error: " << failure << "\n";
+  for (const std::string &l : lost) err << name << ": runtime error: " << l << "\n";
   return kExitRuntimeError;
 }
 

@@ -1,5 +1,6 @@
 #include "Text.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "Host.h"
@@ -60,6 +61,13 @@ size_t offsetOf(const std::string &bytes, uint32_t encoding, size_t index) {
   return bytes.size();
 }
 
+size_t nextOffset(const std::string &bytes, uint32_t encoding, size_t offset) {
+  size_t next = offset + (unitOf(encoding) == Unit::Pair ? 2 : 1);
+  if (unitOf(encoding) == Unit::CodePoint)
+    while (next < bytes.size() && continuation(bytes[next])) ++next;
+  return next < bytes.size() ? next : bytes.size();
+}
+
 size_t indexOf(const std::string &bytes, uint32_t encoding, size_t offset) {
   switch (unitOf(encoding)) {
     case Unit::Byte: return offset;
@@ -92,6 +100,9 @@ int compareFolded(const std::string &a, const std::string &b) {
 bool equalFolded(const std::string &a, const std::string &b) { return compareFolded(a, b) == 0; }
 
 size_t find(const std::string &haystack, const std::string &needle, size_t from, bool folded) {
+  // Folding changes letters only: a needle without one is found as it is, at the library's speed.
+  if (folded && std::none_of(needle.begin(), needle.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }))
+    folded = false;
   if (!folded) {
     const size_t at = haystack.find(needle, from);
     return at == std::string::npos ? kNotFound : at;

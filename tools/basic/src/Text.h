@@ -18,6 +18,8 @@ bool isASCII(const std::string &bytes);
 size_t length(const std::string &bytes, uint32_t encoding);
 // The byte offset of the character at index (0-based); bytes.size() past the end.
 size_t offsetOf(const std::string &bytes, uint32_t encoding, size_t index);
+// The byte offset of the character after the one at offset; bytes.size() after the last.
+size_t nextOffset(const std::string &bytes, uint32_t encoding, size_t offset);
 // The character index of a byte offset (the character it falls in).
 size_t indexOf(const std::string &bytes, uint32_t encoding, size_t offset);
 // count characters from index (0-based), clipped to the text.
@@ -28,6 +30,26 @@ int compareFolded(const std::string &a, const std::string &b);
 bool equalFolded(const std::string &a, const std::string &b);
 // The byte offset of needle in haystack from a byte offset, or kNotFound.
 size_t find(const std::string &haystack, const std::string &needle, size_t from, bool folded);
+
+// Each byte offset of needle in haystack, letters folded, one after the
+// other without overlapping, to visit(offset) until it answers false. A
+// needle of one byte that is no letter is sought by a plain loop: text of
+// nothing but separators has as many hits as bytes.
+template <class Visit>
+void eachFound(const std::string &haystack, const std::string &needle, Visit &&visit) {
+  if (needle.empty()) return;
+  const unsigned char first = static_cast<unsigned char>(needle[0]);
+  if (needle.size() == 1 && !((first | 0x20) >= 'a' && (first | 0x20) <= 'z')) {
+    for (size_t i = 0; i < haystack.size(); ++i)
+      if (haystack[i] == needle[0] && !visit(i)) return;
+    return;
+  }
+  for (size_t at = 0;;) {
+    const size_t hit = find(haystack, needle, at, true);
+    if (hit == kNotFound || !visit(hit)) return;
+    at = hit + needle.size();
+  }
+}
 
 std::string lowerASCII(std::string s);
 std::string upperASCII(std::string s);

@@ -74,7 +74,7 @@ std::string Value::describe() const {
   return "?";
 }
 
-void checkStringSize(const std::string &maker, size_t bytes) {
+void checkStringSize(const std::string &maker, uint64_t bytes) {
   if (bytes > kMaxStringBytes)
     throw RuntimeError(maker + " makes a String of " + std::to_string(bytes) + " bytes; a String holds at most " +
                        std::to_string(kMaxStringBytes));

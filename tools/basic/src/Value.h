@@ -15,11 +15,11 @@ namespace basic {
 // The largest values a program may make, with room to spare in a 32-bit
 // process: past them, the program stops with a runtime error that says what
 // grew too large.
-constexpr size_t kMaxStringBytes = size_t(64) << 20;    // a String, a MemoryBlock
+constexpr size_t kMaxStringBytes = host::kMaxMadeBytes;  // a String, a MemoryBlock, as the host makes them
 constexpr size_t kMaxArrayElements = size_t(1) << 22;  // 4,194,304 elements of an array
 
 // Throws RuntimeError when a String of `bytes` that `maker` ("'+'", "Join") makes is past kMaxStringBytes.
-void checkStringSize(const std::string &maker, size_t bytes);
+void checkStringSize(const std::string &maker, uint64_t bytes);
 
 enum class ValueKind { Nil, Integer, Double, Boolean, String, Object, Array, Dictionary };
 

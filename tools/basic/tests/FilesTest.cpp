@@ -3,16 +3,20 @@
 // what it prints, reports and leaves on disk; the host's accounting is zero
 // after each, the ones that stop with an error included.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "FakePlatform.h"
 #include "ProgramRun.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/HostTest.h"
 
 namespace {
@@ -198,6 +202,64 @@ Print Str(b.ReadLong)
     {"ReadADeviceAsBinary", R"rbs(Dim b As BinaryStream = GetFolderItem("/dev/zero").OpenAsBinaryFile(False)
 )rbs",
      "", 1, "t.rbs:1: runtime error: IOException: cannot open /dev/zero: not a regular file\n"},
+    // Reading makes no String past 64 MiB, and asks for no memory the file
+    // does not fill: a sparse file of 100 MB, a Read larger than the file.
+    {"ReadsOfASparseFile", R"rbs(Dim f As FolderItem = GetFolderItem(Args(1)).Child("sparse")
+Dim b As BinaryStream = f.CreateBinaryFile("")
+b.Position = 99999999
+b.WriteByte(10)
+b.Position = 99999990
+Print Str(LenB(b.Read(2000000000)))
+b.Position = 0
+Print Str(LenB(b.Read(67108864)))
+b.Position = 0
+Dim s As String = b.Read(100000000)
+)rbs",
+     "10\n67108864\n", 1,
+     "t.rbs:10: runtime error: BinaryStream.Read(100000000) of $DIR/sparse would make a String of 100000000 bytes; a "
+     "String holds at most 67108864\n"},
+    {"ReadAllOfASparseFile", R"rbs(Dim b As BinaryStream = GetFolderItem(Args(1)).Child("sparse").CreateBinaryFile("")
+b.Position = 99999999
+b.WriteByte(10)
+b.Close
+Dim t As TextInputStream = GetFolderItem(Args(1)).Child("sparse").OpenAsTextFile
+Dim s As String = t.ReadAll
+)rbs",
+     "", 1,
+     "t.rbs:6: runtime error: TextInputStream.ReadAll of $DIR/sparse would make a String of 100000000 bytes; a String "
+     "holds at most 67108864\n"},
+    {"ReadLineOfASparseFile", R"rbs(Dim b As BinaryStream = GetFolderItem(Args(1)).Child("sparse").CreateBinaryFile("")
+b.Position = 99999999
+b.WriteByte(10)
+b.Close
+Dim t As TextInputStream = GetFolderItem(Args(1)).Child("sparse").OpenAsTextFile
+Dim s As String = t.ReadLine
+)rbs",
+     "", 1,
+     "t.rbs:6: runtime error: TextInputStream.ReadLine of $DIR/sparse would make a String of more than 67108864 bytes; "
+     "a String holds at most 67108864\n"},
+    // Creating writes only regular files: a device or a FIFO is refused
+    // before it is opened, never emptied.
+    {"CreateTextOnADevice", "Dim t As TextOutputStream = GetFolderItem(\"/dev/null\").CreateTextFile\n", "", 1,
+     "t.rbs:1: runtime error: IOException: cannot create /dev/null: not a regular file\n"},
+    {"CreateBinaryOnADevice", "Dim b As BinaryStream = GetFolderItem(\"/dev/full\").CreateBinaryFile(\"\")\n", "", 1,
+     "t.rbs:1: runtime error: IOException: cannot create /dev/full: not a regular file\n"},
+    {"AppendToADevice", "Dim t As TextOutputStream = GetFolderItem(\"/dev/full\").AppendToTextFile\n", "", 1,
+     "t.rbs:1: runtime error: IOException: cannot create /dev/full: not a regular file\n"},
+    {"OpenADeviceForWriting", "Dim b As BinaryStream = GetFolderItem(\"/dev/null\").OpenAsBinaryFile(True)\n", "", 1,
+     "t.rbs:1: runtime error: IOException: cannot open /dev/null: not a regular file\n"},
+    {"CreateEmptiesTheFileThere", R"rbs(Dim f As FolderItem = GetFolderItem(Args(1)).Child("again")
+Dim t As TextOutputStream = f.CreateTextFile
+t.Write("a longer first text")
+t.Close
+Dim b As BinaryStream = f.CreateBinaryFile("")
+Print Str(b.Length)
+b.Write("2nd")
+b.Close
+t = f.CreateTextFile
+t.Write("3rd")
+)rbs",
+     "0\n", 0, "", "again", "3rd"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, FileProgram, ::testing::ValuesIn(kFiles),
@@ -212,6 +274,120 @@ TEST_F(FileProgram, NoPermissionIsARuntimeErrorWithThePath) {
   EXPECT_EQ(o.err, "t.rbs:1: runtime error: IOException: cannot create " + dir + "/x: Permission denied\n");
   EXPECT_EQ(o.code, 1);
 }
+
+// Every way a program opens a file for writing, and reading for both.
+const char *const kOpeners[] = {"CreateBinaryFile(\"\")", "CreateTextFile", "AppendToTextFile",
+                                "OpenAsBinaryFile(True)", "OpenAsBinaryFile(False)", "OpenAsTextFile"};
+
+std::string opening(const std::string &path, const char *opener) {
+  return "Dim o As Object = GetFolderItem(\"" + path + "\")." + opener + "\n";
+}
+
+// A FIFO would keep the program waiting in the open (or, with a reader, once
+// its pipe is full); a symbolic link leads to what it names. Each is refused
+// at once and left as it was. The alarm only keeps a relapse from hanging the run.
+TEST_F(FileProgram, FifosAreRefusedWithoutWaiting) {
+  const std::string fifo = dir + "/fifo", link = dir + "/link";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(::symlink(fifo.c_str(), link.c_str()), 0);
+  alarm(60);
+  for (const char *opener : kOpeners)
+    for (const std::string &path : {fifo, link}) {
+      SCOPED_TRACE(path + " " + opener);
+      const Outcome o = runProgram(host, opening(path, opener));
+      const std::string verb = std::strncmp(opener, "Open", 4) == 0 ? "open" : "create";
+      EXPECT_EQ(o.err, "t.rbs:1: runtime error: IOException: cannot " + verb + " " + path + ": not a regular file\n");
+      EXPECT_EQ(o.code, 1);
+    }
+  // With a reader the pipe would take 64 KB, then block.
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const Outcome o = runProgram(host, opening(fifo, kOpeners[0]));
+  ::close(reader);
+  alarm(0);
+  EXPECT_EQ(o.err, "t.rbs:1: runtime error: IOException: cannot create " + fifo + ": not a regular file\n");
+  struct stat st;
+  ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// A device node of the program's own folder (the full device, as mknod makes
+// it): no way of opening it truncates, removes or even opens it.
+TEST_F(FileProgram, DeviceNodesAreNeitherEmptiedNorRemoved) {
+  const std::string node = dir + "/node";
+  if (::mknod(node.c_str(), S_IFCHR | 0600, makedev(1, 7)) != 0) GTEST_SKIP() << "mknod: " << std::strerror(errno);
+  for (const char *opener : kOpeners) {
+    SCOPED_TRACE(opener);
+    const Outcome o = runProgram(host, opening(node, opener));
+    const std::string verb = std::strncmp(opener, "Open", 4) == 0 ? "open" : "create";
+    EXPECT_EQ(o.err, "t.rbs:1: runtime error: IOException: cannot " + verb + " " + node + ": not a regular file\n");
+    struct stat st;
+    ASSERT_EQ(::lstat(node.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    EXPECT_EQ(st.st_rdev, makedev(1, 7));
+  }
+}
+
+// Writes past a file size limit of 1 KiB fail as on a full disk (EFBIG, the
+// signal ignored), through regular files the program makes: wherever the
+// data is lost, the program fails and says so once, never ends with 0.
+class LostWrites : public FileProgram {
+ protected:
+  void SetUp() override {
+    FileProgram::SetUp();
+    limit_ = std::make_unique<FileSizeLimit>(1024);
+    ASSERT_TRUE(limit_->ok());
+  }
+  void TearDown() override {
+    limit_.reset();
+    FileProgram::TearDown();
+  }
+
+ private:
+  std::unique_ptr<FileSizeLimit> limit_;
+};
+
+TEST_P(LostWrites, AreReportedOnce) {
+  const FileCase &c = GetParam();
+  const Outcome o = runProgram(host, c.text, {dir});
+  EXPECT_EQ(o.out, replaceAll(c.out, "$DIR", dir));
+  EXPECT_EQ(o.err, replaceAll(c.err, "$DIR", dir));
+  EXPECT_EQ(o.code, c.code);
+  // What could be written stays: nothing the program made is removed.
+  struct stat st;
+  ASSERT_EQ(::stat((dir + "/x").c_str(), &st), 0);
+  EXPECT_EQ(st.st_size, 1024);
+}
+
+// 2,000 bytes stay in the stream's buffer until it is closed.
+#define XQV_FILL "For i As Integer = 1 To 200\n  s.Write(\"0123456789\")\nNext\n"
+#define XQV_TEXT "Dim s As TextOutputStream = GetFolderItem(Args(1)).Child(\"x\").CreateTextFile\n" XQV_FILL
+#define XQV_LOST(cls) "IOException: cannot write $DIR/x: File too large, closing the " cls " the program left open\n"
+
+const FileCase kLost[] = {
+    {"NeverClosed", XQV_TEXT "Print \"claimed ok\"\n", "claimed ok\n", 1, "t.rbs: runtime error: " XQV_LOST("TextOutputStream")},
+    {"NeverClosedBinary",
+     "Dim s As BinaryStream = GetFolderItem(Args(1)).Child(\"x\").CreateBinaryFile(\"\")\n" XQV_FILL, "", 1,
+     "t.rbs: runtime error: " XQV_LOST("BinaryStream")},
+    {"QuitWithSuccess", XQV_TEXT "Quit 0\n", "", 1, "t.rbs: runtime error: " XQV_LOST("TextOutputStream")},
+    {"LetGoOf", XQV_TEXT "s = Nil\nPrint \"never\"\n", "", 1, "t.rbs:5: runtime error: " XQV_LOST("TextOutputStream")},
+    {"HeldByAMethodThatReturns", "Sub Fill(path As String)\n  Dim s As TextOutputStream = GetFolderItem(path).CreateTextFile\n"
+     "  " XQV_FILL "End Sub\nFill(Args(1) + \"/x\")\nPrint \"never\"\n", "", 1,
+     "t.rbs:7: runtime error: " XQV_LOST("TextOutputStream")},
+    {"StoppedByAnotherError", XQV_TEXT "Dim f As FolderItem\nPrint f.Name\n", "", 1,
+     "t.rbs:6: runtime error: NilObjectException: cannot use 'Name' of Nil\nt.rbs: runtime error: " XQV_LOST("TextOutputStream")},
+    {"Closed", XQV_TEXT "s.Close\nPrint \"never\"\n", "", 1,
+     "t.rbs:5: runtime error: IOException: cannot write $DIR/x: File too large\n"},
+    {"Flushed", XQV_TEXT "s.Flush\n", "", 1, "t.rbs:5: runtime error: IOException: cannot write $DIR/x: File too large\n"},
+    // Larger than the buffer, the write itself fails; closing then loses nothing more to report.
+    {"OneLargeWrite",
+     "Dim s As TextOutputStream = GetFolderItem(Args(1)).Child(\"x\").CreateTextFile\nDim d As String = \"0123456789\"\n"
+     "While LenB(d) < 100000\n  d = d + d\nWend\ns.Write(d)\n", "", 1,
+     "t.rbs:6: runtime error: IOException: cannot write $DIR/x: File too large\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(PastTheFileSizeLimit, LostWrites, ::testing::ValuesIn(kLost),
+                         [](const ::testing::TestParamInfo<FileCase> &i) { return std::string(i.param.name); });
 
 const FileCase kBlocks[] = {
     {"WrittenAndReadInBothOrders", R"rbs(Dim m As MemoryBlock = NewMemoryBlock(8)

@@ -272,6 +272,9 @@ Print Str(g.StringWidth(ChrB(233)) = g.StringWidth("é")) + " " + Str(g.StringWi
      "t.rbs:2: runtime error: Graphics.FillRect of -1 by 1 pixels\n"},
     {"PixelOutside", "Dim p As Picture = NewPicture(2, 2)\nPrint Str(p.Graphics.Pixel(2, 0))\n", "", 1,
      "t.rbs:2: runtime error: OutOfBoundsException: Graphics.Pixel(2, 0) outside 2 by 2 pixels\n"},
+    // A picture is saved into a regular file only, as the file streams write.
+    {"SaveOntoADevice", "Dim p As Picture = NewPicture(2, 2)\np.Save GetFolderItem(\"/dev/full\")\n", "", 1,
+     "t.rbs:2: runtime error: IOException: cannot create /dev/full: not a regular file\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Drawing, FrameworkProgram, ::testing::ValuesIn(kDrawing), named);
 #endif

@@ -3,6 +3,7 @@
 // there for strings, FolderItem, MemoryBlock and Picture, and its accounting
 // must be back at zero after every program, the ones that stop included.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "FakeHostTest.h"
 
@@ -428,9 +429,40 @@ const ProgramCase kStopping[] = {
     {"DoublingStringInAnExpressionStops", "Dim s As String = \"x\"\nWhile True\n  s = Left(s + s, Len(s) * 2)\nWend\n",
      "", 1, "t.rbs:3: runtime error: '+' makes a String of 134217728 bytes; a String holds at most 67108864\n"},
     {"HostPropertyPastMemory", "Dim m As MemoryBlock = NewMemoryBlock(4)\nm.Size = 2147483647\n", "", 1,
-     "t.rbs:2: runtime error: MemoryBlock.Size = Integer 2147483647 would make a value larger than memory holds\n"},
+     "t.rbs:2: runtime error: MemoryBlock.Size of 2147483647 bytes; a MemoryBlock holds at most 67108864\n"},
     {"HugeMemoryBlock", "Dim m As MemoryBlock = NewMemoryBlock(2147483647)\n", "", 1,
      "t.rbs:1: runtime error: NewMemoryBlock of 2147483647 bytes; a MemoryBlock holds at most 67108864\n"},
+    {"MemoryBlockSizeJustPastTheLimit",
+     "Dim m As MemoryBlock = NewMemoryBlock(4)\nm.Size = 67108864\nPrint Str(m.Size)\nm.Size = 1000000000\n",
+     "67108864\n", 1,
+     "t.rbs:4: runtime error: MemoryBlock.Size of 1000000000 bytes; a MemoryBlock holds at most 67108864\n"},
+    // 64 MiB of commas (the largest String), each field empty: the fields
+    // are counted and found where they are, never made all at once.
+    {"FieldsOfTheLargestString", R"rbs(Dim s As String = ","
+While LenB(s) < 67108864
+  s = s + s
+Wend
+Print Str(CountFields(s, ","))
+Print "[" + NthField(s, ",", 67108865) + "]"
+Print NthField("a,b,c", ",", 2) + NthField("a,b,c", ",", 3) + NthField("a,b,c", ",", 0) + NthField("a,b,c", ",", 4)
+Print Str(CountFields("a,,b", ",,")) + Str(CountFields("", ",")) + Str(CountFields("aXb", "x"))
+)rbs",
+     "67108865\n[]\nbc\n202\n", 0, ""},
+    {"SplitPastTheLargestArray", "Dim s As String = \",\"\nWhile LenB(s) < 67108864\n  s = s + s\nWend\n"
+     "Dim a() As String = Split(s, \",\")\n", "", 1,
+     "t.rbs:5: runtime error: Split makes an array of 67108865 elements; an array holds at most 4194304\n"},
+    {"SplitIntoCharactersPastTheLargestArray", "Dim s As String = \"\xC3\xA9\"\nWhile LenB(s) < 67108864\n  s = s + s\nWend\n"
+     "Dim a() As String = Split(s, \"\")\n", "", 1,
+     "t.rbs:5: runtime error: Split makes an array of 33554432 elements; an array holds at most 4194304\n"},
+    {"ReplaceAllPastTheLimit", "Dim s As String = \",\"\nWhile LenB(s) < 67108864\n  s = s + s\nWend\n"
+     "s = ReplaceAll(s, \",\", \";;\")\n", "", 1,
+     "t.rbs:5: runtime error: ReplaceAll makes a String of 134217728 bytes; a String holds at most 67108864\n"},
+    {"EncodeHexPastTheLimit", "Dim s As String = \",\"\nWhile LenB(s) < 33554432\n  s = s + s\nWend\n"
+     "Print Str(LenB(EncodeHex(s)))\ns = EncodeHex(s, True)\n", "67108864\n", 1,
+     "t.rbs:6: runtime error: EncodeHex makes a String of 100663295 bytes; a String holds at most 67108864\n"},
+    {"JoinPastTheLimit", "Dim a(2) As String\na(0) = \",\"\nWhile LenB(a(0)) < 33554432\n  a(0) = a(0) + a(0)\nWend\n"
+     "a(1) = a(0)\na(2) = a(0)\nDim s As String = Join(a, \"--\")\n", "", 1,
+     "t.rbs:8: runtime error: Join makes a String of 100663300 bytes; a String holds at most 67108864\n"},
     {"EndlessRecursion", "Function F(n As Integer) As Integer\n  Return F(n + 1)\nEnd Function\nPrint Str(F(0))\n", "", 1,
      "t.rbs:2: runtime error: stack overflow: more than 800 nested method calls\n"},
     {"ErrorWithObjectsInEveryFrame", R"rbs(Dim keep As MemoryBlock = NewMemoryBlock(4)
@@ -530,6 +562,23 @@ TEST_F(BasicLimits, ChainsLongerThan1000AreRefused) {
   EXPECT_EQ(fits.out, "1000\n");
   const Outcome longer = runProgram(host, terms + " + 1 + 1)\n");
   EXPECT_EQ(longer.err, "t.rbs:1:4015: error: expected at most 1000 operators in a row, found the number 1\n");
+}
+
+// Each method's name is checked against the names before it by a table, not
+// one by one: 100,000 methods (2 MB) parse in a second, where comparing them
+// pairwise took minutes. The alarm only keeps a relapse from hanging the run.
+TEST_F(BasicLimits, ManyMethodsParseInProportionToTheirNumber) {
+  constexpr int kMethods = 100000;
+  std::string text;
+  for (int i = 0; i < kMethods; ++i) text += "Sub S" + std::to_string(i) + "()\n  Dim x As Integer = 1\nEnd Sub\n";
+  alarm(300);
+  const Outcome all = runProgram(host, text + "S99999\nPrint \"ran\"\n");
+  const Outcome twice = runProgram(host, text + "Sub s5()\nEnd Sub\n");
+  alarm(0);
+  EXPECT_EQ(all.out, "ran\n");
+  EXPECT_EQ(all.err, "");
+  EXPECT_EQ(twice.err, "t.rbs:300001:5: error: expected a name no other method has, found 's5'\n");
+  EXPECT_EQ(twice.code, basic::kExitParseError);
 }
 
 // A method F(n) that recurses n deep, each call's expression `depth` calls of Abs

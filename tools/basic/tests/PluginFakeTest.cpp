@@ -289,7 +289,7 @@ class BasicOverloadChoice : public BasicPluginFake, public ::testing::WithParamI
       m.decl = host::parseDeclaration(p.declaration);
       const int answer = p.answer;
       m.native = [answer](const host::Value &, const std::vector<host::Value> &) { return host::Value::integer(answer); };
-      host.state().findClass("FolderItem")->methods.push_back(std::move(m));
+      host::stateOf(host).findClass("FolderItem")->methods.push_back(std::move(m));
     }
   }
 };

@@ -1,7 +1,7 @@
 // What a run of xqv maps: cairo, poppler and the drawing modules only when
 // it draws, the PNG writer only for a PNG image and the JPEG encoder only
-// for a JPEG one, qpdf and the stand-ins only when it reads a document, by the
-// dynamic loader's own account (LD_DEBUG=libs).
+// for a JPEG one, qpdf (the build's own) and the stand-ins only when it
+// reads a document, by the dynamic loader's own account (LD_DEBUG=libs).
 #include <string>
 
 #include "FixtureValues.h"
@@ -32,7 +32,10 @@ TEST(XqvLibraries, WhatDrawsNothingMapsNoDrawingLibrary) {
   for (const std::vector<std::string> &args : {std::vector<std::string>{"info", file},
                                                std::vector<std::string>{"tree", file, "--json"}}) {
     const std::string lines = initialised(args, folder);
-    EXPECT_NE(lines.find("libqpdf"), std::string::npos) << args[0] << ":\n" << lines;
+    // The build's own qpdf, with its own cryptography: no gnutls under it.
+    EXPECT_NE(lines.find(std::string(XQV_BINARY_DIR) + "/lib/libqpdf.so"), std::string::npos) << args[0] << ":\n"
+                                                                                               << lines;
+    EXPECT_EQ(lines.find("libgnutls"), std::string::npos) << args[0] << ":\n" << lines;
     for (const char *library : kDrawingLibraries)
       EXPECT_EQ(lines.find(library), std::string::npos) << args[0] << " maps " << library << ":\n" << lines;
   }

@@ -186,6 +186,14 @@ class XqvTree : public XqvTest {
       if (node["type"].string() == "ref") expectTarget(nodeAt(document, node["path"].string()), node, path, what);
     });
   }
+  // Every ref of a tree written from rootPath names a path shown in full in
+  // the whole document.
+  void expectRefsResolveIn(const Json &document, const Json &root, const std::string &rootPath,
+                           const std::string &what) {
+    eachNode(root, rootPath, [&](const Json &node, const std::string &path) {
+      if (node["type"].string() == "ref") expectTarget(nodeAt(document, node["path"].string()), node, path, what);
+    });
+  }
   // The same for a tree written from rootPath.
   void expectRefsResolve(const Json &root, const std::string &rootPath, const std::string &what) {
     eachNode(root, rootPath, [&](const Json &node, const std::string &path) {
@@ -456,6 +464,9 @@ TEST_F(XqvTree, BundledSampleHasItsPagesUnderPages) {
 
 // --path and --page start the tree at one object, named by its path; the
 // tree below is placed from there, so its refs resolve within it.
+// A selection without --depth is one object: what belongs elsewhere in the
+// document is a ref to its place there. With --depth the tree is placed
+// from the selection alone.
 TEST_F(XqvTree, StartsAtAPathOrAPage) {
   const struct {
     std::vector<std::string> args;
@@ -465,25 +476,32 @@ TEST_F(XqvTree, StartsAtAPathOrAPage) {
     std::string inside;      // a path in the tree, or ""
     const char *insideType;
     bool insideFull;
+    std::string refersTo;    // where a ref inside names
   } cases[] = {
       {{"--path", "/Catalog/Pages/Kids/0"}, "/Catalog/Pages/Kids/0", "dictionary", true, "/Catalog/Pages/Kids/0/Type",
-       "name", true},
-      {{"--page", "2"}, "/Catalog/Pages/Kids/1", "dictionary", true, "/Catalog/Pages/Kids/1/Parent/Kids/1", "ref", false},
+       "name", true, ""},
+      {{"--page", "2"}, "/Catalog/Pages/Kids/1", "dictionary", true, "/Catalog/Pages/Kids/1/Parent", "ref", false,
+       "/Catalog/Pages"},
+      {{"--page", "2", "--depth", "3"}, "/Catalog/Pages/Kids/1", "dictionary", true,
+       "/Catalog/Pages/Kids/1/Parent/Kids/1", "ref", false, "/Catalog/Pages/Kids/1"},
       {{"--page", "3", "--depth", "1"}, "/Catalog/Pages/Kids/2", "dictionary", true, "/Catalog/Pages/Kids/2/Contents",
-       "stream", false},
-      {{"--path", "/Catalog/Pages", "--depth", "0"}, "/Catalog/Pages", "dictionary", false, "", "", false},
+       "stream", false, ""},
+      {{"--path", "/Catalog/Pages", "--depth", "0"}, "/Catalog/Pages", "dictionary", false, "", "", false, ""},
       {{"--path", "/Catalog/Pages", "--depth", "2"}, "/Catalog/Pages", "dictionary", true, "/Catalog/Pages/Kids/0",
-       "dictionary", false},
-      {{"--path", "/Info/Title"}, "/Info/Title", "string", true, "", "", false},
-      {{"--path", "/ID/1"}, "/ID/1", "string", true, "", "", false},
-      {{"--path", "/Catalog/XQVTest/Raw/Length"}, "/Catalog/XQVTest/Raw/Length", "integer", true, "", "", false},
-      // A ref back to where the tree starts.
+       "dictionary", false, ""},
+      {{"--path", "/Info/Title"}, "/Info/Title", "string", true, "", "", false, ""},
+      {{"--path", "/ID/1"}, "/ID/1", "string", true, "", "", false, ""},
+      {{"--path", "/Catalog/XQVTest/Raw/Length"}, "/Catalog/XQVTest/Raw/Length", "integer", true, "", "", false, ""},
+      // A cycle: the object at the path is the one at /Catalog/Cycle.
       {{"--path", "/Catalog/Cycle/Next/Next"}, "/Catalog/Cycle/Next/Next", "dictionary", true,
-       "/Catalog/Cycle/Next/Next/Next/Next", "ref", false},
+       "/Catalog/Cycle/Next/Next/Next/Next", "ref", false, "/Catalog/Cycle"},
+      {{"--path", "/Catalog/Cycle/Next/Next", "--depth", "5"}, "/Catalog/Cycle/Next/Next", "dictionary", true,
+       "/Catalog/Cycle/Next/Next/Next/Next", "ref", false, "/Catalog/Cycle/Next/Next"},
       {{"--path", "/Catalog/Pages/Kids/0", "--data"}, "/Catalog/Pages/Kids/0", "dictionary", true,
-       "/Catalog/Pages/Kids/0/Contents", "stream", true},
+       "/Catalog/Pages/Kids/0/Contents", "stream", true, ""},
   };
   const std::string file = fixture(std::string(fixtures::kBasic));
+  const Json whole = tree(file);
   for (const auto &c : cases) {
     std::string args;
     for (const auto &a : c.args) args += " " + a;
@@ -497,10 +515,14 @@ TEST_F(XqvTree, StartsAtAPathOrAPage) {
       EXPECT_EQ((*node)["type"].string(), c.insideType);
       EXPECT_EQ(node->has("value"), c.insideFull);
       if (std::string(c.insideType) == "ref") {
-        EXPECT_EQ((*node)["path"].string(), c.rootPath);
+        EXPECT_EQ((*node)["path"].string(), c.refersTo);
       }
     }
-    expectRefsResolve(root, c.rootPath, file);
+    const bool oneObject = std::find(c.args.begin(), c.args.end(), "--depth") == c.args.end();
+    if (oneObject)
+      expectRefsResolveIn(whole, root, c.rootPath, file);
+    else
+      expectRefsResolve(root, c.rootPath, file);
 
     // The text form starts with the same object, labelled by its path.
     std::vector<std::string> textArgs{"tree", file};
@@ -513,6 +535,26 @@ TEST_F(XqvTree, StartsAtAPathOrAPage) {
   // The stream's data comes with --data.
   const Json page = tree(file, {"--page", "1", "--data"});
   EXPECT_TRUE(page["value"]["Contents"]["value"].has("data"));
+}
+
+// One object's tree is as long as the object: an action naming a page
+// names it by its path, without the page tree below it.
+TEST_F(XqvTree, OneObjectIsNotThePageTreeItReaches) {
+  const std::string file = fixture(std::string(fixtures::kBasic));
+  const Json whole = tree(file);
+  size_t everything = 0;
+  eachNode(whole, [&](const Json &, const std::string &) { ++everything; });
+  for (const char *path : {"/Catalog/Pages/Kids/0/Parent/Kids/0", "/Catalog/Pages/Kids/1"}) {
+    SCOPED_TRACE(path);
+    const Json one = tree(file, {"--path", path});
+    size_t nodes = 0;
+    eachNode(one, path, [&](const Json &node, const std::string &at) {
+      ++nodes;
+      const std::string below = at.substr(std::string(path).size());
+      EXPECT_FALSE(below.find("/Parent/") != std::string::npos && node.has("value")) << at << " is shown again";
+    });
+    EXPECT_LT(nodes * 2, everything);
+  }
 }
 
 TEST_F(XqvTree, SelectionThatNamesNothingIsAnError) {
