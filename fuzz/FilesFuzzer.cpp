@@ -19,8 +19,7 @@
 // finding is anything left alive in the host or the platform after an input,
 // a file of the folder still open after the program ended, anything in the
 // folder but files and folders, and a program that ends with exit code 0
-// although a file it wrote reached the bound, so that its data was lost (or
-// it wrote exactly 64 MiB, which no seed or likely mutation does).
+// although a write of its failed at the bound, so that its data was lost.
 #include <dirent.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -74,12 +73,24 @@ std::string withScratch(const std::string &program, const std::string &folder) {
 // holds for too while the program runs: a report written then is never cut.
 constexpr long long kFileBound = 64ll << 20;
 
+// Set by the signal of a write that would pass the bound (the write then
+// fails with EFBIG, as when the signal is ignored).
+volatile sig_atomic_t writePassedBound = 0;
+
+void noteWritePastBound(int) { writePassedBound = 1; }
+
 // The bound on file sizes, for the time the program runs.
 class FileSizeBound {
  public:
   FileSizeBound() {
-    static const bool ignored = ::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
-    (void)ignored;
+    static const bool handled = [] {
+      struct sigaction action = {};
+      action.sa_handler = noteWritePastBound;
+      sigemptyset(&action.sa_mask);
+      return ::sigaction(SIGXFSZ, &action, nullptr) == 0;
+    }();
+    if (!handled) fuzzing::fail("cannot catch SIGXFSZ");
+    writePassedBound = 0;
     if (::getrlimit(RLIMIT_FSIZE, &saved_) != 0) fuzzing::fail("cannot read the bound on file sizes");
     struct rlimit bound = saved_;
     if (bound.rlim_cur == RLIM_INFINITY || bound.rlim_cur > static_cast<rlim_t>(kFileBound))
@@ -89,6 +100,9 @@ class FileSizeBound {
   ~FileSizeBound() { (void)::setrlimit(RLIMIT_FSIZE, &saved_); }
   FileSizeBound(const FileSizeBound &) = delete;
   FileSizeBound &operator=(const FileSizeBound &) = delete;
+
+  // Whether a write failed at the bound while it held.
+  bool passed() const { return writePassedBound != 0; }
 
  private:
   struct rlimit saved_;
@@ -112,24 +126,6 @@ std::string openFileIn(const std::string &folder) {
   return found;
 }
 
-// A regular file in the folder, at any depth, of the bound's size or more.
-std::string fileAtBound(const std::string &path, long long bound, int depth = 0) {
-  struct stat st;
-  if (::lstat(path.c_str(), &st) != 0) return "";
-  if (S_ISREG(st.st_mode)) return st.st_size >= bound ? path : "";
-  if (!S_ISDIR(st.st_mode) || depth > 64) return "";
-  DIR *dir = ::opendir(path.c_str());
-  if (!dir) return "";
-  std::string found;
-  while (const dirent *e = ::readdir(dir)) {
-    const std::string name = e->d_name;
-    if (name == "." || name == ".." || !found.empty()) continue;
-    found = fileAtBound(path + "/" + name, bound, depth + 1);
-  }
-  ::closedir(dir);
-  return found;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -139,15 +135,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   host::Host &host = fuzzing::fuzzHost();
   const std::string &folder = scratch.fresh();
   int code = 0;
+  bool lost = false;
   {
     const FileSizeBound bounded;
     code = fuzzing::runProgram(host, withScratch(program, folder), {});
+    lost = bounded.passed();
   }
   const std::string open = openFileIn(folder);
   if (!open.empty()) fuzzing::fail("a file left open after the program: " + open);
-  const std::string cut = fileAtBound(folder, kFileBound);
-  if (code == 0 && !cut.empty())
-    fuzzing::fail("exit 0, though " + cut + " reached the bound of " + std::to_string(kFileBound) + " bytes");
+  if (code == 0 && lost)
+    fuzzing::fail("exit 0, though a write failed at the bound of " + std::to_string(kFileBound) + " bytes");
   scratch.clear();
   fuzzing::expectNothingLeft(host);
   return 0;
