@@ -89,7 +89,7 @@ void writeImageFiles(const host::Value &document, const std::vector<int> &pages,
   };
   listImages(document, file, pages, {onUse, warnOnStandardError});
   if (skipped)
-    throw Failure(ExitCode::Failed, shown(file) + ": " + std::to_string(skipped) + " of " + std::to_string(number) +
+    throw Failure(ExitCode::Failed, file, std::to_string(skipped) + " of " + std::to_string(number) +
                                         (number == 1 ? " image" : " images") + " not written");
 }
 

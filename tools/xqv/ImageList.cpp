@@ -953,7 +953,7 @@ void listImages(const host::Value &document, const std::string &file, const std:
           if (readObject(reader.calls, parts.entry(i, label), part).type != NodeType::Stream) continue;
           const std::string bytes = reader.data(part);
           if (bytes.size() >= limits::kMostDecodedBytes - content.size())
-            throw Failure(ExitCode::Failed, shown(file) + ": page " + std::to_string(n) +
+            throw Failure(ExitCode::Failed, file, "page " + std::to_string(n) +
                                                 ": its content streams decode to more than " +
                                                 limits::kMostDecodedText + " together");
           content += bytes;

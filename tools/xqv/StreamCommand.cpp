@@ -47,7 +47,7 @@ std::string parentInPageTree(const std::string &path) {
 // a path below its resources ("Font/F1/FontDescriptor/FontFile2"). Resources
 // are inherited through the page tree.
 TreeRoot pageResource(const host::Value &doc, int page, const std::string &name, const std::string &file) {
-  const std::string what = file + ": page " + std::to_string(page) + " resource " + name + ": no such object (";
+  const std::string what = "page " + std::to_string(page) + " resource " + shown(name) + ": no such object (";
   std::string resources;
   {
     const TreeRoot pageRoot = rootAtPage(doc, page, file);
@@ -56,25 +56,24 @@ TreeRoot pageResource(const host::Value &doc, int page, const std::string &name,
       for (std::string at = pageRoot.path; !at.empty() && resources.empty(); at = parentInPageTree(at))
         if (objectAt(doc, at + "/Resources", file, found)) resources = at + "/Resources";
   }
-  if (resources.empty()) throw Failure(ExitCode::NoSuchObject, what + "the page has no resources)");
+  if (resources.empty()) throw Failure(ExitCode::NoSuchObject, file, what + "the page has no resources)");
   if (name.find('/') != std::string::npos) return rootAtPath(doc, resources + "/" + name, file);
   TreeRoot found;
   for (const char *category : {"XObject", "Pattern", "Shading"})
     if (objectAt(doc, resources + "/" + category + "/" + pathComponent(name), file, found)) return found;
-  throw Failure(ExitCode::NoSuchObject, what + "not among the XObject, Pattern and Shading resources of " +
-                                           resources + ")");
+  throw Failure(ExitCode::NoSuchObject, file,
+                what + "not among the XObject, Pattern and Shading resources of " + shown(resources) + ")");
 }
 
 }  // namespace
 
 void runStream(host::Host &host, const Options &options) {
-  if (!options.output.empty()) checkOutputFolder(options.output);
+  if (!options.output.empty()) checkOutput(options.output);
   const host::Value doc = openDocument(host, options.file, options.password);
   const TreeRoot found = options.path.empty() ? pageResource(doc, options.startPage, options.resource, options.file)
                                               : rootAtPath(doc, options.path, options.file);
   if (found.value.type != NodeType::Stream || found.container.isNil())
-    throw Failure(ExitCode::NoSuchObject,
-                  options.file + ": " + found.path + ": " + withArticle(found.value.type) + ", not a stream");
+    throw Failure(ExitCode::NoSuchObject, options.file, found.path, withArticle(found.value.type) + ", not a stream");
 
   host::Var format("Integer");
   const std::string data = found.container.call("Data", {format}).bytes();
@@ -82,10 +81,10 @@ void runStream(host::Host &host, const Options &options) {
   // decode; the stream's /Length tells them apart.
   const long long stored = encodedLength(found.container);
   if (data.empty() && stored > 0)
-    throw Failure(ExitCode::Failed, options.file + ": " + found.path + ": the stream's data cannot be decoded (" +
-                                        std::to_string(stored) + " bytes stored); nothing written");
+    throw Failure(ExitCode::Failed, options.file, found.path,
+                  "the stream's data cannot be decoded (" + std::to_string(stored) + " bytes stored); nothing written");
 
-  const std::string description = found.path + ": " + formatName(PdfCalls().formatOfCode(format.value().toInt())) + ", " +
+  const std::string description = shown(found.path) + ": " + formatName(PdfCalls().formatOfCode(format.value().toInt())) + ", " +
                                   std::to_string(data.size()) + (data.size() == 1 ? " byte" : " bytes");
   // --info puts the description on standard output, unless the data goes there.
   if (options.streamInfo && options.output != "-")

@@ -48,7 +48,7 @@ bool parseIndex(const std::string &text, int32_t &index) {
 
 TreeRoot rootAtPath(const host::Value &document, const std::string &path, const std::string &file) {
   auto noSuchObject = [&file](const std::string &named, const std::string &why) {
-    return Failure(ExitCode::NoSuchObject, file + ": " + named + ": no such object (" + why + ")");
+    return Failure(ExitCode::NoSuchObject, file, named, "no such object (" + why + ")");
   };
   std::vector<std::string> parts;
   if (!splitPath(path, parts))
@@ -66,15 +66,15 @@ TreeRoot rootAtPath(const host::Value &document, const std::string &path, const 
   for (size_t p = 1; p < parts.size(); ++p) {
     const std::string &part = parts[p];
     if (!isContainer(root.value.type))
-      throw noSuchObject(path, at + " is " + withArticle(root.value.type) + ", not a dictionary, array or stream");
+      throw noSuchObject(path, shown(at) + " is " + withArticle(root.value.type) + ", not a dictionary, array or stream");
     const ContainerEntries entries(calls, root.container, root.value.type);
     host::Value found;
     bool any = false;
     if (root.value.type == NodeType::Array) {
       int32_t index = 0;
       if (!parseIndex(part, index) || index >= entries.count())
-        throw noSuchObject(path, "the array at " + at + " has " + std::to_string(entries.count()) +
-                                     (entries.count() == 1 ? " item" : " items") + ", no item " + part);
+        throw noSuchObject(path, "the array at " + shown(at) + " has " + std::to_string(entries.count()) +
+                                     (entries.count() == 1 ? " item" : " items") + ", no item " + shown(part));
       found = entries.entry(index, label);
       any = true;
     } else {
@@ -85,7 +85,7 @@ TreeRoot rootAtPath(const host::Value &document, const std::string &path, const 
           any = true;
         }
       }
-      if (!any) throw noSuchObject(path, "the " + std::string(typeName(root.value.type)) + " at " + at + " has no key " + part);
+      if (!any) throw noSuchObject(path, "the " + std::string(typeName(root.value.type)) + " at " + shown(at) + " has no key " + shown(part));
     }
     at += "/" + pathComponent(part);
     host::Value container;
@@ -99,7 +99,7 @@ TreeRoot rootAtPage(const host::Value &document, int page, const std::string &fi
   const int pages = document.get("PageCount").toInt();
   if (page < 1 || page > pages)
     throw Failure(ExitCode::PageOutOfRange,
-                  file + ": page " + std::to_string(page) + " out of range 1.." + std::to_string(pages));
+                  file, "page " + std::to_string(page) + " out of range 1.." + std::to_string(pages));
   const PdfCalls calls;
   TreeRoot root;
   {
@@ -107,7 +107,7 @@ TreeRoot rootAtPage(const host::Value &document, int page, const std::string &fi
     if (!pageObject.isNil()) root.container = pageObject.call("Dictionary");
   }
   if (root.container.isNil())
-    throw Failure(ExitCode::NoSuchObject, file + ": page " + std::to_string(page) + " has no dictionary");
+    throw Failure(ExitCode::NoSuchObject, file, "page " + std::to_string(page) + " has no dictionary");
   root.value.type = NodeType::Dictionary;
   const int32_t wanted = calls.handle(NodeType::Dictionary, root.container);
 
