@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ContentLimits.h"
+#include "document/ColourSpace.h"
 
 namespace xqv_tool {
 
@@ -383,21 +384,10 @@ class Scanner {
 }  // namespace
 
 int colourSpaceComponents(const Operand &space, ContentHandler *named) {
-  const Operand *family = &space;
-  if (space.kind == Operand::Kind::Array) {
-    if (space.items.empty()) return 0;
-    family = &space.items[0];
-  }
-  if (family->kind != Operand::Kind::Name) return 0;
-  const std::string &f = family->text;
-  if (f == "DeviceGray" || f == "G" || f == "CalGray" || f == "Indexed" || f == "I" || f == "Separation") return 1;
-  if (f == "DeviceRGB" || f == "RGB" || f == "CalRGB" || f == "Lab") return 3;
-  if (f == "DeviceCMYK" || f == "CMYK") return 4;
-  if (f == "ICCBased" && space.items.size() > 1) return space.items[1].entry("N").integer(0);
-  if (f == "DeviceN" && space.items.size() > 1 && space.items[1].kind == Operand::Kind::Array)
-    return static_cast<int>(space.items[1].items.size());
-  if (space.kind == Operand::Kind::Name && named) return named->colourSpaceComponents(f);
-  return 0;
+  const ColourSpace c = colourSpaceOf(space);
+  // A name of no family with components is a resource's.
+  if (c.components == 0 && space.kind == Operand::Kind::Name && named) return named->colourSpaceComponents(space.text);
+  return c.components;
 }
 
 void scanContent(const std::string &content, const Matrix &start, ContentHandler &handler) {

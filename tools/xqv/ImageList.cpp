@@ -10,6 +10,9 @@
 #include <utility>
 
 #include "ContainerEntries.h"
+#include "document/ColourSpace.h"
+#include "document/ColourSpaces.h"
+#include "document/StreamFilter.h"
 #include "ContentLimits.h"
 #include "ContentScanner.h"
 #include "ExitCode.h"
@@ -23,197 +26,6 @@ namespace {
 
 // Forms inside forms: deeper than this is no real document's drawing.
 constexpr size_t kDeepestForms = 32;
-// Dictionaries and arrays read into an Operand: a colour space needs no more.
-constexpr int kDeepestOperand = 3;
-constexpr int kMostOperandItems = 4096;
-// Page tree levels walked up for inherited resources.
-constexpr int kDeepestPageTree = 1000;
-
-class DocumentReader {
- public:
-  const PdfCalls calls;
-
-  // The CGPDFObjectXQV of a dictionary's entry (nil when absent).
-  host::Value entry(const host::Value &dictionary, const std::string &key) const {
-    return typedEntry(dictionary, key, calls.dictionary.objectValue, "CGPDFObjectXQV");
-  }
-
-  host::Value dictionaryEntry(const host::Value &dictionary, const std::string &key) const {
-    return typedEntry(dictionary, key, calls.dictionary.dictionaryValue, "CGPDFDictionaryXQV");
-  }
-
-  host::Value streamEntry(const host::Value &dictionary, const std::string &key) const {
-    return typedEntry(dictionary, key, calls.dictionary.streamValue, "CGPDFStreamXQV");
-  }
-
-  host::Value arrayEntry(const host::Value &dictionary, const std::string &key) const {
-    return typedEntry(dictionary, key, calls.dictionary.arrayValue, "CGPDFArrayXQV");
-  }
-
-  // A dictionary entry's integer, as operand(entry(...)).integer(otherwise)
-  // reads it, without making an object of the value when it is an integer.
-  int integerEntry(const host::Value &dictionary, const std::string &key, int otherwise) const {
-    if (dictionary.isNil()) return otherwise;
-    host::Var v("Integer");
-    if (calls.dictionary.integerValue.call(dictionary, {key, v}).toBool()) return v.value().toInt();
-    return operand(entry(dictionary, key)).integer(otherwise);  // a real, a wide integer, or none
-  }
-
-  // A dictionary entry that is an array of exactly `count` numbers, read
-  // into `out` as operand() reads numbers: false for anything else.
-  bool numbersEntry(const host::Value &dictionary, const std::string &key, double *out, int32_t count) const {
-    const host::Value array = arrayEntry(dictionary, key);
-    if (array.isNil() || calls.array.count.call(array).toInt() != count) return false;
-    for (int32_t i = 0; i < count; ++i) {
-      host::Var integer("Integer");
-      if (calls.array.integerValue.call(array, {static_cast<int>(i), integer}).toBool()) {
-        out[i] = integer.value().toInt();
-        continue;
-      }
-      // A real, or an integer wider than 32 bits: the number getter gives both.
-      host::Var number("Double");
-      if (!calls.array.singleValue.call(array, {static_cast<int>(i), number}).toBool()) return false;
-      out[i] = number.value().toDouble();
-    }
-    return true;
-  }
-
-  std::string data(const host::Value &stream) const {
-    host::Var format("Integer");
-    return calls.stream.data.call(stream, {format}).bytes();
-  }
-
-  // An object as an Operand; a stream's data is read only with `streamData`.
-  // Each reads at most kMostOperandItems items in all (`items`: what is left
-  // of them, for a call inside another), as arrays of arrays could make
-  // three levels cost the cube of their lengths.
-  Operand operand(const host::Value &object, bool streamData = false, int depth = 0, int *items = nullptr) const {
-    host::Value container;
-    return operandOf(readObject(calls, object, container), container, streamData, depth, items);
-  }
-
-  Operand operandOf(const NodeValue &node, const host::Value &container, bool streamData, int depth,
-                    int *items = nullptr) const {
-    int all = kMostOperandItems;
-    if (!items) items = &all;
-    Operand o;
-    switch (node.type) {
-      case NodeType::Boolean:
-        o.kind = Operand::Kind::Boolean;
-        o.boolean = node.boolean;
-        break;
-      case NodeType::Integer:
-      case NodeType::Real:
-        o.kind = Operand::Kind::Number;
-        o.number = node.number;
-        break;
-      case NodeType::Name:
-        o.kind = Operand::Kind::Name;
-        o.text = node.name;
-        break;
-      case NodeType::String:
-        o.kind = Operand::Kind::String;
-        o.text = node.bytes;
-        break;
-      case NodeType::Array:
-      case NodeType::Dictionary:
-      case NodeType::Stream: {
-        o.kind = node.type == NodeType::Array        ? Operand::Kind::Array
-                 : node.type == NodeType::Dictionary ? Operand::Kind::Dictionary
-                                                     : Operand::Kind::Stream;
-        if (depth >= kDeepestOperand) break;
-        const ContainerEntries entries(calls, container, node.type);
-        NodeLabel label;
-        for (int32_t i = 0; i < entries.count() && *items > 0; ++i, --*items) {
-          const host::Value item = entries.entry(i, label);
-          if (!entries.isArray()) {
-            Operand key;
-            key.kind = Operand::Kind::Name;
-            key.text = label.text;
-            o.items.push_back(std::move(key));
-          }
-          o.items.push_back(operand(item, false, depth + 1, items));
-        }
-        if (node.type == NodeType::Stream && streamData) o.text = data(container);
-        break;
-      }
-      default: break;
-    }
-    return o;
-  }
-
-  // An image stream's dictionary entries that the list and the pixels
-  // need, as a Kind::Stream without its data (its colour space is read on its own).
-  Operand imageDictionary(const host::Value &stream) const {
-    static const char *const kKeys[] = {"Width",  "Height", "BitsPerComponent", "ImageMask", "Interpolate",
-                                        "Filter", "Length", "Decode",           "ColorSpace"};
-    Operand o;
-    o.kind = Operand::Kind::Stream;
-    const ContainerEntries entries(calls, stream, NodeType::Stream);
-    NodeLabel label;
-    for (int32_t i = 0; i < entries.count(); ++i) {
-      entries.label(i, label);
-      bool wanted = false;
-      for (const char *key : kKeys) wanted |= label.text == key;
-      if (!wanted) continue;
-      Operand key;
-      key.kind = Operand::Kind::Name;
-      key.text = label.text;
-      o.items.push_back(std::move(key));
-      o.items.push_back(operand(entries.value(i), false, kDeepestOperand - 1));
-    }
-    return o;
-  }
-
- private:
-  static host::Value typedEntry(const host::Value &dictionary, const std::string &key, const host::MethodRef &getter,
-                                const char *typeName) {
-    if (dictionary.isNil()) return host::Value();
-    host::Var v(typeName);
-    if (!getter.call(dictionary, {key, v}).toBool()) return host::Value();
-    return v.value();
-  }
-};
-
-// The path of every node of the page tree, by its dictionary's handle: the
-// first path a depth-first walk from /Catalog/Pages meets it at.
-std::map<int32_t, std::string> pageTreePaths(const DocumentReader &reader, const host::Value &document) {
-  std::map<int32_t, std::string> paths;
-  const host::Value catalog = document.call("Catalog");
-  const host::Value top = reader.dictionaryEntry(catalog, "Pages");
-  if (top.isNil()) return paths;
-  std::vector<std::pair<host::Value, std::string>> stack{{top, "/Catalog/Pages"}};
-  while (!stack.empty()) {
-    const auto node = std::move(stack.back());
-    stack.pop_back();
-    if (!paths.emplace(reader.calls.handle(NodeType::Dictionary, node.first), node.second).second) continue;
-    host::Var kids("CGPDFArrayXQV");
-    if (!reader.calls.dictionary.arrayValue.call(node.first, {"Kids", kids}).toBool() || kids.value().isNil()) continue;
-    const ContainerEntries entries(reader.calls, kids.value(), NodeType::Array);
-    // Pushed last to first, so that the first kid is walked first.
-    for (int32_t i = entries.count() - 1; i >= 0; --i) {
-      host::Var kid("CGPDFDictionaryXQV");
-      if (reader.calls.array.dictionaryValue.call(kids.value(), {static_cast<int>(i), kid}).toBool() &&
-          !kid.value().isNil())
-        stack.emplace_back(kid.value(), node.second + "/Kids/" + std::to_string(i));
-    }
-  }
-  return paths;
-}
-
-const char *encodingOf(const Operand &filter) {
-  const Operand *last = &filter;
-  if (filter.kind == Operand::Kind::Array) {
-    if (filter.items.empty()) return "image";
-    last = &filter.items.back();
-  }
-  if (last->isName("DCTDecode") || last->isName("DCT")) return "jpeg";
-  if (last->isName("JPXDecode")) return "jpx";
-  if (last->isName("JBIG2Decode")) return "jbig2";
-  if (last->isName("CCITTFaxDecode") || last->isName("CCF")) return "ccitt";
-  return "image";
-}
-
 // The decoded content of the forms drawn more than once (an appearance many
 // annotations share, a form every page draws), by the stream's handle: each
 // is decoded once, up to a bound on the bytes kept, past which a form is
@@ -222,7 +34,7 @@ class FormContents {
  public:
   // The form's content: the one kept, or read into `read` (a form inside
   // the form being read must not take the other's place).
-  const std::string &of(const DocumentReader &reader, const host::Value &stream, int32_t handle, std::string &read) {
+  const std::string &of(const Document &reader, const host::Value &stream, int32_t handle, std::string &read) {
     const auto kept = kept_.find(handle);
     if (kept != kept_.end()) return kept->second;
     read = reader.data(stream);
@@ -264,19 +76,6 @@ class KeptImages {
   std::map<int32_t, ImageFacts> kept_;
 };
 
-bool isIndexed(const Operand &space) {
-  return space.kind == Operand::Kind::Array && !space.items.empty() &&
-         (space.items[0].isName("Indexed") || space.items[0].isName("I"));
-}
-
-// The bytes of an Indexed space's table its indices reach: (highest + 1) x
-// the base's components (its items up to the highest index read).
-size_t indexedTableBytes(const Operand &space) {
-  const int highest = std::clamp(space.items.size() > 2 ? space.items[2].integer(255) : 255, 0, 255);
-  const int components = std::clamp(space.items.size() > 1 ? colourSpaceComponents(space.items[1], nullptr) : 0, 1, 32);
-  return static_cast<size_t>(highest + 1) * static_cast<size_t>(components);
-}
-
 // An inline image as a form's findings keep it, its Indexed table (if it
 // gives one in its dictionary) cut as a resource's is.
 std::shared_ptr<const InlineImage> keptInline(const InlineImage &image) {
@@ -291,90 +90,13 @@ std::shared_ptr<const InlineImage> keptInline(const InlineImage &image) {
   return kept;
 }
 
-// The colour spaces images use, each read once for the whole document (by
-// its array's handle) and every lookup table once (by its stream's): many
-// images share one Indexed space. A colour space inside another (an Indexed
-// space's base) is followed to a bounded depth and never into itself; a
-// table keeps only the bytes its indices reach.
-class ColourSpaces {
- public:
-  Operand of(const DocumentReader &reader, const host::Value &object) {
-    std::vector<int32_t> within;
-    return read(reader, object, within);
-  }
-
- private:
-  Operand read(const DocumentReader &reader, const host::Value &object, std::vector<int32_t> &within) {
-    host::Value container;
-    const NodeValue node = readObject(reader.calls, object, container);
-    if (node.type != NodeType::Array) return reader.operandOf(node, container, false, 0);
-    const int32_t handle = reader.calls.handle(NodeType::Array, container);
-    const bool top = within.empty();
-    if (top) {
-      const auto kept = spaces_.find(handle);
-      if (kept != spaces_.end()) return kept->second;
-    }
-    Operand o;
-    o.kind = Operand::Kind::Array;
-    // Past the depth, or inside itself: no colour space (the image's colour is then unknown).
-    if (within.size() >= static_cast<size_t>(limits::kDeepestColourSpaces) ||
-        std::find(within.begin(), within.end(), handle) != within.end()) {
-      o.kind = Operand::Kind::Null;
-      return o;
-    }
-    within.push_back(handle);
-    const ContainerEntries entries(reader.calls, container, NodeType::Array);
-    NodeLabel label;
-    bool indexed = false;
-    int items = kMostOperandItems;  // for the whole space, as one operand
-    for (int32_t i = 0; i < entries.count() && items > 0; ++i, --items) {
-      const host::Value item = entries.entry(i, label);
-      if (i == 0) {
-        o.items.push_back(reader.operand(item, false, 0, &items));
-        indexed = o.items[0].isName("Indexed") || o.items[0].isName("I");
-      } else if (indexed && i == 1) {
-        o.items.push_back(read(reader, item, within));
-      } else if (indexed && i == 3) {
-        o.items.push_back(table(reader, item, o));
-      } else {
-        o.items.push_back(reader.operand(item, false, 0, &items));
-      }
-    }
-    within.pop_back();
-    if (top) spaces_.emplace(handle, o);
-    return o;
-  }
-
-  // An Indexed space's table (a string or a stream's data), cut to the entries its indices reach.
-  Operand table(const DocumentReader &reader, const host::Value &item, const Operand &space) {
-    const size_t needed = indexedTableBytes(space);
-    host::Value container;
-    const NodeValue node = readObject(reader.calls, item, container);
-    const int32_t handle = node.type == NodeType::Stream ? reader.calls.handle(NodeType::Stream, container) : 0;
-    if (handle) {
-      const auto kept = tables_.find(std::make_pair(handle, needed));
-      if (kept != tables_.end()) return kept->second;
-    }
-    Operand t = reader.operandOf(node, container, true, 0);
-    if (t.text.size() > needed) {
-      t.text.resize(needed);
-      t.text.shrink_to_fit();
-    }
-    if (handle) tables_.emplace(std::make_pair(handle, needed), t);
-    return t;
-  }
-
-  std::map<int32_t, Operand> spaces_;
-  std::map<std::pair<int32_t, size_t>, Operand> tables_;
-};
-
 // One resource dictionary in force, with the subdictionaries the content
 // looks names up in, each read when first needed.
 struct Resources {
-  Resources(const DocumentReader &reader, host::Value d, std::string p)
+  Resources(const Document &reader, host::Value d, std::string p)
       : dictionary(std::move(d)), path(std::move(p)), handle(reader.calls.handle(NodeType::Dictionary, dictionary)) {}
-  const host::Value &xObjects(const DocumentReader &reader) { return sub(reader, "XObject", xObjects_, xObjectsRead_); }
-  const host::Value &colourSpaces(const DocumentReader &reader) {
+  const host::Value &xObjects(const Document &reader) { return sub(reader, "XObject", xObjects_, xObjectsRead_); }
+  const host::Value &colourSpaces(const Document &reader) {
     return sub(reader, "ColorSpace", colourSpaces_, colourSpacesRead_);
   }
 
@@ -383,7 +105,7 @@ struct Resources {
   int32_t handle;
 
  private:
-  const host::Value &sub(const DocumentReader &reader, const char *key, host::Value &kept, bool &read) {
+  const host::Value &sub(const Document &reader, const char *key, host::Value &kept, bool &read) {
     if (!read) kept = reader.dictionaryEntry(dictionary, key);
     read = true;
     return kept;
@@ -482,7 +204,7 @@ long long checkedProduct(std::initializer_list<long long> factors) {
 
 class PageImages : public ContentHandler {
  public:
-  PageImages(const DocumentReader &reader, const std::string &file, int page, DocumentImages &document,
+  PageImages(const Document &reader, const std::string &file, int page, DocumentImages &document,
              const ImageListing &listing)
       : reader_(reader),
         where_(shown(file) + ": page " + std::to_string(page) + ": "),
@@ -543,7 +265,7 @@ class PageImages : public ContentHandler {
     n.kind = Operand::Kind::Name;
     n.text = name;
     const Operand space = namedColourSpace(n, true);
-    return space.kind == Operand::Kind::Name && space.text == name ? 0 : xqv_tool::colourSpaceComponents(space, nullptr);
+    return space.kind == Operand::Kind::Name && space.text == name ? 0 : colourSpaceOf(space).components;
   }
 
   void warn(const std::string &what) override {
@@ -626,9 +348,7 @@ class PageImages : public ContentHandler {
   // A colour space by name: a family's name stays, a resource's is what it
   // names. `scanning`: looked up for the content's own reading.
   Operand namedColourSpace(const Operand &name, bool scanning) {
-    static const char *const kFamilies[] = {"DeviceGray", "DeviceRGB", "DeviceCMYK", "G", "RGB", "CMYK", "Pattern"};
-    for (const char *f : kFamilies)
-      if (name.text == f) return name;
+    if (isReservedColourName(name.text)) return name;
     size_t level = resources_.size();
     while (level > 0) {
       const host::Value found = reader_.entry(resources_[--level].colourSpaces(reader_), name.text);
@@ -853,15 +573,16 @@ class PageImages : public ContentHandler {
     use.role = stencil ? ImageRole::Stencil : ImageRole::Image;
     const Operand &interpolate = d.entry("Interpolate", "I");
     use.interpolate = interpolate.kind == Operand::Kind::Boolean && interpolate.boolean;
-    use.encoding = encodingOf(d.entry("Filter", "F"));
+    use.encoding = encodingName(lastFilter(d.entry("Filter", "F")));
     use.size = d.entry("Length").integer(0);
     if (stencil) {
       use.colour = "-";
       use.components = use.bits = 1;
       use.imageBytes = checkedProduct({use.width, use.height}) / 8;
     } else {
-      use.colour = colourName(use.colourSpace);
-      use.components = xqv_tool::colourSpaceComponents(use.colourSpace, nullptr);
+      const ColourSpace space = colourSpaceOf(use.colourSpace);
+      use.colour = colourName(space);
+      use.components = space.components;
       if (use.components <= 0) use.components = 1;
       use.bits = d.entry("BitsPerComponent", "BPC").integer(use.colour == "-" ? 1 : 8);
       use.imageBytes = checkedProduct({use.width, use.height, use.components, use.bits}) / 8;
@@ -875,7 +596,7 @@ class PageImages : public ContentHandler {
     return true;
   }
 
-  const DocumentReader &reader_;
+  const Document &reader_;
   const std::string where_;  // "FILE: page N: ", before a warning or an error
   const int page_;
   DocumentImages &document_;
@@ -892,78 +613,18 @@ class PageImages : public ContentHandler {
 
 }  // namespace
 
-std::string colourName(const Operand &space) {
-  const Operand &family = space.kind == Operand::Kind::Array && !space.items.empty() ? space.items[0] : space;
-  if (family.kind != Operand::Kind::Name) return "-";
-  const std::string &f = family.text;
-  if (f == "DeviceGray" || f == "G" || f == "CalGray") return "gray";
-  if (f == "DeviceRGB" || f == "RGB" || f == "CalRGB") return "rgb";
-  if (f == "DeviceCMYK" || f == "CMYK") return "cmyk";
-  if (f == "Lab") return "lab";
-  if (f == "ICCBased") return "icc";
-  if (f == "Indexed" || f == "I") return "index";
-  if (f == "Separation") return "sep";
-  if (f == "DeviceN") return "devn";
-  return "-";
-}
-
 void warnOnStandardError(const std::string &line) { std::cerr << "xqv: " << line << '\n'; }
 
-void listImages(const host::Value &document, const std::string &file, const std::vector<int> &pages,
-                const ImageListing &listing) {
-  const DocumentReader reader;
-  const std::map<int32_t, std::string> paths = pageTreePaths(reader, document);
-  auto pathOf = [&](const host::Value &node, int page) {
-    const auto found = paths.find(reader.calls.handle(NodeType::Dictionary, node));
-    return found != paths.end() ? found->second : "/Page " + std::to_string(page);
-  };
+void listImages(const Document &document, const std::vector<int> &pages, const ImageListing &listing) {
   DocumentImages state;
   for (const int n : pages) {
-    host::Value page;
-    {
-      const host::Value pageObject = document.call("Page", {n});
-      if (!pageObject.isNil()) page = pageObject.call("Dictionary");
-    }
-    if (page.isNil()) continue;
-    PageImages images(reader, file, n, state, listing);
-    // The page's resources, or the nearest its page tree ancestors give.
-    host::Value node = page;
-    for (int level = 0; level < kDeepestPageTree && !node.isNil(); ++level) {
-      const host::Value resources = reader.dictionaryEntry(node, "Resources");
-      if (!resources.isNil()) {
-        images.pushResources(resources, pathOf(node, n) + "/Resources");
-        break;
-      }
-      node = reader.dictionaryEntry(node, "Parent");
-    }
-
-    std::string content;
-    {
-      const host::Value contents = reader.entry(page, "Contents");
-      host::Value container;
-      const NodeValue value = readObject(reader.calls, contents, container);
-      if (value.type == NodeType::Stream) {
-        content = reader.data(container);
-      } else if (value.type == NodeType::Array) {
-        // The streams of an array are one content: an operation may begin in one and end in the next.
-        const ContainerEntries parts(reader.calls, container, NodeType::Array);
-        NodeLabel label;
-        for (int32_t i = 0; i < parts.count(); ++i) {
-          host::Value part;
-          if (readObject(reader.calls, parts.entry(i, label), part).type != NodeType::Stream) continue;
-          const std::string bytes = reader.data(part);
-          if (bytes.size() >= limits::kMostDecodedBytes - content.size())
-            throw Failure(ExitCode::Failed, shown(file) + ": page " + std::to_string(n) +
-                                                ": its content streams decode to more than " +
-                                                limits::kMostDecodedText + " together");
-          content += bytes;
-          content += '\n';
-        }
-      }
-    }
-    images.drawPage(content);
-    content = std::string();
-    images.annotations(page, pathOf(page, n));
+    const DocumentPage page = document.page(n);
+    if (page.dictionary.isNil()) continue;
+    PageImages images(document, document.file(), n, state, listing);
+    const PageEntry resources = document.inheritedDictionary(page, "Resources");
+    if (!resources.dictionary.isNil()) images.pushResources(resources.dictionary, resources.path);
+    images.drawPage(document.pageContent(page));
+    images.annotations(page.dictionary, page.path);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "OpenDocument.h"
 #include "PageRanges.h"
 #include "PdfCalls.h"
+#include "document/Document.h"
 #include "TextForms.h"
 
 namespace xqv_tool {
@@ -230,8 +231,9 @@ void writeJson(const PdfCalls &calls, std::ostream &out, const Options &options,
 }  // namespace
 
 void runInfo(host::Host &host, const Options &options) {
-  const host::Value doc = openDocument(host, options.file, options.password);
-  const PdfCalls calls;
+  const Document document(openDocument(host, options.file, options.password), options.file);
+  const host::Value &doc = document.value();
+  const PdfCalls &calls = document.calls;
   const Summary summary = summaryOf(calls, doc);
   // Text lists pages only when asked to; JSON always has them (all without --pages).
   std::vector<int> pages;

@@ -9,6 +9,7 @@
 #include "ContainerEntries.h"
 #include "PdfCalls.h"
 #include "TreePlacement.h"
+#include "document/StreamFilter.h"
 
 namespace xqv_tool {
 
@@ -59,9 +60,7 @@ StreamFormat formatByFilter(const PdfCalls &calls, const host::Value &dictionary
       if (count > 0 && calls.array.nameValue.call(array.value(), {count - 1, item}).toBool()) last = item.value().bytes();
     }
   }
-  if (last == "DCTDecode" || last == "DCT") return StreamFormat::Jpeg;
-  if (last == "JPXDecode") return StreamFormat::Jpeg2000;
-  return StreamFormat::Raw;
+  return formatAfter(filterFamily(last));
 }
 
 // A container's type and wrapper by the getter of its type (a type code read already).
@@ -419,46 +418,8 @@ NodeValue readObject(const PdfCalls &calls, const host::Value &object, host::Val
   return node;
 }
 
-namespace {
-
-// The roots of a document's tree, in their order, with the document's
-// getter and type of each.
-const struct {
-  const char *name, *getter;
-  NodeType type;
-} kRoots[] = {{"Catalog", "Catalog", NodeType::Dictionary},
-              {"Info", "GetInfo", NodeType::Dictionary},
-              {"ID", "GetID", NodeType::Array}};
-
-TreeRoot rootOf(const host::Value &document, size_t index) {
-  TreeRoot root;
-  root.name = kRoots[index].name;
-  root.path = std::string("/") + kRoots[index].name;
-  root.container = document.call(kRoots[index].getter);
-  if (!root.container.isNil()) root.value.type = kRoots[index].type;
-  return root;
-}
-
-}  // namespace
-
-std::vector<TreeRoot> documentRoots(const host::Value &document) {
-  std::vector<TreeRoot> roots;
-  for (size_t i = 0; i < std::size(kRoots); ++i) roots.push_back(rootOf(document, i));
-  return roots;
-}
-
-bool documentRoot(const host::Value &document, const std::string &name, TreeRoot &root) {
-  for (size_t i = 0; i < std::size(kRoots); ++i) {
-    if (name != kRoots[i].name) continue;
-    root = rootOf(document, i);
-    return true;
-  }
-  return false;
-}
-
-void walkTree(const std::vector<TreeRoot> &roots, const TreeLimits &limits, TreeSink &sink,
+void walkTree(const PdfCalls &calls, const std::vector<TreeRoot> &roots, const TreeLimits &limits, TreeSink &sink,
               const std::vector<TreeRoot> *placedFrom) {
-  const PdfCalls calls;
   TreePlacement placement;
   int32_t first = 0;
   if (placedFrom) {
