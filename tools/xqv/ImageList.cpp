@@ -14,7 +14,7 @@
 #include "document/ColourSpaces.h"
 #include "document/StreamFilter.h"
 #include "ContentLimits.h"
-#include "ContentScanner.h"
+#include "ContentInterpreter.h"
 #include "ExitCode.h"
 #include "ObjectTree.h"
 #include "PdfCalls.h"
@@ -202,7 +202,7 @@ long long checkedProduct(std::initializer_list<long long> factors) {
   return product;
 }
 
-class PageImages : public ContentHandler {
+class PageImages : public ContentListener {
  public:
   PageImages(const Document &reader, const std::string &file, int page, DocumentImages &document,
              const ImageListing &listing)
@@ -221,7 +221,7 @@ class PageImages : public ContentHandler {
   // The page's content: what it holds counts towards the bytes held at once.
   void drawPage(const std::string &content) {
     held_ = read_ = content.size();
-    scanContent(content, Matrix{}, *this);
+    interpretContent(content, Matrix{}, *this);
   }
 
   void drawXObject(const std::string &name, const Matrix &ctm) override {
@@ -542,7 +542,7 @@ class PageImages : public ContentHandler {
     frame.lowest = base;
     frame.record = &findings;
     frames_.push_back(frame);
-    scanContent(content, Matrix{}, *this);
+    interpretContent(content, Matrix{}, *this);
     frame = frames_.back();
     frames_.pop_back();
     held_ -= content.size();
