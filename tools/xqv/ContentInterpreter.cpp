@@ -10,11 +10,6 @@
 
 namespace xqv_tool {
 
-Matrix Matrix::then(const Matrix &o) const {
-  return {a * o.a + b * o.c,       a * o.b + b * o.d,       c * o.a + d * o.c,
-          c * o.b + d * o.d,       e * o.a + f * o.c + o.e, e * o.b + f * o.d + o.f};
-}
-
 namespace {
 
 // Each byte's class, looked up: the scanner asks for every byte of the content.

@@ -12,15 +12,9 @@
 #include <vector>
 
 #include "ContentOperand.h"
+#include "document/Matrix.h"
 
 namespace xqv_tool {
-
-// [a b c d e f], as PDF writes a transformation: x' = a x + c y + e, y' = b x + d y + f.
-struct Matrix {
-  double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
-  // This transformation followed by `outer` (cm prepends its matrix so).
-  Matrix then(const Matrix &outer) const;
-};
 
 // The text state: part of the graphics state, set by Tc Tw Tz TL Tf Tr Ts.
 struct TextState {

@@ -231,10 +231,9 @@ class PageImages : public ContentListener {
     consulted(level, !stream.isNil());
     if (stream.isNil()) return;
     const host::Value dictionary = reader_.calls.stream.dictionary.call(stream);
-    host::Var subtype("String");
-    if (dictionary.isNil() || !reader_.calls.dictionary.nameValue.call(dictionary, {"Subtype", subtype}).toBool()) return;
-    const bool isImage = subtype.value().bytes() == "Image";
-    if (!isImage && subtype.value().bytes() != "Form") return;
+    const XObjectKind kind = reader_.xObjectKind(dictionary);
+    if (kind == XObjectKind::Other) return;
+    const bool isImage = kind == XObjectKind::Image;
     Finding f;
     f.kind = isImage ? Finding::Kind::Image : Finding::Kind::Form;
     f.ctm = ctm;
@@ -247,7 +246,7 @@ class PageImages : public ContentListener {
       f.name = name;
     } else {
       f.form = Form{stream, reader_.calls.stream.handle.call(stream).toInt(), reader_.dictionaryEntry(dictionary, "Resources"),
-                    matrixOf(dictionary)};
+                    reader_.formMatrix(dictionary)};
     }
     drawFound(f);
   }
@@ -424,63 +423,16 @@ class PageImages : public ContentListener {
   }
 
  public:
-  // The annotations' appearances, as a viewer draws them over the page:
-  // each normal appearance (the one /AS names, when there are several) with
-  // its box mapped onto the annotation's rectangle. Hidden ones are not drawn.
-  void annotations(const host::Value &page, const std::string &pagePath) {
-    host::Var annots("CGPDFArrayXQV");
-    if (!reader_.calls.dictionary.arrayValue.call(page, {"Annots", annots}).toBool() || annots.value().isNil()) return;
-    const ContainerEntries entries(reader_.calls, annots.value(), NodeType::Array);
-    for (int32_t i = 0; i < entries.count(); ++i) {
-      host::Var annot("CGPDFDictionaryXQV");
-      if (!reader_.calls.array.dictionaryValue.call(annots.value(), {static_cast<int>(i), annot}).toBool() ||
-          annot.value().isNil())
-        continue;
-      constexpr int kHidden = 2, kNoView = 32;
-      if (reader_.integerEntry(annot.value(), "F", 0) & (kHidden | kNoView)) continue;
-      const host::Value appearances = reader_.dictionaryEntry(annot.value(), "AP");
-      std::string path = pagePath + "/Annots/" + std::to_string(i) + "/AP/N";
-      host::Value appearance = reader_.streamEntry(appearances, "N");
-      if (appearance.isNil()) {
-        const Operand state = reader_.operand(reader_.entry(annot.value(), "AS"));
-        if (state.kind != Operand::Kind::Name) continue;
-        appearance = reader_.streamEntry(reader_.dictionaryEntry(appearances, "N"), state.text);
-        path += "/" + pathComponent(state.text);
-      }
-      if (appearance.isNil()) continue;
-      const host::Value dictionary = reader_.calls.stream.dictionary.call(appearance);
-      double r[4], b[4];
-      if (!reader_.numbersEntry(annot.value(), "Rect", r, 4) || !reader_.numbersEntry(dictionary, "BBox", b, 4)) continue;
-      const Matrix m = matrixOf(dictionary);
-      // The box, transformed by the form's matrix, bounds what the appearance draws.
-      double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
-      for (int corner = 0; corner < 4; ++corner) {
-        const double x = b[corner & 1 ? 2 : 0], y = b[corner & 2 ? 3 : 1];
-        const double tx = m.a * x + m.c * y + m.e, ty = m.b * x + m.d * y + m.f;
-        if (corner == 0 || tx < xMin) xMin = tx;
-        if (corner == 0 || tx > xMax) xMax = tx;
-        if (corner == 0 || ty < yMin) yMin = ty;
-        if (corner == 0 || ty > yMax) yMax = ty;
-      }
-      const double rx0 = std::min(r[0], r[2]), rx1 = std::max(r[0], r[2]);
-      const double ry0 = std::min(r[1], r[3]), ry1 = std::max(r[1], r[3]);
-      const double sx = xMax > xMin ? (rx1 - rx0) / (xMax - xMin) : 1;
-      const double sy = yMax > yMin ? (ry1 - ry0) / (yMax - yMin) : 1;
-      const Matrix toRect{sx, 0, 0, sy, rx0 - xMin * sx, ry0 - yMin * sy};
-      const Form form{appearance, reader_.calls.stream.handle.call(appearance).toInt(),
-                      reader_.dictionaryEntry(dictionary, "Resources"), m.then(toRect)};
-      drawForm(form, path, Matrix{});
-    }
+  // The annotations' appearances, as a viewer draws them over the page.
+  void annotations(const DocumentPage &page) {
+    reader_.forEachAppearance(page, [this](const Appearance &a) {
+      const Form form{a.stream, reader_.calls.stream.handle.call(a.stream).toInt(),
+                      reader_.dictionaryEntry(a.dictionary, "Resources"), a.matrix};
+      drawForm(form, a.path, Matrix{});
+    });
   }
 
  private:
-  // A form's /Matrix; the identity when it has none or not six numbers.
-  Matrix matrixOf(const host::Value &formDictionary) const {
-    double v[6];
-    if (!reader_.numbersEntry(formDictionary, "Matrix", v, 6)) return Matrix{};
-    return {v[0], v[1], v[2], v[3], v[4], v[5]};
-  }
-
   // Draws a form's content, from what it was found to draw when drawn
   // before over the same resources, or else by reading it; true when it is
   // known to draw nothing. A form that is drawing already (one that draws
@@ -624,7 +576,7 @@ void listImages(const Document &document, const std::vector<int> &pages, const I
     const PageEntry resources = document.inheritedDictionary(page, "Resources");
     if (!resources.dictionary.isNil()) images.pushResources(resources.dictionary, resources.path);
     images.drawPage(document.pageContent(page));
-    images.annotations(page.dictionary, page.path);
+    images.annotations(page);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "Document.h"
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 
@@ -194,6 +195,61 @@ Operand Document::imageDictionary(const host::Value &stream) const {
     o.items.push_back(operand(entries.value(i), false, kDeepestOperand - 1));
   }
   return o;
+}
+
+Matrix Document::formMatrix(const host::Value &formDictionary) const {
+  double v[6];
+  if (!numbersEntry(formDictionary, "Matrix", v, 6)) return Matrix{};
+  return {v[0], v[1], v[2], v[3], v[4], v[5]};
+}
+
+XObjectKind Document::xObjectKind(const host::Value &dictionary) const {
+  std::string subtype;
+  if (!nameEntry(dictionary, "Subtype", subtype)) return XObjectKind::Other;
+  return subtype == "Image" ? XObjectKind::Image : subtype == "Form" ? XObjectKind::Form : XObjectKind::Other;
+}
+
+void Document::forEachAppearance(const DocumentPage &page, const std::function<void(const Appearance &)> &draw) const {
+  const host::Value annots = arrayEntry(page.dictionary, "Annots");
+  if (annots.isNil()) return;
+  const ContainerEntries entries(calls, annots, NodeType::Array);
+  for (int32_t i = 0; i < entries.count(); ++i) {
+    const host::Value annot = dictionaryItem(annots, i);
+    if (annot.isNil()) continue;
+    constexpr int kHidden = 2, kNoView = 32;
+    if (integerEntry(annot, "F", 0) & (kHidden | kNoView)) continue;
+    const host::Value appearances = dictionaryEntry(annot, "AP");
+    Appearance a;
+    a.path = page.path + "/Annots/" + std::to_string(i) + "/AP/N";
+    a.stream = streamEntry(appearances, "N");
+    if (a.stream.isNil()) {
+      const Operand state = operand(entry(annot, "AS"));
+      if (state.kind != Operand::Kind::Name) continue;
+      a.stream = streamEntry(dictionaryEntry(appearances, "N"), state.text);
+      a.path += "/" + pathComponent(state.text);
+    }
+    if (a.stream.isNil()) continue;
+    a.dictionary = calls.stream.dictionary.call(a.stream);
+    double r[4], b[4];
+    if (!numbersEntry(annot, "Rect", r, 4) || !numbersEntry(a.dictionary, "BBox", b, 4)) continue;
+    const Matrix m = formMatrix(a.dictionary);
+    // The box, transformed by the form's matrix, bounds what the appearance draws.
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    for (int corner = 0; corner < 4; ++corner) {
+      const double x = b[corner & 1 ? 2 : 0], y = b[corner & 2 ? 3 : 1];
+      const double tx = m.a * x + m.c * y + m.e, ty = m.b * x + m.d * y + m.f;
+      if (corner == 0 || tx < xMin) xMin = tx;
+      if (corner == 0 || tx > xMax) xMax = tx;
+      if (corner == 0 || ty < yMin) yMin = ty;
+      if (corner == 0 || ty > yMax) yMax = ty;
+    }
+    const double rx0 = std::min(r[0], r[2]), rx1 = std::max(r[0], r[2]);
+    const double ry0 = std::min(r[1], r[3]), ry1 = std::max(r[1], r[3]);
+    const double sx = xMax > xMin ? (rx1 - rx0) / (xMax - xMin) : 1;
+    const double sy = yMax > yMin ? (ry1 - ry0) / (yMax - yMin) : 1;
+    a.matrix = m.then(Matrix{sx, 0, 0, sy, rx0 - xMin * sx, ry0 - yMin * sy});
+    draw(a);
+  }
 }
 
 std::vector<TreeRoot> Document::roots() const {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "ContentOperand.h"
 #include "Host.h"
+#include "Matrix.h"
 #include "ObjectTree.h"
 #include "PdfCalls.h"
 
@@ -33,6 +35,17 @@ struct PageEntry {
   host::Value dictionary;  // nil when neither the page nor a node above it has one
   std::string path;
 };
+
+// An annotation's appearance as a viewer draws it over its page.
+struct Appearance {
+  host::Value stream;  // the form
+  host::Value dictionary;  // its dictionary
+  std::string path;    // ".../Annots/3/AP/N", and the state's name when /N has several
+  // The form's /Matrix followed by what maps its box onto the annotation's /Rect.
+  Matrix matrix;
+};
+
+enum class XObjectKind { Image, Form, Other };
 
 class Document {
  public:
@@ -78,6 +91,11 @@ class Document {
   // Kind::Stream without data); its colour space is read as one level.
   Operand imageDictionary(const host::Value &stream) const;
 
+  // A form's /Matrix; the identity when it has none or not six numbers.
+  Matrix formMatrix(const host::Value &formDictionary) const;
+  // What an XObject's dictionary says it is by its /Subtype.
+  XObjectKind xObjectKind(const host::Value &dictionary) const;
+
   // The roots, in order: /Catalog, /Info, /ID (null when absent).
   std::vector<TreeRoot> roots() const;
   // The root of that name, without the slash; false for a name that is no root.
@@ -94,6 +112,10 @@ class Document {
   // /Contents array as one content (an operator may begin in one and end in
   // the next). Throws Failure when together they decode past the bound.
   std::string pageContent(const DocumentPage &page) const;
+  // Each annotation's normal appearance (the one /AS names when /N has
+  // several), in /Annots order, but for hidden ones and those without a
+  // /Rect and /BBox of four numbers.
+  void forEachAppearance(const DocumentPage &page, const std::function<void(const Appearance &)> &draw) const;
 
  private:
   struct TreeNode {
