@@ -2,12 +2,7 @@
 // /Kids list it, up the page tree, as pdfimages (poppler) and qpdf read it,
 // whatever the page's /Parent names. images, stream --resource and stream
 // --path name the same image at the same path.
-#include <unistd.h>
-
-#include <cstdlib>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,15 +12,6 @@
 
 namespace xqv_test {
 namespace {
-
-bool onPath(const std::string &program) {
-  const char *path = std::getenv("PATH");
-  std::stringstream folders(path ? path : "");
-  std::string folder;
-  while (std::getline(folders, folder, ':'))
-    if (!folder.empty() && ::access((folder + "/" + program).c_str(), X_OK) == 0) return true;
-  return false;
-}
 
 // An image of side x side gray pixels, its data `side * side` bytes.
 std::string grayImage(int side) {
@@ -41,11 +27,6 @@ const std::string kContent =
 
 class XqvPageTree : public XqvTest {
  protected:
-  std::string write(const std::string &name, const std::string &bytes) {
-    const std::string path = scratch.file(name);
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-  }
   ScratchFolder otherScratch;
 };
 
