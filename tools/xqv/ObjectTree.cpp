@@ -44,25 +44,6 @@ NodeValue typed(const host::Value &object, const host::MethodRef &getter, const 
   return node;
 }
 
-// The format a stream's data is given in, from its last filter: what the data
-// getter would report, without decoding anything.
-StreamFormat formatByFilter(const PdfCalls &calls, const host::Value &dictionary) {
-  if (dictionary.isNil()) return StreamFormat::Raw;
-  std::string last;
-  host::Var name("String");
-  if (calls.dictionary.nameValue.call(dictionary, {"Filter", name}).toBool()) {
-    last = name.value().bytes();
-  } else {
-    host::Var array("CGPDFArrayXQV");
-    if (calls.dictionary.arrayValue.call(dictionary, {"Filter", array}).toBool() && !array.value().isNil()) {
-      const int count = calls.array.count.call(array.value()).toInt();
-      host::Var item("String");
-      if (count > 0 && calls.array.nameValue.call(array.value(), {count - 1, item}).toBool()) last = item.value().bytes();
-    }
-  }
-  return formatAfter(filterFamily(last));
-}
-
 // A container's type and wrapper by the getter of its type (a type code read already).
 NodeValue containerValue(const PdfCalls &calls, const host::Value &object, NodeType type, host::Value &container) {
   const PdfCalls::Object &o = calls.object;
@@ -86,7 +67,7 @@ void readContainer(const PdfCalls &calls, const host::Value &container, const Co
     node.format = calls.formatOfCode(format.value().toInt());
     node.hasData = true;
   } else {
-    node.format = formatByFilter(calls, entries.streamDictionary());
+    node.format = formatAfter(lastFilter(calls, entries.streamDictionary()));
   }
 }
 

@@ -20,6 +20,12 @@ FilterFamily filterFamily(const std::string &name);
 // when there is none or it is no name.
 FilterFamily lastFilter(const Operand &filter);
 
+// The last filter of a stream's /Filter, read from its dictionary (nil
+// gives Other) without decoding anything: what the tree shows as the
+// stream's format.
+struct PdfCalls;
+FilterFamily lastFilter(const PdfCalls &calls, const host::Value &streamDictionary);
+
 // The format the plugin gives the data in after that last filter: the
 // JPEG or JPEG 2000 file for DCT and JPX, decoded bytes otherwise.
 StreamFormat formatAfter(FilterFamily last);
