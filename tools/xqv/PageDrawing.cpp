@@ -169,7 +169,8 @@ class PageDrawing::Reader : public ContentListener {
         memory_(memory),
         kept_(*memory.kept_),
         listener_(listener),
-        onWarning_(std::move(warn)) {
+        onWarning_(std::move(warn)),
+        text_(listener.wantsText()) {
     frames_.emplace_back();
   }
 
@@ -235,6 +236,23 @@ class PageDrawing::Reader : public ContentListener {
     n.text = name;
     const Operand space = namedColourSpace(n, true);
     return space.kind == Operand::Kind::Name && space.text == name ? 0 : colourSpaceOf(space).components;
+  }
+
+  bool wantsText() const override { return text_; }
+
+  void text(std::string_view op, const std::vector<Operand> &operands, const GraphicsState &state,
+            TextObject &object) override {
+    GraphicsState placed = state;
+    placed.ctm = state.ctm.then(frames_.back().start);
+    listener_.text(op, operands, placed, object, drawing_);
+  }
+
+  host::Value resourceDictionary(const std::string &category, const std::string &name) const {
+    for (size_t level = resources_.size(); level > 0; --level) {
+      const host::Value found = reader_.dictionaryEntry(reader_.dictionaryEntry(resources_[level - 1].dictionary, category), name);
+      if (!found.isNil()) return found;
+    }
+    return host::Value();
   }
 
   void warn(const std::string &what) override {
@@ -321,7 +339,7 @@ class PageDrawing::Reader : public ContentListener {
       return false;
     }
     const size_t base = resources_.size();
-    const FormFindings *kept = kept_.keptForms.find(form.handle, resources_, base);
+    const FormFindings *kept = text_ ? nullptr : kept_.keptForms.find(form.handle, resources_, base);
     if (!kept && formsRead_ >= limits::kMostFormsRead) {
       warn("reads more than " + std::to_string(limits::kMostFormsRead) + " forms; the rest are not drawn");
       return false;
@@ -379,7 +397,7 @@ class PageDrawing::Reader : public ContentListener {
     findings.whole = frame.whole;
     findings.blank = frame.blank;
     consultedBy(findings, base);
-    kept_.keptForms.keep(form.handle, std::move(findings));
+    if (!text_) kept_.keptForms.keep(form.handle, std::move(findings));
     return frame.blank;
   }
 
@@ -390,6 +408,9 @@ class PageDrawing::Reader : public ContentListener {
   DrawingMemory::Kept &kept_;
   DrawingListener &listener_;
   const std::function<void(const std::string &)> onWarning_;
+  // The listener hears text: forms are read at every use, as what one drew
+  // is kept for images alone.
+  const bool text_;
   std::vector<Resources> resources_;
   std::vector<Frame> frames_;
   std::vector<int32_t> forms_;
@@ -417,6 +438,10 @@ void PageDrawing::draw(const DocumentPage &page) {
 Operand PageDrawing::colourSpace(const Operand &name) { return reader_->namedColourSpace(name, false); }
 
 void PageDrawing::warn(const std::string &what) { reader_->warn(what); }
+
+host::Value PageDrawing::resourceDictionary(const std::string &category, const std::string &name) {
+  return reader_->resourceDictionary(category, name);
+}
 
 const Document &PageDrawing::document() const { return reader_->document(); }
 

@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "ContentInterpreter.h"
 #include "document/ColourSpaces.h"
@@ -40,6 +42,17 @@ class DrawingListener {
   // True once the listener takes no more: what forms drew before is then
   // not gone through again.
   virtual bool full() const = 0;
+
+  // For a listener that asks for text: every text operator, as
+  // ContentListener::text gives it, with `state.ctm` the transformation on
+  // the page (a form's matrix and the content drawing it applied). What a
+  // form drew is kept for images alone, so for such a listener every form
+  // is read at every use.
+  virtual bool wantsText() const { return false; }
+  virtual void text(std::string_view op, const std::vector<Operand> &operands, const GraphicsState &state,
+                    TextObject &object, PageDrawing &drawing) {
+    (void)op, (void)operands, (void)state, (void)object, (void)drawing;
+  }
 };
 
 // What drawing keeps from page to page of one document: the content of the
@@ -71,6 +84,10 @@ class PageDrawing {
   // For the listener, while it hears of an image: a colour space by name as
   // the resources in force give it (a family's name stays a name).
   Operand colourSpace(const Operand &name);
+  // For the listener, while it hears of something drawn: the resource
+  // `name` of `category` (Font, ExtGState, ...) in the resources in force,
+  // when it is a dictionary (nil otherwise).
+  host::Value resourceDictionary(const std::string &category, const std::string &name);
   // Something of the page passed a bound: said once a page.
   void warn(const std::string &what);
   const Document &document() const;
