@@ -287,7 +287,11 @@ void Document::walkPageTree() const {
     if (!nodeOfHandle_.emplace(calls.handle(NodeType::Dictionary, next.node), index).second) continue;
     nodes_.push_back(TreeNode{next.node, next.path, next.parent});
     const host::Value kids = arrayEntry(next.node, "Kids");
-    if (kids.isNil()) continue;
+    if (kids.isNil()) {
+      // A leaf (a page) is no page's ancestor: its dictionary is not kept.
+      nodes_.back().dictionary = host::Value();
+      continue;
+    }
     // Pushed last to first, so that the first kid is walked first.
     for (int32_t i = calls.array.count.call(kids).toInt() - 1; i >= 0; --i) {
       host::Value kid = dictionaryItem(kids, i);

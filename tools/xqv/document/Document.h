@@ -119,7 +119,7 @@ class Document {
 
  private:
   struct TreeNode {
-    host::Value dictionary;
+    host::Value dictionary;  // kept for nodes with /Kids, which pages inherit from
     std::string path;
     int parent = -1;  // the node whose /Kids first lists it
   };
