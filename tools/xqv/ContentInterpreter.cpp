@@ -12,7 +12,7 @@ namespace xqv_tool {
 
 namespace {
 
-// Each byte's class, looked up: the scanner asks for every byte of the content.
+// Each byte's class, looked up: the interpreter asks for every byte of the content.
 enum : unsigned char { kRegular = 0, kWhite = 1, kDelimiter = 2 };
 struct ByteClasses {
   constexpr ByteClasses() : of{} {

@@ -3,8 +3,8 @@
 // state), and what draws — Do of a named XObject, inline images (BI ... ID
 // ... EI) — each with the transformation in force, and, for a listener that
 // asks for them, the text operators with the text state. What a name stands
-// for is the listener's to find out in the resources in force (ImageList
-// enters forms so); the interpreter reads bytes.
+// for is the listener's to find out in the resources in force (PageDrawing
+// does, and enters forms); the interpreter reads bytes.
 #pragma once
 
 #include <string>
