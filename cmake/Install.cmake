@@ -42,6 +42,12 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/xqv.1.gz
   DEPENDS ${CMAKE_SOURCE_DIR}/docs/xqv.1 VERBATIM)
 add_custom_target(xqv_man_page ALL DEPENDS ${CMAKE_BINARY_DIR}/xqv.1.gz)
 install(FILES ${CMAKE_BINARY_DIR}/xqv.1.gz DESTINATION share/man/man1)
+# The bash completion, made by the program from its command tables.
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/xqv.bash
+  COMMAND $<TARGET_FILE:xqv> completion bash > ${CMAKE_BINARY_DIR}/xqv.bash
+  DEPENDS xqv VERBATIM)
+add_custom_target(xqv_completion ALL DEPENDS ${CMAKE_BINARY_DIR}/xqv.bash)
+install(FILES ${CMAKE_BINARY_DIR}/xqv.bash DESTINATION share/bash-completion/completions RENAME xqv)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION share/doc/xqv-pdf)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/ DESTINATION share/doc/xqv-pdf/docs FILES_MATCHING PATTERN "*.md")
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/tools/basic/examples/ DESTINATION share/doc/xqv-pdf/examples

@@ -12,7 +12,7 @@
 
 namespace xqv_tool {
 
-enum class Command { None, Info, Tree, Draw, Stream, Run, Classes, Images };
+enum class Command { None, Info, Tree, Draw, Stream, Run, Classes, Images, Completion };
 
 enum class ImageFormat { Png, Jpeg };
 enum class DrawnBox { Media, Crop };
@@ -46,7 +46,8 @@ struct Options {
   std::vector<PageRange> pages;  // empty: info every page, draw page 1
   bool boxes = false;            // info: every selected page's boxes
 
-  // classes: `file` is the one name to show (empty: all)
+  // classes: the one class or global method to show (empty: all)
+  std::string className;
   bool hostClasses = false;
   bool markdown = false;  // a Markdown document instead of the text listing
 
@@ -71,8 +72,18 @@ constexpr int kDefaultJpegQuality = 75;
 // Reads argv[1..]; throws Failure(BadArguments) with the line to print.
 Options parseCommandLine(const std::vector<std::string> &args);
 
-// The text --help prints for a command (Command::None: for xqv itself).
+// The text --help prints for a command (Command::None: for xqv itself),
+// made from the command's table (CommandHelp.cpp).
 std::string usageText(Command command);
+
+// What xqv completion bash prints: a bash completion of every command, its
+// options and their values.
+std::string completionScript();
+
+// The manual page with the option lists between its marks made again from
+// the tables: the lines between `.\" xqv-options COMMAND` (or `common`) and
+// `.\" xqv-options end`.
+std::string manualWithOptions(const std::string &page);
 
 // What --version prints.
 std::string versionText();

@@ -81,7 +81,7 @@ PagePlan plan(const host::Value &doc, int n, const Options &options) {
   const double shownWidth = sideways ? media.height : media.width;
   const double shownHeight = sideways ? media.width : media.height;
   if (!(shownWidth > 0 && shownHeight > 0))
-    throw Failure(ExitCode::Failed, options.file + ": page " + std::to_string(n) + " has an empty media box");
+    throw Failure(ExitCode::Failed, options.file, "page " + std::to_string(n) + " has an empty media box");
 
   // The written area in points of the turned page, from its upper left corner.
   double left = 0, top = 0, areaWidth = shownWidth, areaHeight = shownHeight;
@@ -96,7 +96,7 @@ PagePlan plan(const host::Value &doc, int n, const Options &options) {
     areaWidth = std::fabs(u1 - u0);
     areaHeight = std::fabs(v1 - v0);
     if (!(areaWidth > 0 && areaHeight > 0))
-      throw Failure(ExitCode::Failed, options.file + ": page " + std::to_string(n) + " has an empty crop box");
+      throw Failure(ExitCode::Failed, options.file, "page " + std::to_string(n) + " has an empty crop box");
   }
   const ImageSize written = imageSize(areaWidth, areaHeight, options);
   checkSize(written.width, written.height);
@@ -134,22 +134,28 @@ std::string drawn(host::Host &host, const host::Value &doc, const PagePlan &p, c
 
 void runDraw(host::Host &host, const Options &options) {
   const OutputPattern &output = options.outputPattern;
-  checkOutputFolder(output.forPage(1));
+  // A pattern's names wait for the page numbers; its folder is known now.
+  if (output.numbered())
+    checkOutputFolder(output.forPage(1));
+  else
+    checkOutput(output.forPage(1));
   const host::Value doc = openDocument(host, options.file, options.password);
   const int pageCount = doc.get("PageCount").toInt();
   const std::vector<PageRange> firstPage{PageRange{1, 1}};
   const std::vector<int> pages = selectedPages(options.pages.empty() ? firstPage : options.pages, pageCount,
                                                options.file);
-  if (pages.empty()) throw Failure(ExitCode::PageOutOfRange, options.file + ": no pages");
+  if (pages.empty()) throw Failure(ExitCode::PageOutOfRange, options.file, "no pages");
   if (pages.size() > 1 && output.isStandardOutput())
     throw Failure(ExitCode::BadArguments, "-o - writes one page, not " + std::to_string(pages.size()));
   if (pages.size() > 1 && !output.numbered())
     throw Failure(ExitCode::BadArguments, "drawing " + std::to_string(pages.size()) +
                                               " pages needs -o with %d for the page number (page-%d.png)");
 
-  // Every page is measured before any is drawn: a size refused leaves nothing written.
+  // Every page is measured, and its file's place checked, before any is
+  // drawn: a size or a target refused leaves nothing written.
   std::vector<PagePlan> plans;
   for (const int n : pages) plans.push_back(plan(doc, n, options));
+  for (const PagePlan &p : plans) checkOutput(output.forPage(p.page));
 
   const bool progress = plans.size() > 1 && ::isatty(STDERR_FILENO);
   for (size_t i = 0; i < plans.size(); ++i) {

@@ -50,7 +50,7 @@ ImageFile fileOf(const Document &document, const ImageUse &use) {
     case StreamFormat::Jpeg2000: return {data, "jp2"};
     case StreamFormat::Raw: break;
   }
-  // No data for stored bytes: the plugin cannot decode them (JBIG2, CCITT, damage).
+  // No data for stored bytes: the plugin cannot decode them (damaged data).
   if (data.empty() && use.size > 0) {
     const std::string encoding = use.encoding == "image" ? "" : use.encoding == "jbig2" ? "JBIG2 " : "CCITT ";
     throw Failure(ExitCode::Failed, "its " + encoding + "data cannot be decoded");
@@ -87,7 +87,7 @@ void writeImageFiles(const Document &document, const std::vector<int> &pages, co
   };
   listImages(document, pages, {onUse, warnOnStandardError});
   if (skipped)
-    throw Failure(ExitCode::Failed, shown(file) + ": " + std::to_string(skipped) + " of " + std::to_string(number) +
+    throw Failure(ExitCode::Failed, file, std::to_string(skipped) + " of " + std::to_string(number) +
                                         (number == 1 ? " image" : " images") + " not written");
 }
 

@@ -117,7 +117,12 @@ void writeJsonRow(std::ostream &out, const ImageUse &use, int number) {
 void listAsText(const Document &doc, const std::vector<int> &pages) {
   writeHeader(std::cout);
   int number = 0;
-  listImages(doc, pages, {[&](const ImageUse &use) { writeRow(std::cout, use, number++); }, warnOnStandardError});
+  listImages(doc, pages,
+             {[&](const ImageUse &use) {
+                writeRow(std::cout, use, number++);
+                checkStandardOutput();
+              },
+              warnOnStandardError});
 }
 
 void listAsJson(const Document &doc, const std::vector<int> &pages) {
@@ -126,13 +131,14 @@ void listAsJson(const Document &doc, const std::vector<int> &pages) {
   const auto onUse = [&](const ImageUse &use) {
     std::cout << (number ? ",\n" : "\n");
     writeJsonRow(std::cout, use, number++);
+    checkStandardOutput();
   };
   listImages(doc, pages, {onUse, warnOnStandardError});
   std::cout << (number ? "\n  ]" : "]") << "\n}\n";
 }
 
 Failure outOfMemory(const std::string &file) {
-  return Failure(ExitCode::Failed, shown(file) + ": out of memory reading its pages' images");
+  return Failure(ExitCode::Failed, file, "out of memory reading its pages' images");
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "ExitCode.h"
 #include "Host.h"
 #include "OpenDocument.h"
+#include "OutputFile.h"
 #include "Plugins.h"
 
 namespace xqv_tool {
@@ -30,6 +33,21 @@ void reportAccounting(const host::Host &host) {
   for (const std::string &e : host.errors()) std::cerr << "xqv: host error: " << e << '\n';
 }
 
+// The line for an exception that no command made a Failure of, while it is
+// being handled: what it means, never the library's own text
+// ("basic_string::_M_replace_aux").
+const char *unexpectedFailure() {
+  try {
+    throw;
+  } catch (const std::bad_alloc &) {
+    return "out of memory";
+  } catch (const std::length_error &) {  // a size past what an allocation can ask for
+    return "out of memory";
+  } catch (...) {
+    return "unexpected failure";
+  }
+}
+
 int run(host::Host &host, const Options &options) {
   loadPlugins(host, options.pluginsDir);
   switch (options.command) {
@@ -40,6 +58,7 @@ int run(host::Host &host, const Options &options) {
     case Command::Classes: runClasses(host, options); break;
     case Command::Images: runImages(host, options); break;
     case Command::Run: return basic::run(host, options.file, options.programArgs, std::cout, std::cerr);
+    case Command::Completion:
     case Command::None: break;
   }
   return static_cast<int>(ExitCode::Ok);
@@ -52,9 +71,11 @@ int run(host::Host &host, const Options &options) {
 bool leavesNothingOpen(const Options &options) { return options.command != Command::Run; }
 
 // Runs the command; every exception ends here, after the values it passed
-// through are gone. endAtOnce tells whether the process may end without
-// tearing anything down once the output is flushed.
-int runReporting(host::Host &host, const std::vector<std::string> &args, bool &accounting, bool &endAtOnce) {
+// through are gone, as its one error line (then `reported`). endAtOnce tells
+// whether the process may end without tearing anything down once the output
+// is flushed.
+int runReporting(host::Host &host, const std::vector<std::string> &args, bool &accounting, bool &endAtOnce,
+                 bool &reported) {
   try {
     const Options options = parseCommandLine(args);
     accounting |= options.accounting;
@@ -67,17 +88,22 @@ int runReporting(host::Host &host, const std::vector<std::string> &args, bool &a
       std::cout << versionText();
       return static_cast<int>(ExitCode::Ok);
     }
+    // Made from the tables alone: no plugin is loaded for it.
+    if (options.command == Command::Completion) {
+      std::cout << completionScript();
+      return static_cast<int>(ExitCode::Ok);
+    }
     return run(host, options);
   } catch (const Failure &f) {
     std::cerr << "xqv: " << f.what() << '\n';
+    reported = true;
     return static_cast<int>(f.code);
   } catch (const host::Error &e) {
     std::cerr << "xqv: host: " << e.what() << '\n';
-  } catch (const std::exception &e) {
-    std::cerr << "xqv: " << e.what() << '\n';
   } catch (...) {
-    std::cerr << "xqv: unexpected failure\n";
+    std::cerr << "xqv: " << unexpectedFailure() << '\n';
   }
+  reported = true;
   return static_cast<int>(ExitCode::Failed);
 }
 
@@ -93,8 +119,8 @@ int main(int argc, char **argv) {
   for (const std::string &a : args) accounting |= a == "--accounting";
   try {
     host::Host host;
-    bool endAtOnce = false;
-    int code = runReporting(host, args, accounting, endAtOnce);
+    bool endAtOnce = false, reported = false;
+    int code = runReporting(host, args, accounting, endAtOnce, reported);
     // With --accounting everything goes as ownership says, so the count shows
     // what was left alive. Without it, a command that left nothing open ends
     // at once: its document, its host and the libraries' exit work (a tenth
@@ -102,16 +128,17 @@ int main(int argc, char **argv) {
     // program's files and streams close as they should.
     endAtOnce &= !accounting;
     if (!endAtOnce) closeOpenedDocuments();
-    std::cout.flush();
+    const std::string outputFailure = standardOutputFailure();
     if (accounting) reportAccounting(host);
-    if (!std::cout || std::fflush(stdout) != 0) {
-      std::cerr << "xqv: cannot write the output\n";
+    // A failure already reported (the output's own, often) is not a second line.
+    if (!outputFailure.empty() && !reported) {
+      std::cerr << "xqv: " << outputFailure << '\n';
       code = static_cast<int>(ExitCode::Failed);
     }
     if (endAtOnce) std::_Exit(code);
     return code;
-  } catch (const std::exception &e) {
-    std::cerr << "xqv: " << e.what() << '\n';
+  } catch (...) {
+    std::cerr << "xqv: " << unexpectedFailure() << '\n';
   }
   return static_cast<int>(ExitCode::Failed);
 }

@@ -23,17 +23,17 @@ void checkKind(const std::string &path) {
   const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (descriptor < 0) {
     const int error = errno;
-    if (error == EACCES) throw Failure(ExitCode::Failed, shown(path) + ": not readable");
-    if (error == ENXIO) throw Failure(ExitCode::NotAPdf, shown(path) + ": not a regular file");  // a socket
-    throw Failure(ExitCode::Failed, shown(path) + ": cannot open: " + std::strerror(error));
+    if (error == EACCES) throw Failure(ExitCode::Failed, path, "not readable");
+    if (error == ENXIO) throw Failure(ExitCode::NotAPdf, path, "not a regular file");  // a socket
+    throw Failure(ExitCode::Failed, path, std::string("cannot open: ") + std::strerror(error));
   }
   struct stat st;
   const bool known = ::fstat(descriptor, &st) == 0;
   ::close(descriptor);
-  if (!known) throw Failure(ExitCode::Failed, shown(path) + ": cannot read what kind of file it is");
-  if (S_ISDIR(st.st_mode)) throw Failure(ExitCode::NotAPdf, shown(path) + ": a folder, not a PDF");
-  if (!S_ISREG(st.st_mode)) throw Failure(ExitCode::NotAPdf, shown(path) + ": not a regular file");
-  if (st.st_size == 0) throw Failure(ExitCode::NotAPdf, shown(path) + ": an empty file, not a PDF");
+  if (!known) throw Failure(ExitCode::Failed, path, "cannot read what kind of file it is");
+  if (S_ISDIR(st.st_mode)) throw Failure(ExitCode::NotAPdf, path, "a folder, not a PDF");
+  if (!S_ISREG(st.st_mode)) throw Failure(ExitCode::NotAPdf, path, "not a regular file");
+  if (st.st_size == 0) throw Failure(ExitCode::NotAPdf, path, "an empty file, not a PDF");
 }
 
 // Never destroyed: it is emptied while the host lives, or never.
@@ -50,11 +50,11 @@ host::Value openDocument(host::Host &host, const std::string &path, const std::o
   host::Value doc;
   {
     const host::Value file = host.folderItem(path);
-    if (!file.call("Exists").toBool()) throw Failure(ExitCode::NoSuchFile, shown(path) + ": no such file");
+    if (!file.call("Exists").toBool()) throw Failure(ExitCode::NoSuchFile, path, "no such file");
     checkKind(path);
     doc = host.call("CGOpenPDFDocumentXQV", {file});
   }
-  if (doc.isNil()) throw Failure(ExitCode::NotAPdf, shown(path) + ": not a PDF");
+  if (doc.isNil()) throw Failure(ExitCode::NotAPdf, path, "not a PDF");
   openedDocuments().push_back(doc);
 
   if (doc.get("IsEncrypted").toBool()) {
@@ -63,9 +63,9 @@ host::Value openDocument(host::Host &host, const std::string &path, const std::o
     // password for a document already unlocked, so a wrong one changes nothing.)
     if (password) {
       if (!doc.call("UnlockWithPassword", {*password}).toBool() || !doc.get("IsUnlocked").toBool())
-        throw Failure(ExitCode::Password, shown(path) + ": encrypted: wrong password");
+        throw Failure(ExitCode::Password, path, "encrypted: wrong password");
     } else if (!doc.get("IsUnlocked").toBool()) {
-      throw Failure(ExitCode::Password, shown(path) + ": encrypted: password required");
+      throw Failure(ExitCode::Password, path, "encrypted: password required");
     }
   }
   return doc;

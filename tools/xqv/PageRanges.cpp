@@ -56,7 +56,7 @@ std::vector<int> selectedPages(const std::vector<PageRange> &ranges, int pageCou
     const int last = r.last ? r.last : pageCount;
     if (r.first > pageCount || last > pageCount) {
       const int bad = r.first > pageCount ? r.first : last;
-      throw Failure(ExitCode::PageOutOfRange, file + ": page " + std::to_string(bad) + " out of range 1.." +
+      throw Failure(ExitCode::PageOutOfRange, file, "page " + std::to_string(bad) + " out of range 1.." +
                                                   std::to_string(pageCount));
     }
     for (int n = r.first; n <= last; ++n) pages.push_back(n);

@@ -35,7 +35,7 @@ void loadPlugins(host::Host &host, const std::string &folder) {
   const std::string dir = folder.empty() ? defaultPluginsFolder() : folder;
   for (const char *file : kPluginFiles) {
     const std::string path = dir + "/" + file;
-    if (!isFile(path)) throw Failure(ExitCode::Failed, "no plugin " + path + " (use --plugins DIR)");
+    if (!isFile(path)) throw Failure(ExitCode::Failed, "no plugin " + shown(path) + " (use --plugins DIR)");
     try {
       host.loadLibrary(path);
     } catch (const host::Error &e) {
@@ -44,7 +44,7 @@ void loadPlugins(host::Host &host, const std::string &folder) {
   }
   for (const char *cls : kNeededClasses)
     if (!host.hasClass(cls))
-      throw Failure(ExitCode::Failed, "the plugins in " + dir + " registered no class " + cls);
+      throw Failure(ExitCode::Failed, "the plugins in " + shown(dir) + " registered no class " + cls);
 }
 
 }  // namespace xqv_tool

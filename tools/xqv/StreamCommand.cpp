@@ -30,11 +30,11 @@ bool objectBelow(const Document &document, const TreeRoot &base, const std::stri
 // a path below its resources ("Font/F1/FontDescriptor/FontFile2"). Resources
 // are inherited through the page tree.
 TreeRoot pageResource(const Document &document, int number, const std::string &name) {
-  const std::string what =
-      document.file() + ": page " + std::to_string(number) + " resource " + name + ": no such object (";
+  const std::string what = "page " + std::to_string(number) + " resource " + shown(name) + ": no such object (";
   rootAtPage(document, number);  // the page's range and dictionary checked
   const PageEntry found = document.inheritedDictionary(document.page(number), "Resources");
-  if (found.dictionary.isNil()) throw Failure(ExitCode::NoSuchObject, what + "the page has no resources)");
+  if (found.dictionary.isNil())
+    throw Failure(ExitCode::NoSuchObject, document.file(), what + "the page has no resources)");
   TreeRoot resources;
   resources.container = found.dictionary;
   resources.value.type = NodeType::Dictionary;
@@ -43,20 +43,19 @@ TreeRoot pageResource(const Document &document, int number, const std::string &n
   TreeRoot resource;
   for (const char *category : {"XObject", "Pattern", "Shading"})
     if (objectBelow(document, resources, std::string(category) + "/" + pathComponent(name), resource)) return resource;
-  throw Failure(ExitCode::NoSuchObject, what + "not among the XObject, Pattern and Shading resources of " +
-                                           found.path + ")");
+  throw Failure(ExitCode::NoSuchObject, document.file(),
+                what + "not among the XObject, Pattern and Shading resources of " + shown(found.path) + ")");
 }
 
 }  // namespace
 
 void runStream(host::Host &host, const Options &options) {
-  if (!options.output.empty()) checkOutputFolder(options.output);
+  if (!options.output.empty()) checkOutput(options.output);
   const Document document(openDocument(host, options.file, options.password), options.file);
   const TreeRoot found = options.path.empty() ? pageResource(document, options.startPage, options.resource)
                                               : rootAtPath(document, options.path);
   if (found.value.type != NodeType::Stream || found.container.isNil())
-    throw Failure(ExitCode::NoSuchObject,
-                  options.file + ": " + found.path + ": " + withArticle(found.value.type) + ", not a stream");
+    throw Failure(ExitCode::NoSuchObject, options.file, found.path, withArticle(found.value.type) + ", not a stream");
 
   StreamFormat format;
   const std::string data = document.data(found.container, format);
@@ -64,10 +63,10 @@ void runStream(host::Host &host, const Options &options) {
   // decode; the stream's /Length tells them apart.
   const long long stored = document.storedLength(found.container);
   if (data.empty() && stored > 0)
-    throw Failure(ExitCode::Failed, options.file + ": " + found.path + ": the stream's data cannot be decoded (" +
-                                        std::to_string(stored) + " bytes stored); nothing written");
+    throw Failure(ExitCode::Failed, options.file, found.path,
+                  "the stream's data cannot be decoded (" + std::to_string(stored) + " bytes stored); nothing written");
 
-  const std::string description = found.path + ": " + formatName(format) + ", " +
+  const std::string description = shown(found.path) + ": " + formatName(format) + ", " +
                                   std::to_string(data.size()) + (data.size() == 1 ? " byte" : " bytes");
   // --info puts the description on standard output, unless the data goes there.
   if (options.streamInfo && options.output != "-")

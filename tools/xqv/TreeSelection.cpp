@@ -46,28 +46,36 @@ bool parseIndex(const std::string &text, int32_t &index) {
 
 namespace {
 
+Failure noSuchObject(const Document &document, const std::string &named, const std::string &why) {
+  return Failure(ExitCode::NoSuchObject, document.file(), named, "no such object (" + why + ")");
+}
+
+Failure badPath(const Document &document, const std::string &path) {
+  return noSuchObject(document, path,
+                      "a path is /Catalog, /Info or /ID and then keys and indexes, with ~0 for ~ and ~1 for /");
+}
+
 // The object `parts[from..]` names below `root`, the object at `at`; `path`
 // (the whole path) names the result and the errors.
 TreeRoot walkPath(const Document &document, TreeRoot root, const std::vector<std::string> &parts, size_t from,
                   std::string at, const std::string &path) {
-  auto noSuchObject = [&document](const std::string &named, const std::string &why) {
-    return Failure(ExitCode::NoSuchObject, document.file() + ": " + named + ": no such object (" + why + ")");
-  };
   root.name = path;
   root.path = path;
   NodeLabel label;
   for (size_t p = from; p < parts.size(); ++p) {
     const std::string &part = parts[p];
     if (!isContainer(root.value.type))
-      throw noSuchObject(path, at + " is " + withArticle(root.value.type) + ", not a dictionary, array or stream");
+      throw noSuchObject(document, path,
+                         shown(at) + " is " + withArticle(root.value.type) + ", not a dictionary, array or stream");
     const ContainerEntries entries(document.calls, root.container, root.value.type);
     host::Value found;
     bool any = false;
     if (root.value.type == NodeType::Array) {
       int32_t index = 0;
       if (!parseIndex(part, index) || index >= entries.count())
-        throw noSuchObject(path, "the array at " + at + " has " + std::to_string(entries.count()) +
-                                     (entries.count() == 1 ? " item" : " items") + ", no item " + part);
+        throw noSuchObject(document, path,
+                           "the array at " + shown(at) + " has " + std::to_string(entries.count()) +
+                               (entries.count() == 1 ? " item" : " items") + ", no item " + shown(part));
       found = entries.entry(index, label);
       any = true;
     } else {
@@ -78,7 +86,10 @@ TreeRoot walkPath(const Document &document, TreeRoot root, const std::vector<std
           any = true;
         }
       }
-      if (!any) throw noSuchObject(path, "the " + std::string(typeName(root.value.type)) + " at " + at + " has no key " + part);
+      if (!any)
+        throw noSuchObject(document, path,
+                           "the " + std::string(typeName(root.value.type)) + " at " + shown(at) + " has no key " +
+                               shown(part));
     }
     at += "/" + pathComponent(part);
     host::Value container;
@@ -88,13 +99,6 @@ TreeRoot walkPath(const Document &document, TreeRoot root, const std::vector<std
   return root;
 }
 
-Failure badPath(const Document &document, const std::string &path) {
-  return Failure(ExitCode::NoSuchObject,
-                 document.file() + ": " + path +
-                     ": no such object (a path is /Catalog, /Info or /ID and then keys and indexes, with ~0 for ~ "
-                     "and ~1 for /)");
-}
-
 }  // namespace
 
 TreeRoot rootAtPath(const Document &document, const std::string &path) {
@@ -102,11 +106,8 @@ TreeRoot rootAtPath(const Document &document, const std::string &path) {
   if (!splitPath(path, parts)) throw badPath(document, path);
   TreeRoot root;
   const std::string &first = parts[0];
-  auto noSuchObject = [&](const std::string &why) {
-    return Failure(ExitCode::NoSuchObject, document.file() + ": " + path + ": no such object (" + why + ")");
-  };
-  if (!document.root(first, root)) throw noSuchObject("the roots are /Catalog, /Info and /ID");
-  if (root.container.isNil()) throw noSuchObject("the document has no " + first);
+  if (!document.root(first, root)) throw noSuchObject(document, path, "the roots are /Catalog, /Info and /ID");
+  if (root.container.isNil()) throw noSuchObject(document, path, "the document has no " + first);
   return walkPath(document, std::move(root), parts, 1, "/" + pathComponent(first), path);
 }
 
@@ -120,11 +121,11 @@ TreeRoot rootBelow(const Document &document, const TreeRoot &base, const std::st
 TreeRoot rootAtPage(const Document &document, int page) {
   const int pages = document.pageCount();
   if (page < 1 || page > pages)
-    throw Failure(ExitCode::PageOutOfRange,
-                  document.file() + ": page " + std::to_string(page) + " out of range 1.." + std::to_string(pages));
+    throw Failure(ExitCode::PageOutOfRange, document.file(),
+                  "page " + std::to_string(page) + " out of range 1.." + std::to_string(pages));
   const DocumentPage found = document.page(page);
   if (found.dictionary.isNil())
-    throw Failure(ExitCode::NoSuchObject, document.file() + ": page " + std::to_string(page) + " has no dictionary");
+    throw Failure(ExitCode::NoSuchObject, document.file(), "page " + std::to_string(page) + " has no dictionary");
   TreeRoot root;
   root.container = found.dictionary;
   root.value.type = NodeType::Dictionary;

@@ -6,6 +6,8 @@
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 
+#include "BitonalDecoding.h"
+
 namespace quartz {
 
 namespace {
@@ -87,10 +89,12 @@ bool onlyCutShort(QPDF *owner) {
   return true;
 }
 
-// Every filter of the stream decoded, or nothing. qpdf reports some damage
-// only as a warning, so a warning during the decoding fails it too, except
-// that a flate stream was cut short: its data is what it decodes to.
-std::optional<std::string> decodeAll(QPDFObjectHandle stream) {
+}  // namespace
+
+// qpdf reports some damage only as a warning, so a warning during the
+// decoding fails it too, except that a flate stream was cut short: its data
+// is what it decodes to.
+std::optional<std::string> decodeStandardFilters(QPDFObjectHandle stream) {
   if (!predictorRowsFit(stream.getDict().getKey("/DecodeParms"))) return std::nullopt;
   QPDF *owner = stream.getOwningQPDF();
   if (owner) owner->getWarnings();  // start from none, and keep the list from growing
@@ -108,6 +112,26 @@ std::optional<std::string> decodeAll(QPDFObjectHandle stream) {
   const bool sound = onlyCutShort(owner);
   if (!ok || !attempted || !sound) return std::nullopt;
   return bytes;
+}
+
+namespace {
+
+// The decoder of a last filter that gives 1-bit samples, if it is one.
+using BitonalDecoder = std::optional<std::string> (*)(const std::string &, QPDFObjectHandle);
+BitonalDecoder bitonalDecoderOf(QPDFObjectHandle filter) {
+  if (!filter.isName()) return nullptr;
+  std::string name = filter.getName();
+  if (name == "/CCITTFaxDecode" || name == "/CCF") return decodeCcittFax;
+  if (name == "/JBIG2Decode") return decodeJbig2;
+  return nullptr;
+}
+
+// The parameters of the filter at index of a chain of count filters.
+QPDFObjectHandle parametersAt(QPDFObjectHandle parameters, std::size_t index, std::size_t count) {
+  if (parameters.isArray())
+    return static_cast<int>(index) < parameters.getArrayNItems() ? parameters.getArrayItem(static_cast<int>(index))
+                                                                   : QPDFObjectHandle::newNull();
+  return count == 1 ? parameters : QPDFObjectHandle::newNull();
 }
 
 }  // namespace
@@ -135,37 +159,45 @@ std::optional<StreamData> decodeStreamData(QPDFObjectHandle stream) {
   if (!filters) return std::nullopt;
 
   auto format = filters->empty() ? std::nullopt : imageFormatOf(filters->back());
-  if (!format) {
-    auto bytes = decodeAll(stream);
+  BitonalDecoder bitonal = filters->empty() ? nullptr : bitonalDecoderOf(filters->back());
+  if (!format && !bitonal) {
+    auto bytes = decodeStandardFilters(stream);
     if (!bytes) return std::nullopt;
     return StreamData{std::move(*bytes), CGPDFDataFormatRaw};
   }
 
   // The bytes as stored (decrypted, not decoded), then the filters before the
-  // image filter, applied by qpdf to a copy of the stream in a scratch session.
+  // last, applied by qpdf to a copy of the stream in a scratch session.
+  QPDFObjectHandle parameters = dictionary.getKey("/DecodeParms");
+  QPDFObjectHandle lastParameters = parametersAt(parameters, filters->size() - 1, filters->size());
   std::shared_ptr<Buffer> raw = stream.getRawStreamData();
   std::string rawBytes(reinterpret_cast<const char *>(raw->getBuffer()), raw->getSize());
   filters->pop_back();
-  if (filters->empty()) return StreamData{std::move(rawBytes), *format};
-
-  QPDFObjectHandle parameters = dictionary.getKey("/DecodeParms");
-  QPDFObjectHandle leadingFilters = QPDFObjectHandle::newArray();
-  QPDFObjectHandle leadingParameters = QPDFObjectHandle::newArray();
-  for (std::size_t i = 0; i < filters->size(); ++i) {
-    leadingFilters.appendItem(detached((*filters)[i]));
-    leadingParameters.appendItem(parameters.isArray() && static_cast<int>(i) < parameters.getArrayNItems()
-                                     ? detached(parameters.getArrayItem(static_cast<int>(i)))
-                                     : QPDFObjectHandle::newNull());
+  std::optional<std::string> encoded;
+  if (filters->empty()) {
+    encoded = std::move(rawBytes);
+  } else {
+    QPDFObjectHandle leadingFilters = QPDFObjectHandle::newArray();
+    QPDFObjectHandle leadingParameters = QPDFObjectHandle::newArray();
+    for (std::size_t i = 0; i < filters->size(); ++i) {
+      leadingFilters.appendItem(detached((*filters)[i]));
+      leadingParameters.appendItem(detached(parametersAt(parameters, i, filters->size() + 1)));
+    }
+    QPDF scratch;
+    scratch.setSuppressWarnings(true);
+    scratch.emptyPDF();
+    QPDFObjectHandle copy = QPDFObjectHandle::newStream(&scratch, rawBytes);
+    copy.getDict().replaceKey("/Filter", leadingFilters);
+    copy.getDict().replaceKey("/DecodeParms", leadingParameters);
+    encoded = decodeStandardFilters(copy);
   }
-  QPDF scratch;
-  scratch.setSuppressWarnings(true);
-  scratch.emptyPDF();
-  QPDFObjectHandle copy = QPDFObjectHandle::newStream(&scratch, rawBytes);
-  copy.getDict().replaceKey("/Filter", leadingFilters);
-  copy.getDict().replaceKey("/DecodeParms", leadingParameters);
-  auto bytes = decodeAll(copy);
-  if (!bytes) return std::nullopt;
-  return StreamData{std::move(*bytes), *format};
+  if (!encoded) return std::nullopt;
+  if (format) return StreamData{std::move(*encoded), *format};
+  // The samples; the parameters stay the original's, since JBIG2's may refer
+  // to the stream of its global segments.
+  auto samples = bitonal(*encoded, lastParameters);
+  if (!samples) return std::nullopt;
+  return StreamData{std::move(*samples), CGPDFDataFormatRaw};
 }
 
 }  // namespace quartz

@@ -1,6 +1,7 @@
 // A stream's data with its filters decoded, except a last DCTDecode or
 // JPXDecode: those bytes are what an image decoder wants, so they come as
-// they are, marked with their format.
+// they are, marked with their format. A last CCITTFaxDecode or JBIG2Decode,
+// which qpdf does not know, is decoded here to the image's samples.
 #ifndef XQV_QUARTZ_STREAM_DATA_H
 #define XQV_QUARTZ_STREAM_DATA_H
 
@@ -19,10 +20,14 @@ struct StreamData {
   CGPDFDataFormat format = CGPDFDataFormatRaw;
 };
 
-// Nothing when a filter cannot be decoded (unknown, JBIG2, CCITT, a filter
-// after an image filter) or the data is corrupt: a part of the data is never
-// passed off as the whole.
+// Nothing when a filter cannot be decoded (unknown, a filter after an image
+// filter) or the data is corrupt: a part of the data is never passed off as
+// the whole, but for the rows of a fax image before its damage.
 std::optional<StreamData> decodeStreamData(QPDFObjectHandle stream);
+
+// Every filter of the stream decoded by qpdf, or nothing: for one it does not
+// know, too.
+std::optional<std::string> decodeStandardFilters(QPDFObjectHandle stream);
 
 // What a 32-bit process can hold of one stream's data, with the copies the
 // plugin and the host make of it: a few bytes of Flate, or a predictor's

@@ -351,9 +351,9 @@ std::string Document::pageContent(const DocumentPage &page) const {
     if (readObject(calls, parts.entry(i, label), part).type != NodeType::Stream) continue;
     const std::string bytes = data(part);
     if (bytes.size() >= limits::kMostDecodedBytes - content.size())
-      throw Failure(ExitCode::Failed, shown(file_) + ": page " + std::to_string(page.number) +
-                                          ": its content streams decode to more than " + limits::kMostDecodedText +
-                                          " together");
+      throw Failure(ExitCode::Failed, file_,
+                    "page " + std::to_string(page.number) + ": its content streams decode to more than " +
+                        limits::kMostDecodedText + " together");
     content += bytes;
     content += '\n';
   }

@@ -2,6 +2,7 @@
 // xqv classes --markdown prints, and the manual page lists for xqv and for
 // each command exactly the options its --help lists.
 #include <algorithm>
+#include <fstream>
 #include <sstream>
 #include <regex>
 #include <set>
@@ -125,6 +126,65 @@ TEST_F(XqvManual, ManPageListsTheOptionsOfEveryHelp) {
     EXPECT_GT(help.size(), 2u) << c.heading << ": " << r.out;
     EXPECT_EQ(listed(man), listed(help)) << "docs/xqv.1's section " << c.heading
                                          << " lists other options than xqv " << c.args[0] << " --help";
+  }
+}
+
+// The page's option lists are made from the command tables that parse the
+// options: the checked-in page is what the generator makes of it.
+TEST_F(XqvManual, ManPageOptionsAreMadeFromTheCommandTables) {
+  const RunResult made = runProgram({std::string(XQV_BINARY_DIR) + "/tools/xqv/xqv_manual", kSource + "/docs/xqv.1"},
+                                    scratch);
+  ASSERT_EQ(made.exitCode, 0) << made.err;
+  EXPECT_TRUE(made.out == fileBytes(kSource + "/docs/xqv.1"))
+      << "docs/xqv.1's option lists are not the command tables'; make them again with\n"
+         "  build/i686/tools/xqv/xqv_manual docs/xqv.1 > xqv.1 && mv xqv.1 docs/xqv.1\n"
+         "and commit it.";
+}
+
+// The bash completion, loaded into bash and asked as the shell asks it:
+// COMP_WORDS as typed, COMPREPLY what it offers.
+TEST_F(XqvManual, BashCompletesCommandsOptionsAndValues) {
+  const RunResult script = run({"completion", "bash"});
+  ASSERT_EQ(script.exitCode, 0) << script.err;
+  const std::string file = scratch.file("xqv.bash");
+  std::ofstream(file) << script.out;
+  std::ofstream(scratch.file("report.pdf")) << "%PDF-1.4\n";
+  std::ofstream(scratch.file("notes.txt")) << "x";
+  const struct {
+    std::vector<std::string> words;  // the last one is being completed
+    std::vector<std::string> offered;
+    std::vector<std::string> notOffered;
+  } cases[] = {
+      {{"xqv", "in"}, {"info"}, {"tree"}},
+      {{"xqv", ""}, {"info", "images", "completion"}, {}},
+      {{"xqv", "draw", "--f"}, {"--format"}, {"--boxes"}},
+      {{"xqv", "draw", "--format", ""}, {"png", "jpeg"}, {"--dpi"}},
+      {{"xqv", "draw", "--box", "c"}, {"crop"}, {"media"}},
+      {{"xqv", "info", "--"}, {"--boxes", "--pages", "--password-file", "--help"}, {"--format", "--list"}},
+      {{"xqv", "run", "--"}, {"--plugins"}, {"--password"}},
+      {{"xqv", "images", "-"}, {"-o", "--list", "-f", "-l"}, {"--depth"}},
+      {{"xqv", "info", "--pages", ""}, {}, {"report.pdf"}},
+      {{"xqv", "info", "r"}, {"report.pdf"}, {}},
+      {{"xqv", "info", ""}, {"report.pdf"}, {"notes.txt"}},
+      {{"xqv", "completion", ""}, {"bash"}, {}},
+  };
+  for (const auto &c : cases) {
+    std::string words, shown;
+    for (const std::string &w : c.words) {
+      words += " '" + w + "'";
+      shown += " " + w;
+    }
+    SCOPED_TRACE(shown);
+    const std::string ask = "source '" + file + "'; cd '" + scratch.path() + "'; COMP_WORDS=(" + words +
+                            "); COMP_CWORD=" + std::to_string(c.words.size() - 1) +
+                            "; _xqv; printf '%s\\n' \"${COMPREPLY[@]}\"";
+    const RunResult r = runProgram({"bash", "-c", ask}, scratch);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::set<std::string> offered;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) offered.insert(line);
+    for (const std::string &o : c.offered) EXPECT_TRUE(offered.count(o)) << o << " not offered:\n" << r.out;
+    for (const std::string &o : c.notOffered) EXPECT_FALSE(offered.count(o)) << o << " offered:\n" << r.out;
   }
 }
 
