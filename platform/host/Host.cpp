@@ -37,7 +37,9 @@ void Host::loadLibrary(const std::string &path) {
   // A plugin that needs a function nothing provides is refused here with the
   // loader's words, never at its first call of it ("symbol lookup error"
   // ends the process).
-  void *lib = dlopen(path.c_str(), bindingModeFor(path) | RTLD_LOCAL);
+  const LibraryFile file = readLibraryFile(path);
+  if (!file.unmappable.empty()) throw Error("cannot load plugin " + path + ": " + file.unmappable);
+  void *lib = dlopen(path.c_str(), file.bindingMode | RTLD_LOCAL);
   if (!lib) throw Error("cannot load plugin " + path + ": " + dlerror());
   auto main = reinterpret_cast<PluginMain>(dlsym(lib, "REALPluginMain"));
   if (!main) throw Error("plugin " + path + " exports no REALPluginMain");

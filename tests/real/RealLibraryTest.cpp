@@ -2,8 +2,15 @@
 // in the Plugins folder, loaded with dlopen and started through the one
 // function they export.
 #include <dlfcn.h>
+#include <elf.h>
+#include <link.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -78,6 +85,63 @@ TEST_F(RealLibraryExports, PluginMissingAFunctionIsRefusedAtLoad) {
     EXPECT_NE(std::string(e.what()).find("cannot load plugin"), std::string::npos) << e.what();
     EXPECT_NE(std::string(e.what()).find("XQVNoSuchFunction"), std::string::npos) << e.what();
   }
+}
+
+// Where the last byte the loader maps from the library's file ends, by its
+// program headers.
+std::uint64_t endOfSegments(const std::string &library) {
+  std::ifstream in(library, std::ios::binary);
+  ElfW(Ehdr) header{};
+  in.read(reinterpret_cast<char *>(&header), sizeof header);
+  std::uint64_t end = 0;
+  for (unsigned i = 0; in && i < header.e_phnum; ++i) {
+    ElfW(Phdr) segment{};
+    in.seekg(static_cast<std::streamoff>(header.e_phoff + i * sizeof segment));
+    in.read(reinterpret_cast<char *>(&segment), sizeof segment);
+    if (in && segment.p_type == PT_LOAD) end = std::max<std::uint64_t>(end, segment.p_offset + segment.p_filesz);
+  }
+  return end;
+}
+
+// A plugin file cut short (a copy interrupted, a full disk) would be mapped
+// past its end, and the loader's first touch of it end the process with
+// SIGBUS: it is refused with its name instead, as is what is no regular file.
+TEST_F(RealLibraryExports, ACutShortPluginIsRefusedWithItsNameNeverASignal) {
+  namespace fs = std::filesystem;
+  char folderName[] = "/tmp/xqv-cut-plugin-XXXXXX";
+  ASSERT_NE(::mkdtemp(folderName), nullptr);
+  const std::string folder = folderName;
+  const std::uint64_t end = endOfSegments(kPdfPlugin);
+  ASSERT_GT(end, 8192u);
+  const std::string fifo = folder + "/fifo.so";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    const char *what;
+    std::uint64_t size;  // of the copy; 0 for the FIFO
+    const char *found;
+  } cases[] = {
+      {"in its first page", 4096, "the file is cut short"},
+      {"half way", end / 2, "the file is cut short"},
+      {"a byte short", end - 1, "the file is cut short"},
+      {"a FIFO", 0, "not a regular file"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string path = fifo;
+    if (c.size) {
+      path = folder + "/cut-" + std::to_string(c.size) + ".so";
+      fs::copy_file(kPdfPlugin, path);
+      fs::resize_file(path, c.size);
+    }
+    try {
+      host.loadLibrary(path);
+      ADD_FAILURE() << "loaded";
+    } catch (const host::Error &e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find("cannot load plugin " + path + ": " + c.found), std::string::npos) << message;
+    }
+  }
+  fs::remove_all(folder);
 }
 
 // Plugins linked to bind their own symbols at load are opened lazily, so the

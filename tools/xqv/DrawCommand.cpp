@@ -32,14 +32,19 @@ struct ImageSize {
 
 long long rounded(double v) { return std::max(1LL, std::llround(v)); }
 
+// A side of the image as pdftocairo sizes it: every pixel the area touches,
+// so an A4 page (595.28 points) at 72 dpi is 596 pixels wide. A product
+// that should be whole but came out a hair above it stays whole.
+long long coveringPixels(double v) { return std::max(1LL, static_cast<long long>(std::ceil(v - 1e-7))); }
+
 // The image for an area of areaWidth x areaHeight points, as the options ask.
 ImageSize imageSize(double areaWidth, double areaHeight, const Options &o) {
-  if (o.width) return {o.width, rounded(o.width * areaHeight / areaWidth)};
-  if (o.height) return {rounded(o.height * areaWidth / areaHeight), o.height};
-  const double scale = (o.dpi > 0 ? o.dpi : 72.0) / 72.0;
-  const double w = areaWidth * scale, h = areaHeight * scale;
+  if (o.width) return {o.width, coveringPixels(o.width * areaHeight / areaWidth)};
+  if (o.height) return {coveringPixels(o.height * areaWidth / areaHeight), o.height};
+  const double dpi = o.dpi > 0 ? o.dpi : 72.0;
+  const double w = areaWidth * dpi / 72.0, h = areaHeight * dpi / 72.0;
   if (!(w < 1e12 && h < 1e12)) return {kMostPixelsASide + 1, kMostPixelsASide + 1};
-  return {rounded(w), rounded(h)};
+  return {coveringPixels(w), coveringPixels(h)};
 }
 
 struct Rect {

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "ExitCode.h"
@@ -15,10 +17,44 @@ namespace xqv_tool {
 
 namespace {
 
+// A document's file as it was before the plugin opened it, kept open so that
+// the same file is looked at again after it was read, whatever its path
+// names by then.
+class ReadFile {
+ public:
+  ReadFile(std::string path, int descriptor, const struct stat &before)
+      : path_(std::move(path)), descriptor_(descriptor), before_(before) {}
+  ~ReadFile() { ::close(descriptor_); }
+  ReadFile(const ReadFile &) = delete;
+  ReadFile &operator=(const ReadFile &) = delete;
+
+  const std::string &path() const { return path_; }
+  // Whether it still has the size and modification time it had: a file cut
+  // short or written over while it was read gives the plugin data that is
+  // not the document's (the streams past a cut read as undecodable, empty).
+  // A read comes up short only at a cut, which changes both.
+  bool unchanged() const {
+    struct stat now;
+    return ::fstat(descriptor_, &now) == 0 && now.st_size == before_.st_size &&
+           now.st_mtim.tv_sec == before_.st_mtim.tv_sec && now.st_mtim.tv_nsec == before_.st_mtim.tv_nsec;
+  }
+
+ private:
+  std::string path_;
+  int descriptor_;
+  struct stat before_;
+};
+
+// Never destroyed, as openedDocuments.
+std::vector<std::unique_ptr<ReadFile>> &readFiles() {
+  static auto *files = new std::vector<std::unique_ptr<ReadFile>>;
+  return *files;
+}
+
 // What the plugin answers nil for, said as what it is. The file is opened
 // without waiting (a plain open of a FIFO waits for a writer) and its kind is
 // read from the open file, so the answer is about the file the plugin then
-// finds there.
+// finds there. The file stays open, to be compared after it was read.
 void checkKind(const std::string &path) {
   const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (descriptor < 0) {
@@ -27,13 +63,14 @@ void checkKind(const std::string &path) {
     if (error == ENXIO) throw Failure(ExitCode::NotAPdf, path, "not a regular file");  // a socket
     throw Failure(ExitCode::Failed, path, std::string("cannot open: ") + std::strerror(error));
   }
-  struct stat st;
+  struct stat st {};
   const bool known = ::fstat(descriptor, &st) == 0;
-  ::close(descriptor);
+  auto file = std::make_unique<ReadFile>(path, descriptor, st);
   if (!known) throw Failure(ExitCode::Failed, path, "cannot read what kind of file it is");
   if (S_ISDIR(st.st_mode)) throw Failure(ExitCode::NotAPdf, path, "a folder, not a PDF");
   if (!S_ISREG(st.st_mode)) throw Failure(ExitCode::NotAPdf, path, "not a regular file");
   if (st.st_size == 0) throw Failure(ExitCode::NotAPdf, path, "an empty file, not a PDF");
+  readFiles().push_back(std::move(file));
 }
 
 // Never destroyed: it is emptied while the host lives, or never.
@@ -45,6 +82,11 @@ std::vector<host::Value> &openedDocuments() {
 }  // namespace
 
 void closeOpenedDocuments() { openedDocuments().clear(); }
+
+void checkReadFilesUnchanged() {
+  for (const std::unique_ptr<ReadFile> &file : readFiles())
+    if (!file->unchanged()) throw Failure(ExitCode::Failed, file->path(), "changed while it was read");
+}
 
 host::Value openDocument(host::Host &host, const std::string &path, const std::optional<std::string> &password) {
   host::Value doc;

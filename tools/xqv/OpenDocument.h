@@ -19,6 +19,12 @@ namespace xqv_tool {
 // run: see closeOpenedDocuments.
 host::Value openDocument(host::Host &host, const std::string &path, const std::optional<std::string> &password);
 
+// Throws Failure (Failed, naming the file) when a file openDocument opened
+// no longer has the size or modification time it had before the plugin
+// read it: what was read of it is not the document. Called once a
+// command has read all it reads.
+void checkReadFilesUnchanged();
+
 // Gives back the references openDocument kept. Before the host's accounting
 // is read and before the host goes, unless the process ends at once (an
 // exit that runs no teardown leaves the documents, which only read their

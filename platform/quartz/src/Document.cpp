@@ -25,6 +25,14 @@ namespace {
 // Where readers look for the header: within the first kilobyte.
 constexpr std::size_t kHeaderWindow = 1024;
 
+// What opening may read of a file without a header there. qpdf counts its
+// offsets from the header, and without one reads the file as damaged,
+// repairing it by reading all of it: a PDF put at the end of gigabytes of
+// something else takes half a minute. Such files are damaged ones, small in
+// practice (up to some megabytes, this bound's eighth); larger ones are no
+// PDF here, found out in well under a second.
+constexpr std::uint64_t kHeaderlessBudget = std::uint64_t{64} << 20;
+
 // No indirect object takes fewer bytes of a plain file than this; the table of
 // nodes by object number has at most one slot for as many bytes.
 constexpr std::size_t kBytesPerTableSlot = 8;
@@ -112,6 +120,16 @@ bool fileHoldsTrailerWord(const OpenFile &file) {
   return false;
 }
 
+// The header's mark, where readers look for it: starting within the first
+// kilobyte.
+const char *findHeaderMark(const std::string &head) {
+  static const std::string kMark = "%PDF-";
+  const char *start = head.data();
+  const char *end = start + std::min(head.size(), kHeaderWindow + kMark.size() - 1);
+  const char *found = std::search(start, end, kMark.begin(), kMark.end());
+  return found != end ? found : nullptr;
+}
+
 bool parseVersion(const char *text, const char *end, std::pair<int, int> &version) {
   auto number = [&](int &value) {
     if (text == end || !std::isdigit(static_cast<unsigned char>(*text))) return false;
@@ -191,8 +209,10 @@ bool Document::mayHoldATrailer() const {
 Document::Outcome Document::parse(const std::string &password, Session &session) const {
   session.qpdf = std::make_unique<QPDF>();
   session.qpdf->setSuppressWarnings(true);
-  auto input = file_ ? std::make_shared<BoundedInput>(std::make_shared<FileInput>(file_), BoundedInput::budgetFor(size_))
-                     : std::make_shared<BoundedInput>(bytes_.data(), bytes_.size(), BoundedInput::budgetFor(size_));
+  const std::uint64_t budget =
+      findHeaderMark(head_) ? BoundedInput::budgetFor(size_) : std::min(BoundedInput::budgetFor(size_), kHeaderlessBudget);
+  auto input = file_ ? std::make_shared<BoundedInput>(std::make_shared<FileInput>(file_), budget)
+                     : std::make_shared<BoundedInput>(bytes_.data(), bytes_.size(), budget);
   try {
     // A cross-reference stream that does not fit is damaged: qpdf reads the
     // file as it reads one whose streams are (by the tables it has, or by
@@ -263,13 +283,10 @@ bool Document::allowsCopying() {
 }
 
 std::pair<int, int> Document::version() const {
-  const char *start = head_.data();
-  const char *end = start + std::min(head_.size(), kHeaderWindow);
-  static const char kMark[] = "%PDF-";
-  const char *found = std::search(start, end, kMark, kMark + std::strlen(kMark));
   std::pair<int, int> version{0, 0};
-  if (found != end && parseVersion(found + std::strlen(kMark), start + head_.size(), version)) return version;
-  // No header: qpdf read the file all the same and settled on a version.
+  const char *found = findHeaderMark(head_);
+  if (found && parseVersion(found + std::strlen("%PDF-"), head_.data() + head_.size(), version)) return version;
+  // No header, or no version in it: qpdf read the file all the same and settled on one.
   if (qpdf_) {
     std::string text = qpdf_->getPDFVersion();
     parseVersion(text.data(), text.data() + text.size(), version);
@@ -337,6 +354,7 @@ Node *Document::identifier() {
 
 PageRenderer *Document::renderer(std::size_t number) {
   if (!qpdf_ || number < 1 || number > pageObjects_.size()) return nullptr;
+  if (!fitsDrawing(number)) return nullptr;
   if (repaired_) {
     // Poppler's own repair of the bytes, where qpdf cannot write its own.
     if (PageRenderer *written = writtenRenderer()) return written;
@@ -345,6 +363,21 @@ PageRenderer *Document::renderer(std::size_t number) {
   // Such a page is never drawn from the bytes as they are: poppler would not return.
   if (PageRenderer::laysOutOddText(pageObjects_[number - 1])) return writtenRenderer();
   return plainRenderer();
+}
+
+bool Document::fitsDrawing(std::size_t number) {
+  if (pageFits_.size() != pageObjects_.size()) pageFits_.assign(pageObjects_.size(), 0);
+  unsigned char &verdict = pageFits_[number - 1];
+  if (verdict == 0) {
+    bool fits = false;
+    try {
+      fits = drawn_.pageFits(pageObjects_[number - 1], qpdf_->getRoot());
+    } catch (const std::exception &) {
+      // What qpdf cannot read of the page's drawing is not weighed, nor drawn.
+    }
+    verdict = fits ? 1 : 2;
+  }
+  return verdict == 1;
 }
 
 PageRenderer *Document::plainRenderer() {

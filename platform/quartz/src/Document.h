@@ -19,6 +19,7 @@
 #include <qpdf/QPDF.hh>
 
 #include "CoreGraphics.h"
+#include "DrawnData.h"
 #include "FileBytes.h"
 #include "Node.h"
 #include "NodeStore.h"
@@ -85,8 +86,9 @@ class Document {
   // opened with the password that unlocked this document: of its bytes or
   // file, or
   // of qpdf's writing of it where poppler must not read them (see
-  // PageRenderer.cpp). Null when poppler cannot read what it would be given.
-  // Owned here.
+  // PageRenderer.cpp). Null when poppler cannot read what it would be given,
+  // or when drawing the page would have it decode more stream data than the
+  // bounds of DrawnData.h allow: such a page is not drawn. Owned here.
   PageRenderer *renderer(std::size_t number);
 
   CGPDFDocumentRef handle() { return reinterpret_cast<CGPDFDocumentRef>(this); }
@@ -106,6 +108,9 @@ class Document {
   Outcome parse(const std::string &password, Session &session) const;
   // Reads the bytes with password and, when they open, makes them the document's.
   Outcome load(const std::string &password);
+  // Whether page number (1-based, of the document) draws within DrawnData's
+  // bounds; weighed once.
+  bool fitsDrawing(std::size_t number);
   PageRenderer *plainRenderer();
   PageRenderer *writtenRenderer();
   Node *dictionaryOrNull(QPDFObjectHandle object);
@@ -130,6 +135,9 @@ class Document {
   std::unique_ptr<PageRenderer> written_;  // of qpdf's writing
   bool plainTried_ = false;
   bool writtenTried_ = false;
+  DrawnData drawn_;
+  // Per page: 0 not yet weighed, 1 within the bounds, 2 past them.
+  std::vector<unsigned char> pageFits_;
 
   std::unordered_set<std::string> keys_;
   std::unordered_set<std::string> names_;

@@ -1,5 +1,6 @@
 #include "StreamData.h"
 
+#include <cstdint>
 #include <stdexcept>
 #include <vector>
 
@@ -32,6 +33,26 @@ class BoundedSink : public Pipeline {
   std::string &out_;
 };
 
+// Counts what it is given and keeps none of it; past bound it throws, which
+// ends the decoding there.
+class CountingSink : public Pipeline {
+ public:
+  CountingSink(std::uint64_t bound, const std::function<void(const unsigned char *, std::size_t)> &seen)
+      : Pipeline("stream size", nullptr), bound_(bound), seen_(seen) {}
+  void write(unsigned char const *data, size_t length) override {
+    count_ += length;
+    if (count_ > bound_) throw std::length_error("stream data too large");
+    if (seen_) seen_(data, length);
+  }
+  void finish() override {}
+  std::uint64_t count() const { return count_; }
+
+ private:
+  std::uint64_t bound_;
+  const std::function<void(const unsigned char *, std::size_t)> &seen_;
+  std::uint64_t count_ = 0;
+};
+
 std::optional<std::vector<QPDFObjectHandle>> listOf(QPDFObjectHandle value) {
   std::vector<QPDFObjectHandle> list;
   if (value.isNull()) return list;
@@ -49,6 +70,15 @@ std::optional<CGPDFDataFormat> imageFormatOf(QPDFObjectHandle filter) {
   if (name == "/DCTDecode" || name == "/DCT") return CGPDFDataFormatJPEGEncoded;
   if (name == "/JPXDecode") return CGPDFDataFormatJPEG2000;
   return std::nullopt;
+}
+
+// The filters whose decoders make an image's samples, and read of them only
+// what the image's size asks for.
+bool isImageFilter(QPDFObjectHandle filter) {
+  if (imageFormatOf(filter)) return true;
+  if (!filter.isName()) return false;
+  const std::string name = filter.getName();
+  return name == "/JBIG2Decode" || name == "/CCITTFaxDecode" || name == "/CCF";
 }
 
 // A copy made only of direct objects, so it can live in another qpdf session
@@ -134,6 +164,31 @@ QPDFObjectHandle parametersAt(QPDFObjectHandle parameters, std::size_t index, st
   return count == 1 ? parameters : QPDFObjectHandle::newNull();
 }
 
+// A stream in scratch of stream's bytes as stored (decrypted, not decoded)
+// with the first `count` of its filters, their parameters copied with them.
+QPDFObjectHandle withLeadingFilters(QPDF &scratch, QPDFObjectHandle stream, const std::vector<QPDFObjectHandle> &filters,
+                                    std::size_t count) {
+  std::shared_ptr<Buffer> raw = stream.getRawStreamData();
+  QPDFObjectHandle parameters = stream.getDict().getKey("/DecodeParms");
+  QPDFObjectHandle leadingFilters = QPDFObjectHandle::newArray();
+  QPDFObjectHandle leadingParameters = QPDFObjectHandle::newArray();
+  for (std::size_t i = 0; i < count; ++i) {
+    leadingFilters.appendItem(detached(filters[i]));
+    leadingParameters.appendItem(detached(parametersAt(parameters, i, filters.size())));
+  }
+  QPDFObjectHandle copy = QPDFObjectHandle::newStream(
+      &scratch, std::string(reinterpret_cast<const char *>(raw->getBuffer()), raw->getSize()));
+  copy.getDict().replaceKey("/Filter", leadingFilters);
+  copy.getDict().replaceKey("/DecodeParms", leadingParameters);
+  return copy;
+}
+
+// A session of no document, to decode copies of streams in.
+void makeScratch(QPDF &scratch) {
+  scratch.setSuppressWarnings(true);
+  scratch.emptyPDF();
+}
+
 }  // namespace
 
 bool predictorRowsFit(QPDFObjectHandle parameters) {
@@ -168,28 +223,15 @@ std::optional<StreamData> decodeStreamData(QPDFObjectHandle stream) {
 
   // The bytes as stored (decrypted, not decoded), then the filters before the
   // last, applied by qpdf to a copy of the stream in a scratch session.
-  QPDFObjectHandle parameters = dictionary.getKey("/DecodeParms");
-  QPDFObjectHandle lastParameters = parametersAt(parameters, filters->size() - 1, filters->size());
-  std::shared_ptr<Buffer> raw = stream.getRawStreamData();
-  std::string rawBytes(reinterpret_cast<const char *>(raw->getBuffer()), raw->getSize());
-  filters->pop_back();
+  QPDFObjectHandle lastParameters = parametersAt(dictionary.getKey("/DecodeParms"), filters->size() - 1, filters->size());
   std::optional<std::string> encoded;
-  if (filters->empty()) {
-    encoded = std::move(rawBytes);
+  if (filters->size() == 1) {
+    std::shared_ptr<Buffer> raw = stream.getRawStreamData();
+    encoded = std::string(reinterpret_cast<const char *>(raw->getBuffer()), raw->getSize());
   } else {
-    QPDFObjectHandle leadingFilters = QPDFObjectHandle::newArray();
-    QPDFObjectHandle leadingParameters = QPDFObjectHandle::newArray();
-    for (std::size_t i = 0; i < filters->size(); ++i) {
-      leadingFilters.appendItem(detached((*filters)[i]));
-      leadingParameters.appendItem(detached(parametersAt(parameters, i, filters->size() + 1)));
-    }
     QPDF scratch;
-    scratch.setSuppressWarnings(true);
-    scratch.emptyPDF();
-    QPDFObjectHandle copy = QPDFObjectHandle::newStream(&scratch, rawBytes);
-    copy.getDict().replaceKey("/Filter", leadingFilters);
-    copy.getDict().replaceKey("/DecodeParms", leadingParameters);
-    encoded = decodeStandardFilters(copy);
+    makeScratch(scratch);
+    encoded = decodeStandardFilters(withLeadingFilters(scratch, stream, *filters, filters->size() - 1));
   }
   if (!encoded) return std::nullopt;
   if (format) return StreamData{std::move(*encoded), *format};
@@ -198,6 +240,34 @@ std::optional<StreamData> decodeStreamData(QPDFObjectHandle stream) {
   auto samples = bitonal(*encoded, lastParameters);
   if (!samples) return std::nullopt;
   return StreamData{std::move(*samples), CGPDFDataFormatRaw};
+}
+
+std::uint64_t decodedSize(QPDFObjectHandle stream, std::uint64_t bound,
+                          const std::function<void(const unsigned char *, std::size_t)> &seen) {
+  if (!stream.isStream()) return 0;
+  QPDFObjectHandle dictionary = stream.getDict();
+  if (!predictorRowsFit(dictionary.getKey("/DecodeParms"))) return bound + 1;
+  auto filters = listOf(dictionary.getKey("/Filter"));
+  CountingSink sink(bound, seen);
+  try {
+    if (filters && !filters->empty() && isImageFilter(filters->back())) {
+      std::size_t leading = filters->size() - 1;
+      while (leading > 0 && isImageFilter((*filters)[leading - 1])) --leading;
+      if (leading == 0) {
+        stream.pipeStreamData(&sink, 0, qpdf_dl_none, true, false);
+      } else {
+        QPDF scratch;
+        makeScratch(scratch);
+        withLeadingFilters(scratch, stream, *filters, leading).pipeStreamData(&sink, 0, qpdf_dl_specialized, true, false);
+      }
+    } else {
+      // What qpdf cannot decode here it pipes as stored.
+      stream.pipeStreamData(&sink, 0, qpdf_dl_specialized, true, false);
+    }
+  } catch (const std::exception &) {
+    // Past the bound, or corrupt data: either way, as far as it decoded.
+  }
+  return sink.count();
 }
 
 }  // namespace quartz

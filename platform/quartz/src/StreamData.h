@@ -6,6 +6,8 @@
 #define XQV_QUARTZ_STREAM_DATA_H
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -37,6 +39,16 @@ constexpr std::size_t kMaxDecodedBytes = std::size_t{256} << 20;
 // (100,000 pixels of four 16-bit samples take 800 KB) but a way to make qpdf
 // allocate gigabytes before it reads a byte.
 constexpr double kMaxPredictorRowBytes = double(std::size_t{16} << 20);
+
+// How many bytes the stream's data decodes to, counted without keeping them,
+// up to the last of its filters that make image samples (DCT, JPX, JBIG2,
+// CCITT: their decoders read only what the image's size asks for); past
+// bound, bound + 1. Data that cannot be decoded counts as far as it decodes,
+// filters qpdf does not know as the bytes stored; parameters whose predictor
+// rows no image has count as past the bound.
+// Each piece of what is counted is shown to seen, when given, as it passes.
+std::uint64_t decodedSize(QPDFObjectHandle stream, std::uint64_t bound,
+                          const std::function<void(const unsigned char *, std::size_t)> &seen = nullptr);
 
 // Whether every predictor of the decode parameters (a dictionary, or an
 // array of them, one a filter) keeps rows within kMaxPredictorRowBytes:

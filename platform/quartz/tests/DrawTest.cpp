@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "DeflatedSpaces.h"
 #include "QuartzTestSupport.h"
 
 namespace quartz_test {
@@ -241,6 +242,177 @@ TEST_P(OddFieldTest, PageWithTheFieldIsDrawnAndTheOthersAsBefore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, OddFieldTest, ::testing::ValuesIn(kOddFieldCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Poppler decodes the streams a page draws with itself: a page whose streams
+// decode past the bound on one stream (256 MiB), or past 1 GiB together, or
+// whose forms and images, at each of their uses, would have poppler decode
+// past 1 GiB (each use weighing 4 KiB more), is not drawn at all, and
+// refusing it takes no longer than decoding to the bound. Each page paints
+// itself blue first, from a stream of its own.
+struct BoundCase {
+  const char *name;
+  // Adds what the page draws besides its blue, given streams of n spaces.
+  void (*build)(QPDF &pdf, QPDFObjectHandle page, QPDFObjectHandle (*spaces)(QPDF &, std::uint64_t));
+  bool drawn;
+};
+
+constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
+constexpr std::uint64_t kPastEverything = std::uint64_t{4} << 30;
+
+// A form that draws nothing, of `data`.
+QPDFObjectHandle formOf(QPDF &pdf, QPDFObjectHandle data) {
+  data.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+  data.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+  data.getDict().replaceKey("/BBox", QPDFObjectHandle::parse("[0 0 100 100]"));
+  return data;
+}
+
+// The page's contents: its blue, then `drawing`.
+void drawsAfterItsBlue(QPDF &pdf, QPDFObjectHandle page, std::vector<QPDFObjectHandle> drawing) {
+  drawing.insert(drawing.begin(), pdf.newStream("0 0 1 rg 0 0 100 100 re f"));
+  page.replaceKey("/Contents", QPDFObjectHandle::newArray(drawing));
+}
+
+void drawsForm(QPDF &pdf, QPDFObjectHandle page, QPDFObjectHandle form) {
+  drawsAfterItsBlue(pdf, page, {pdf.newStream("/Fx Do")});
+  page.replaceKey("/Resources", QPDFObjectHandle::parse("<< /XObject << >> >>"));
+  page.getKey("/Resources").getKey("/XObject").replaceKey("/Fx", form);
+}
+
+const BoundCase kBoundCases[] = {
+    {"AFormWithinTheBound",
+     [](QPDF &pdf, QPDFObjectHandle page, auto spaces) { drawsForm(pdf, page, formOf(pdf, spaces(pdf, 64 * kMiB))); },
+     true},
+    {"ContentPastTheBound",
+     [](QPDF &pdf, QPDFObjectHandle page, auto spaces) { drawsAfterItsBlue(pdf, page, {spaces(pdf, kPastEverything)}); },
+     false},
+    {"AFormPastTheBound",
+     [](QPDF &pdf, QPDFObjectHandle page, auto spaces) {
+       drawsForm(pdf, page, formOf(pdf, spaces(pdf, kPastEverything)));
+     },
+     false},
+    {"AFormInsideAFormPastTheBound",
+     [](QPDF &pdf, QPDFObjectHandle page, auto spaces) {
+       QPDFObjectHandle outer = formOf(pdf, pdf.newStream("/Fy Do"));
+       outer.getDict().replaceKey("/Resources", QPDFObjectHandle::parse("<< /XObject << >> >>"));
+       outer.getDict().getKey("/Resources").getKey("/XObject").replaceKey("/Fy", formOf(pdf, spaces(pdf, kPastEverything)));
+       drawsForm(pdf, page, outer);
+     },
+     false},
+    {"InheritedResourcesPastTheBound",
+     [](QPDF &pdf, QPDFObjectHandle page, auto spaces) {
+       drawsAfterItsBlue(pdf, page, {pdf.newStream("/Fx Do")});
+       QPDFObjectHandle resources = QPDFObjectHandle::parse("<< /XObject << >> >>");
+       resources.getKey("/XObject").replaceKey("/Fx", formOf(pdf, spaces(pdf, kPastEverything)));
+       page.getKey("/Parent").replaceKey("/Resources", resources);
+     },
+     false},
+    {"AnAppearancePastTheBound",
+     [](QPDF &pdf, QPDFObjectHandle page, auto spaces) {
+       drawsAfterItsBlue(pdf, page, {});
+       QPDFObjectHandle annotation = pdf.makeIndirectObject(
+           QPDFObjectHandle::parse("<< /Type /Annot /Subtype /Square /Rect [10 10 90 90] /AP << >> >>"));
+       annotation.getKey("/AP").replaceKey("/N", formOf(pdf, spaces(pdf, kPastEverything)));
+       page.replaceKey("/Annots", QPDFObjectHandle::newArray({annotation}));
+     },
+     false},
+    {"DataBeforeAnImageFilterPastTheBound",
+     [](QPDF &pdf, QPDFObjectHandle page, auto spaces) {
+       QPDFObjectHandle image = spaces(pdf, kPastEverything);
+       QPDFObjectHandle filters = image.getDict().getKey("/Filter");
+       filters.appendItem(QPDFObjectHandle::newName("/DCTDecode"));
+       image.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+       image.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
+       image.getDict().replaceKey("/Width", QPDFObjectHandle::newInteger(1));
+       image.getDict().replaceKey("/Height", QPDFObjectHandle::newInteger(1));
+       image.getDict().replaceKey("/ColorSpace", QPDFObjectHandle::newName("/DeviceGray"));
+       image.getDict().replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
+       drawsForm(pdf, page, image);
+     },
+     false},
+    {"OneContentListedPastTheBoundTogether",
+     [](QPDF &pdf, QPDFObjectHandle page, auto spaces) {
+       QPDFObjectHandle part = spaces(pdf, 240 * kMiB);
+       drawsAfterItsBlue(pdf, page, {part, part, part, part, part});
+     },
+     false},
+    {"StreamsWithinTheBoundPastItTogether",
+     [](QPDF &pdf, QPDFObjectHandle page, auto spaces) {
+       std::vector<QPDFObjectHandle> parts;
+       for (int i = 0; i < 5; ++i) parts.push_back(spaces(pdf, 240 * kMiB));
+       drawsAfterItsBlue(pdf, page, parts);
+     },
+     false},
+};
+
+// Forms that each draw the next twice, `levels` deep: the last runs 2^levels
+// times though the file holds `levels` forms.
+void drawsFormsTwiceOver(QPDF &pdf, QPDFObjectHandle page, int levels) {
+  QPDFObjectHandle next = formOf(pdf, pdf.newStream("0 0 m 1 1 l S"));
+  for (int level = 1; level < levels; ++level) {
+    QPDFObjectHandle form = formOf(pdf, pdf.newStream("/F Do /F Do"));
+    form.getDict().replaceKey("/Resources", QPDFObjectHandle::parse("<< /XObject << >> >>"));
+    form.getDict().getKey("/Resources").getKey("/XObject").replaceKey("/F", next);
+    next = form;
+  }
+  drawsForm(pdf, page, next);
+}
+
+// A form of 64 MiB of spaces, drawn twenty times by `use` (which draws /Fx).
+void drawsFormTwentyTimes(QPDF &pdf, QPDFObjectHandle page, QPDFObjectHandle (*spaces)(QPDF &, std::uint64_t),
+                          const std::string &use) {
+  drawsForm(pdf, page, formOf(pdf, spaces(pdf, 64 * kMiB)));
+  std::string twenty;
+  for (int i = 0; i < 20; ++i) twenty += use;
+  page.getKey("/Contents").setArrayItem(1, pdf.newStream(twenty));
+}
+
+const BoundCase kRunCases[] = {
+    {"FormsDrawingEachOtherTwiceTenLevelsDeep",
+     [](QPDF &pdf, QPDFObjectHandle page, auto) { drawsFormsTwiceOver(pdf, page, 10); }, true},
+    {"FormsDrawingEachOtherTwiceFortyLevelsDeep",
+     [](QPDF &pdf, QPDFObjectHandle page, auto) { drawsFormsTwiceOver(pdf, page, 40); }, false},
+    {"AFormWithinTheBoundDrawnTwentyTimes",
+     [](QPDF &pdf, QPDFObjectHandle page, auto spaces) { drawsFormTwentyTimes(pdf, page, spaces, "/Fx Do\n"); },
+     false},
+    {"AFormDrawnTwentyTimesByAnEscapedName",
+     [](QPDF &pdf, QPDFObjectHandle page, auto spaces) { drawsFormTwentyTimes(pdf, page, spaces, "/F#78 Do "); },
+     false},
+};
+
+class DrawBoundTest : public QuartzParamTest<BoundCase> {};
+
+TEST_P(DrawBoundTest, PageIsDrawnOnlyWithinTheBound) {
+  // n spaces as a stream: Flate inside Flate inside Flate past the bound, as
+  // a hostile file holds them (a few hundred bytes for gigabytes), plain
+  // Flate within it.
+  auto spaces = [](QPDF &pdf, std::uint64_t n) {
+    QPDFObjectHandle stream = pdf.newStream();
+    const bool far = n == kPastEverything;
+    const std::string data = far ? flate(flate(fixtures::gen::deflatedSpaces(n))) : fixtures::gen::deflatedSpaces(n);
+    stream.replaceStreamData(data, QPDFObjectHandle::parse(far ? "[/FlateDecode /FlateDecode /FlateDecode]" : "[/FlateDecode]"),
+                             QPDFObjectHandle::newNull());
+    return stream;
+  };
+  const std::string bytes = makePdf([&](QPDF &pdf, QPDFObjectHandle, QPDFObjectHandle page) {
+    GetParam().build(pdf, page, spaces);
+  });
+  DocumentHolder document = openBytes(bytes);
+  ASSERT_NE(document, nullptr);
+  Bitmap bitmap(100, 100);
+  CGContextDrawPDFDocument(bitmap.context(), CGRect{{0, 0}, {100, 100}}, document.get(), 1);
+  CGContextFlush(bitmap.context());
+  if (GetParam().drawn) {
+    EXPECT_TRUE(near(bitmap.at(50, 50), kBlue)) << hex(bitmap.at(50, 50));
+  } else {
+    EXPECT_TRUE(bitmap.untouched()) << hex(bitmap.at(50, 50));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bounds, DrawBoundTest, ::testing::ValuesIn(kBoundCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(FormRuns, DrawBoundTest, ::testing::ValuesIn(kRunCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(DrawTest, NothingIsDrawnWithoutAnUnlockedPage) {

@@ -154,6 +154,59 @@ TEST_F(FileInputTest, OnlyFilesWithATrailerWordAreRead) {
   }
 }
 
+// Readers look for the header's mark in the first kilobyte; a header there
+// after other bytes counts offsets from itself. A file without one there is
+// read as damaged, repaired by reading all of it, and so within a bound of
+// its own: such damaged files open, but a PDF put at the end of gigabytes of
+// zeros is refused in well under a second, not read for half a minute.
+TEST_F(FileInputTest, FilesWithoutAHeaderInTheirFirstKilobyteAreReadWithinABound) {
+  const std::string pdf = fixtures::plain::pageChain(1).whole();
+  const std::string headerless = pdf.substr(pdf.find('\n') + 1);
+  const struct {
+    const char *what;
+    std::string bytes;
+    std::uint64_t before;  // zeros, left as a hole, in front of the bytes
+    bool opens;
+    int version = 14;  // qpdf's own where it finds no header
+  } cases[] = {
+      {"a header at the start", pdf, 0, true},
+      {"a header after 1000 other bytes", std::string(1000, 'x') + pdf, 0, true},
+      {"a header starting at the last byte of the kilobyte", std::string(1023, '\n') + pdf, 0, true},
+      {"a header starting past it", std::string(1024, '\n') + pdf, 0, true, 12},
+      {"no header", headerless, 0, true, 12},
+      {"a PDF after 3 GiB of zeros", pdf, std::uint64_t{3} << 30, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchFile file("header.pdf");
+    file.write("");
+    {
+      const int fd = ::open(file.path().c_str(), O_WRONLY);
+      ASSERT_GE(fd, 0);
+      const bool written =
+          ::pwrite(fd, c.bytes.data(), c.bytes.size(), static_cast<off_t>(c.before)) == static_cast<ssize_t>(c.bytes.size());
+      ::close(fd);
+      if (!written) {
+        std::printf("skipped: the file system refuses a sparse file of %llu bytes\n",
+                    static_cast<unsigned long long>(c.before + c.bytes.size()));
+        continue;
+      }
+    }
+    auto url = fileURL(file.path());
+    DocumentHolder byUrl(CGPDFDocumentCreateWithURL(url.get()));
+    EXPECT_EQ(byUrl != nullptr, c.opens);
+    if (c.opens && byUrl) {
+      EXPECT_EQ(CGPDFDocumentGetNumberOfPages(byUrl.get()), 1u);
+      int major = 0, minor = 0;
+      CGPDFDocumentGetVersion(byUrl.get(), &major, &minor);
+      EXPECT_EQ(major * 10 + minor, c.version);
+    }
+    if (c.before == 0) {
+      EXPECT_EQ(openBytes(c.bytes) != nullptr, c.opens);
+    }
+  }
+}
+
 // The file is read where it is needed, long after opening: a file cut short
 // or overwritten meanwhile gives what can still be read, and nothing crashes.
 TEST_F(FileInputTest, FileThatChangesAfterOpeningIsReadSafely) {

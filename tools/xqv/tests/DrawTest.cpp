@@ -19,6 +19,7 @@
 #include <string>
 
 #include "FixtureValues.h"
+#include "PlainPdf.h"
 #include "PngImage.h"
 #include "XqvRun.h"
 
@@ -139,6 +140,38 @@ TEST_F(XqvDraw, ColorQuadrantsLandWhereTheRotationPutsThem) {
 
 // A real page of the bundled sample, turned by 90: its arrow (drawn upwards on
 // the page, in 0.8 0 0) points right in the picture.
+// The image covers every pixel the page touches, as pdftocairo sizes it: an
+// A4 page of 595.28 x 841.89 points is 596 x 842 pixels at 72 dpi; a side
+// that comes out whole stays so.
+TEST_F(XqvDraw, ImageSizeCoversThePageAsPdftocairos) {
+  const std::string a4 = scratch.file("a4.pdf");
+  std::ofstream(a4, std::ios::binary) << fixtures::plain::plainPdfOf({
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595.276 841.89] >>",
+  });
+  const struct {
+    std::string file;
+    std::vector<std::string> size;
+    int width, height;
+  } cases[] = {
+      {a4, {}, 596, 842},
+      {a4, {"--dpi", "100"}, 827, 1170},
+      {a4, {"--dpi", "150"}, 1241, 1754},
+      {a4, {"--dpi", "33"}, 273, 386},
+      {a4, {"--width", "300"}, 300, 425},
+      {a4, {"--height", "100"}, 71, 100},
+      {XQV_BUNDLED_SAMPLE_PDF, {"--dpi", "150"}, 1275, 1650},
+      {XQV_BUNDLED_SAMPLE_PDF, {"--dpi", "300"}, 2550, 3300},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.size.empty() ? "72 dpi" : c.size[0] + " " + c.size[1]);
+    const PngImage image = draw(c.file, 1, c.size);
+    EXPECT_EQ(image.width(), c.width);
+    EXPECT_EQ(image.height(), c.height);
+  }
+}
+
 TEST_F(XqvDraw, BundledSampleTurnedPage) {
   const PngImage image = draw(XQV_BUNDLED_SAMPLE_PDF, 3, {});
   ASSERT_TRUE(image.ok());
