@@ -40,4 +40,10 @@ void expectNothingLeft(host::Host &host) {
   if (!host.errors().empty()) fail("host error: " + host.errors().front());
 }
 
+std::string libraryWordIn(const std::string &message, const std::string &allowed) {
+  for (const char *word : {"basic_string", "vector::", "max_size()", "std::", "bad_alloc", "_M_"})
+    if (message.find(word) != std::string::npos && allowed.find(word) == std::string::npos) return word;
+  return "";
+}
+
 }  // namespace fuzzing

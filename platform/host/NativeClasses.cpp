@@ -2,6 +2,7 @@
 
 #include "StandIns.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,7 +49,9 @@ std::string leafName(const std::string &path) {
 
 Value newFolderItem(const std::string &path) {
   HostState &s = state();
-  void *ref = s.newInstance(*s.findClass("FolderItem"), new FolderItemData{absolutePath(path)});
+  auto *data = new FolderItemData;
+  data->path = absolutePath(path);
+  void *ref = s.newInstance(*s.findClass("FolderItem"), data);
   return Value::adoptObject(ref);
 }
 
@@ -182,6 +185,58 @@ void registerMemoryBlock(HostState &s) {
 
 // ---- FolderItem
 
+// As many items as an array of the language holds.
+constexpr size_t kMostFolderItems = 4194304;
+
+// A folder's item names: read afresh for Count, and for an item when the
+// folder is another than when they were read last, so that Item(1) to
+// Item(Count) read it once. Refused past the number of elements an array
+// holds: a program could not go over more.
+const std::vector<std::string> &folderNames(FolderItemData &f, bool afresh) {
+  struct stat st;
+  if (::stat(f.path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    f.names.clear();
+    f.listed = false;
+    return f.names;
+  }
+  if (!afresh && f.listed && st.st_dev == f.device && st.st_ino == f.inode && st.st_size == f.size &&
+      st.st_mtim.tv_sec == f.changed.tv_sec && st.st_mtim.tv_nsec == f.changed.tv_nsec)
+    return f.names;
+  std::vector<std::string> names;
+  if (DIR *dir = ::opendir(f.path.c_str())) {
+    while (const dirent *entry = ::readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      if (names.size() >= kMostFolderItems) {
+        ::closedir(dir);
+        throw Error("FolderItem.Count of " + f.path + ": the folder holds more than " +
+                    std::to_string(kMostFolderItems) + " items");
+      }
+      names.push_back(name);
+    }
+    ::closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  f.names = std::move(names);
+  f.listed = true;
+  f.device = st.st_dev;
+  f.inode = st.st_ino;
+  f.size = st.st_size;
+  f.changed = st.st_mtim;
+  return f.names;
+}
+
+Value folderItemAt(FolderItemData &f, int32_t index, bool resolved) {
+  const std::vector<std::string> &names = folderNames(f, false);
+  if (index < 1 || static_cast<size_t>(index) > names.size()) return Value();
+  const std::string child = (f.path == "/" ? "" : f.path) + "/" + names[static_cast<size_t>(index) - 1];
+  if (resolved) {
+    char target[PATH_MAX];
+    if (::realpath(child.c_str(), target)) return newFolderItem(target);
+  }
+  return newFolderItem(child);
+}
+
 void registerFolderItem(HostState &s) {
   ClassInfo &folder = s.addClass("FolderItem");
   ownsNative<FolderItemData>(folder);
@@ -216,6 +271,24 @@ void registerFolderItem(HostState &s) {
   addNative(folder, "Parent as FolderItem", [](const Value &self, const std::vector<Value> &) {
     const std::string p = parentPath(pathOf(self));
     return p.empty() ? Value() : newFolderItem(p);
+  });
+  // The items of a folder, 1-based and sorted by name so that runs repeat;
+  // 0 and Nil for what is no folder or an index past the end.
+  addNative(folder, "Count as Integer", [](const Value &self, const std::vector<Value> &) {
+    return Value::integer(static_cast<int32_t>(folderNames(nativeData<FolderItemData>(self, "FolderItem"), true).size()));
+  });
+  // Item follows a symbolic link to what it names, as REALbasic resolves an
+  // alias; TrueItem is the link itself.
+  addNative(folder, "Item(index as Integer) as FolderItem", [](const Value &self, const std::vector<Value> &a) {
+    return folderItemAt(nativeData<FolderItemData>(self, "FolderItem"), a[0].toInt(), true);
+  });
+  addNative(folder, "TrueItem(index as Integer) as FolderItem", [](const Value &self, const std::vector<Value> &a) {
+    return folderItemAt(nativeData<FolderItemData>(self, "FolderItem"), a[0].toInt(), false);
+  });
+  // As Finder and ls show them: a name that begins with a dot is hidden.
+  addNative(folder, "Visible as Boolean", [](const Value &self, const std::vector<Value> &) {
+    const std::string name = leafName(pathOf(self));
+    return Value::boolean(name.empty() || name[0] != '.' || name == "/");
   });
   registerFileClasses(s, folder);
 }

@@ -2,6 +2,8 @@
 // file streams, and what their registration shares.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,14 @@ constexpr bool kHostLittleEndian = true;
 
 struct FolderItemData {
   std::string path;  // absolute; the object need not exist
+  // The folder's item names, sorted, as Count or Item last read them, and
+  // what the folder was then.
+  std::vector<std::string> names;
+  bool listed = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  struct timespec changed = {};
+  off_t size = 0;
 };
 
 struct MemoryBlockData {

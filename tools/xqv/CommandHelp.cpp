@@ -99,9 +99,7 @@ std::vector<const OptionRow *> everyCommandsOptions() {
 }
 
 std::string commandUsage(const CommandRow &c) {
-  std::vector<const OptionRow *> common;
-  for (const OptionRow *row : commonOptions())
-    if (!readsDocumentsOnly(*row) || c.readsDocuments) common.push_back(row);
+  const std::vector<const OptionRow *> common = commonOptionsOf(&c);
   std::string text = std::string("usage: xqv ") + c.word + " " + c.usage + "\n" + paragraphs(c.about) + "\n" +
                      c.optionsHeading + "\n" + optionLines(c.options) + optionLines(common) + exampleLines(c.examples);
   // A program's exit code is its own.
@@ -167,10 +165,7 @@ std::string manualEntries(const std::vector<const OptionRow *> &rows) {
 std::string manualOptionsOf(const CommandRow &c) {
   std::string out = manualEntries(c.options);
   std::string names;
-  std::vector<const OptionRow *> common;
-  for (const OptionRow *row : commonOptions())
-    if (!readsDocumentsOnly(*row) || c.readsDocuments) common.push_back(row);
-  for (const OptionRow *row : common) {
+  for (const OptionRow *row : commonOptionsOf(&c)) {
     if (!names.empty()) names += ", ";
     if (row->alias) names += "\\fB" + roff(row->alias) + "\\fR, ";
     names += "\\fB" + roff(row->name) + "\\fR";

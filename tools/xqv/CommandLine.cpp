@@ -292,20 +292,25 @@ const std::vector<const OptionRow *> &commonOptions() {
   return rows;
 }
 
-bool readsDocumentsOnly(const OptionRow &row) { return &row == &kPassword || &row == &kPasswordFile; }
+std::vector<const OptionRow *> commonOptionsOf(const CommandRow *command) {
+  std::vector<const OptionRow *> rows;
+  for (const OptionRow *row : commonOptions())
+    if ((row != &kPassword && row != &kPasswordFile) || (command && command->readsDocuments)) rows.push_back(row);
+  return rows;
+}
 
 const std::vector<CommandRow> &commandTable() {
   static const std::vector<CommandRow> commands = {
       {Command::Info, "info",
        "version, encryption, permissions, pages, page size and the information dictionary; per page boxes and "
        "rotation",
-       "FILE.pdf [--pages RANGE] [--boxes] [--json] [--password PW]",
+       "FILE.pdf... [--pages RANGE] [--boxes] [--json] [--password PW]",
        "Prints the PDF version, encryption and permissions, the page count, the size of page 1 (its crop box, in "
        "points, with the paper's name when it has one) and the information dictionary. With --pages or --boxes, "
        "each page's size and rotation follow; with --boxes, its media, crop, bleed, trim and art boxes too (x y "
        "width height).",
        {&kInfoPages, &kOnePage, &kFirstPage, &kLastPage, &kInfoBoxes, &kInfoJson}, true, "Options:",
-       "xqv info report.pdf --boxes --pages 1-2"},
+       "xqv info report.pdf --boxes --pages 1-2\nxqv info --json *.pdf", true},
       {Command::Tree, "tree", "the object tree, as text or JSON",
        "FILE.pdf [--path PATH | --page N] [--json] [--depth N] [--data]\n                 [--password PW]",
        "Prints the object tree of the catalog, the information dictionary and the ID array, or of one object below "
@@ -333,7 +338,7 @@ const std::vector<CommandRow> &commandTable() {
        "xqv stream report.pdf --page 1 --resource Im1 -o im1.jpg\n"
        "xqv stream report.pdf --path /Catalog/Pages/Kids/0/Contents -o -"},
       {Command::Images, "images", "the images the pages draw: listed, or written as files",
-       "FILE.pdf [--pages RANGE] (--list | --json | -o PREFIX)",
+       "FILE.pdf... [--pages RANGE] (--list | --json | -o PREFIX)",
        "The images the pages draw, in the order they draw them, as pdfimages finds them: every use of an image "
        "(also inside forms and annotations' appearances) and every inline image, each followed by its soft mask or "
        "mask.\n\n"
@@ -348,7 +353,7 @@ const std::vector<CommandRow> &commandTable() {
        "CCITT data, Lab, Separation or DeviceN colour, an inline image under Flate or LZW) is one line on standard "
        "error; the others are written, and the exit code is 1.",
        {&kImagesPages, &kOnePage, &kFirstPage, &kLastPage, &kImagesList, &kImagesJson, &kImagesOutput}, true,
-       "Options:", "xqv images report.pdf --pages 1-3 --list\nxqv images report.pdf -o images/report"},
+       "Options:", "xqv images report.pdf --pages 1-3 --list\nxqv images report.pdf -o images/report", true},
       {Command::Run, "run", "a host-language program (xqv run PROGRAM.rbs [ARGS...])", "PROGRAM.rbs [ARGS...]",
        "Runs a program in the host language against the plugins: every call goes through the host by the "
        "declarations the plugins registered. Its Args() are PROGRAM.rbs and ARGS. The exit code is 0, 1 after a "
@@ -378,8 +383,7 @@ std::vector<const OptionRow *> optionsOf(Command command) {
   std::vector<const OptionRow *> rows;
   const CommandRow *c = commandRow(command);
   if (c) rows = c->options;
-  for (const OptionRow *row : commonOptions())
-    if (!readsDocumentsOnly(*row) || (c && c->readsDocuments)) rows.push_back(row);
+  for (const OptionRow *row : commonOptionsOf(c)) rows.push_back(row);
   rows.push_back(&kVersionOption);
   return rows;
 }
@@ -524,8 +528,11 @@ void checkCommand(ParseState &state, const std::string &word, const std::vector<
   }
   if (files.empty())
     throw usageError("xqv " + word + (o.command == Command::Run ? " needs a program file" : " needs a PDF file"));
-  if (files.size() > 1) throw usageError("xqv " + word + " reads one file, not " + std::to_string(files.size()));
+  const CommandRow *row = commandRow(o.command);
+  if (files.size() > 1 && !row->manyFiles)
+    throw usageError("xqv " + word + " reads one file, not " + std::to_string(files.size()));
   o.file = files[0];
+  o.files = files;
   joinFirstAndLast(state);
 
   if (o.command == Command::Draw) {
@@ -536,6 +543,9 @@ void checkCommand(ParseState &state, const std::string &word, const std::vector<
     if (o.json) o.list = true;
     if (o.list == !o.output.empty()) throw usageError("xqv images needs one of --list, --json and -o PREFIX");
     if (o.output == "-") throw usageError("xqv images -o wants the files' prefix (img writes img-000.png, ...), not -");
+    if (!o.output.empty() && files.size() > 1)
+      throw usageError("xqv images -o reads one file, not " + std::to_string(files.size()) +
+                       " (--list and --json read several)");
   }
   if (o.command == Command::Stream) {
     const bool byPath = !o.path.empty(), byResource = !o.resource.empty() || o.startPage;

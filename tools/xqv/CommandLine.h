@@ -22,7 +22,8 @@ struct Options {
   bool help = false;        // print the usage of the command (or of xqv) and stop
   bool version = false;     // print xqv's version and stop
   bool accounting = false;  // print the host's live counts at exit
-  std::string file;
+  std::string file;                // the first of `files`
+  std::vector<std::string> files;  // info and images --list/--json read several
   std::optional<std::string> password;
   std::string pluginsDir;   // empty: the Plugins folder beside the program
 

@@ -50,16 +50,17 @@ struct CommandRow {
   bool readsDocuments;  // takes --password and --password-file
   const char *optionsHeading;  // "Options:", or the like
   const char *examples;        // one command line a line
+  bool manyFiles = false;      // reads several files in one run
 };
 
 // Every command, in the order xqv --help lists them.
 const std::vector<CommandRow> &commandTable();
 const CommandRow *commandRow(Command command);
-// The options every command takes, in the order they are described; those
-// of reading documents only where readsDocuments.
+// The options every command takes, in the order they are described.
 const std::vector<const OptionRow *> &commonOptions();
-// Whether a common option belongs to the commands that read documents.
-bool readsDocumentsOnly(const OptionRow &row);
+// Those a command takes (the password's only where it reads documents;
+// null: those that stand without a command).
+std::vector<const OptionRow *> commonOptionsOf(const CommandRow *command);
 // The options a command takes, its own first; Command::None: those that
 // stand without a command.
 std::vector<const OptionRow *> optionsOf(Command command);

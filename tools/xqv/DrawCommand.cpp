@@ -11,6 +11,7 @@
 
 #include "Commands.h"
 #include "ExitCode.h"
+#include "PlatformConsole.h"
 #include "ImageWriter.h"
 #include "OpenDocument.h"
 #include "OutputFile.h"
@@ -131,6 +132,10 @@ std::string drawn(host::Host &host, const host::Value &doc, const PagePlan &p, c
         host.newObject("CGRectXQV", {0.0, 0.0, static_cast<double>(p.width), static_cast<double>(p.height)});
     graphics.call("DrawCGPDFDocumentXQV", {doc, rect, p.page});
   }
+  // The plugin draws nothing it cannot; the platform's console says so.
+  const std::string refused = pageRefusal(p.page);
+  if (!refused.empty())
+    throw Failure(ExitCode::Failed, options.file, "page " + std::to_string(p.page) + ": not drawn: " + refused);
   const int quality = options.quality ? options.quality : kDefaultJpegQuality;
   return encodeImage(host::Host::pixels(picture), p.area, options.format, quality);
 }

@@ -247,7 +247,6 @@ void runInfo(host::Host &host, const Options &options) {
     writeJson(calls, std::cout, options, summary, doc, pages);
   else
     writeText(calls, std::cout, options, summary, doc, pages);
-  checkReadFilesUnchanged();
 }
 
 }  // namespace xqv_tool

@@ -5,7 +5,9 @@
 // --accounting shows what the run left alive: nothing, when ownership is right.
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <iostream>
+#include <sstream>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -18,7 +20,9 @@
 #include "Host.h"
 #include "OpenDocument.h"
 #include "OutputFile.h"
+#include "PlatformConsole.h"
 #include "Plugins.h"
+#include "TextForms.h"
 
 namespace xqv_tool {
 
@@ -48,8 +52,7 @@ const char *unexpectedFailure() {
   }
 }
 
-int run(host::Host &host, const Options &options) {
-  loadPlugins(host, options.pluginsDir);
+int runCommand(host::Host &host, const Options &options) {
   switch (options.command) {
     case Command::Info: runInfo(host, options); break;
     case Command::Tree: runTree(host, options); break;
@@ -62,6 +65,73 @@ int run(host::Host &host, const Options &options) {
     case Command::None: break;
   }
   return static_cast<int>(ExitCode::Ok);
+}
+
+// A JSON document on one line: the writers put line ends and indentation
+// only between tokens (a string's line end is written \n), so they go.
+std::string oneLine(const std::string &json) {
+  std::string line;
+  size_t at = 0;
+  while (at < json.size()) {
+    size_t end = json.find('\n', at);
+    if (end == std::string::npos) end = json.size();
+    const size_t text = json.find_first_not_of(' ', at);
+    if (text < end) line.append(json, text, end - text);
+    at = end + 1;
+  }
+  return line + "\n";
+}
+
+// Each file in turn, as if alone: a file that fails is its one error line and
+// the rest go on; the exit code is the highest of theirs. With --json, one
+// document a line (JSON Lines); otherwise the files' reports one after the
+// other, a blank line between.
+int runEach(host::Host &host, const Options &options) {
+  int worst = 0;
+  bool reported = false;
+  for (const std::string &file : options.files) {
+    Options one = options;
+    one.file = file;
+    one.files = {file};
+    // A report is written whole or not at all, after its file was read.
+    std::ostringstream report;
+    std::streambuf *const standardOutput = std::cout.rdbuf(report.rdbuf());
+    int code = 0;
+    try {
+      code = runCommand(host, one);
+      finishReadFiles();
+    } catch (const Failure &f) {
+      std::cout.rdbuf(standardOutput);
+      std::cerr << "xqv: " << f.what() << '\n';
+      code = static_cast<int>(f.code);
+      closeReadFiles();
+    }
+    std::cout.rdbuf(standardOutput);
+    if (code == 0) {
+      if (options.json) {
+        std::cout << oneLine(report.str());
+      } else {
+        if (reported) std::cout << '\n';
+        // info's report names its file; the images table, by itself, does not.
+        if (options.command == Command::Images) std::cout << "File: " << shown(file) << '\n';
+        std::cout << report.str();
+      }
+      reported = true;
+      checkStandardOutput();
+    }
+    worst = std::max(worst, code);
+  }
+  return worst;
+}
+
+int run(host::Host &host, const Options &options) {
+  openPlatformConsole();
+  loadPlugins(host, options.pluginsDir);
+  if (options.files.size() > 1) return runEach(host, options);
+  const int code = runCommand(host, options);
+  // What a command read must be what the file still holds.
+  checkReadFilesUnchanged();
+  return code;
 }
 
 // Whether the command has nothing of its own left to write or close once

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ExitCode.h"
+#include "PlatformConsole.h"
 #include "TextForms.h"
 
 namespace xqv_tool {
@@ -83,6 +84,19 @@ std::vector<host::Value> &openedDocuments() {
 
 void closeOpenedDocuments() { openedDocuments().clear(); }
 
+void closeReadFiles() {
+  readFiles().clear();
+  closeOpenedDocuments();
+}
+
+void finishReadFiles() {
+  // Closed whatever the check finds.
+  struct Closing {
+    ~Closing() { closeReadFiles(); }
+  } closing;
+  checkReadFilesUnchanged();
+}
+
 void checkReadFilesUnchanged() {
   for (const std::unique_ptr<ReadFile> &file : readFiles())
     if (!file->unchanged()) throw Failure(ExitCode::Failed, file->path(), "changed while it was read");
@@ -96,7 +110,11 @@ host::Value openDocument(host::Host &host, const std::string &path, const std::o
     checkKind(path);
     doc = host.call("CGOpenPDFDocumentXQV", {file});
   }
-  if (doc.isNil()) throw Failure(ExitCode::NotAPdf, path, "not a PDF");
+  if (doc.isNil()) {
+    // The platform's console says why, where it could tell.
+    const std::string why = documentRefusal();
+    throw Failure(ExitCode::NotAPdf, path, why.empty() ? "not a PDF" : "not a PDF (" + why + ")");
+  }
   openedDocuments().push_back(doc);
 
   if (doc.get("IsEncrypted").toBool()) {

@@ -25,6 +25,12 @@ host::Value openDocument(host::Host &host, const std::string &path, const std::o
 // command has read all it reads.
 void checkReadFilesUnchanged();
 
+// Checks, then closes, the files openDocument opened and gives back the
+// documents it kept: once a command is done with one file of several.
+// closeReadFiles does the same without the check, for a file that failed.
+void finishReadFiles();
+void closeReadFiles();
+
 // Gives back the references openDocument kept. Before the host's accounting
 // is read and before the host goes, unless the process ends at once (an
 // exit that runs no teardown leaves the documents, which only read their

@@ -33,7 +33,6 @@ void runTree(host::Host &host, const Options &options) {
     writeTreeJson(doc.calls, std::cout, roots, limits, !selected, placedFrom);
   else
     writeTreeText(doc.calls, std::cout, roots, limits, placedFrom);
-  checkReadFilesUnchanged();
 }
 
 }  // namespace xqv_tool

@@ -12,6 +12,7 @@
 #include <qpdf/QPDFExc.hh>
 
 #include "BoundedInput.h"
+#include "Console.h"
 #include "StructureStreams.h"
 #include "Node.h"
 #include "Page.h"
@@ -144,6 +145,11 @@ bool parseVersion(const char *text, const char *end, std::pair<int, int> &versio
   return true;
 }
 
+// Why a file whose reading passed its budget did not open.
+std::string exhaustedReading(std::uint64_t budget) {
+  return "reading it would take more than " + std::to_string(budget >> 20) + " MiB";
+}
+
 }  // namespace
 
 Document *Document::open(Bytes bytes) {
@@ -156,14 +162,19 @@ Document *Document::open(std::shared_ptr<const OpenFile> file) {
 }
 
 Document *Document::opened(std::unique_ptr<Document> document) {
-  if (!document->mayHoldATrailer()) return nullptr;
-  switch (document->load("")) {
+  if (!document->mayHoldATrailer()) {
+    logToConsole("document not opened: neither obj nor trailer occurs in it");
+    return nullptr;
+  }
+  std::string refusal;
+  switch (document->load("", &refusal)) {
     case Outcome::Opened:
       break;
     case Outcome::Locked:
       document->encrypted_ = true;
       break;
     case Outcome::Damaged:
+      logToConsole("document not opened: " + refusal);
       return nullptr;
   }
   Registry::instance().add(document.get(), kKind, document.get());
@@ -224,24 +235,37 @@ Document::Outcome Document::parse(const std::string &password, Session &session)
     if (sections == CrossReference::FittingStreams) setAsideUnfitObjectStreams(*session.qpdf, input);
     // A file qpdf "repaired" into something without a catalog or a readable
     // page tree is damaged beyond repair all the same.
-    if (!session.qpdf->getRoot().isDictionary()) return Outcome::Damaged;
-    if (pageTreeTooDeep(*session.qpdf)) return Outcome::Damaged;
+    auto damaged = [&session](const std::string &why) {
+      session.refusal = why;
+      return Outcome::Damaged;
+    };
+    if (!session.qpdf->getRoot().isDictionary()) return damaged("its catalog is no dictionary");
+    if (pageTreeTooDeep(*session.qpdf))
+      return damaged("its page tree is more than " + std::to_string(kMaxPageTreeDepth) + " levels deep");
     session.pages = session.qpdf->getAllPages();
   } catch (const QPDFExc &error) {
+    session.refusal = exhaustedReading(budget);
     if (input->exhausted()) return Outcome::Damaged;
+    session.refusal = "qpdf: " + (error.getFilePosition() ? "offset " + std::to_string(error.getFilePosition()) + ": " : std::string()) +
+                      error.getMessageDetail();
     return error.getErrorCode() == qpdf_e_password ? Outcome::Locked : Outcome::Damaged;
-  } catch (const std::exception &) {
+  } catch (const std::exception &error) {
+    session.refusal = "qpdf: " + std::string(error.what());
     return Outcome::Damaged;
   }
   // qpdf goes on past some failed reads, with what it could read.
-  if (input->exhausted()) return Outcome::Damaged;
+  if (input->exhausted()) {
+    session.refusal = exhaustedReading(budget);
+    return Outcome::Damaged;
+  }
   input->lift();
   return Outcome::Opened;
 }
 
-Document::Outcome Document::load(const std::string &password) {
+Document::Outcome Document::load(const std::string &password, std::string *refusal) {
   Session session;
   Outcome outcome = parse(password, session);
+  if (refusal) *refusal = session.refusal;
   if (outcome != Outcome::Opened) return outcome;
   QPDF &qpdf = *session.qpdf;
   repaired_ = qpdf.anyWarnings();
@@ -376,6 +400,9 @@ bool Document::fitsDrawing(std::size_t number) {
       // What qpdf cannot read of the page's drawing is not weighed, nor drawn.
     }
     verdict = fits ? 1 : 2;
+    if (!fits)
+      logToConsole("page " + std::to_string(number) +
+                   " not drawn: drawing it would decode past the bound (256 MiB a stream, 1 GiB a page)");
   }
   return verdict == 1;
 }

@@ -98,6 +98,7 @@ class Document {
   struct Session {
     std::unique_ptr<QPDF> qpdf;
     std::vector<QPDFObjectHandle> pages;
+    std::string refusal;  // why the bytes did not open, for the console
   };
 
   Document(Bytes bytes, std::shared_ptr<const OpenFile> file);
@@ -106,8 +107,9 @@ class Document {
   bool mayHoldATrailer() const;
   // Reads the bytes with password into session, leaving the document as it is.
   Outcome parse(const std::string &password, Session &session) const;
-  // Reads the bytes with password and, when they open, makes them the document's.
-  Outcome load(const std::string &password);
+  // Reads the bytes with password and, when they open, makes them the
+  // document's; when they are damaged, why, in `refusal`.
+  Outcome load(const std::string &password, std::string *refusal = nullptr);
   // Whether page number (1-based, of the document) draws within DrawnData's
   // bounds; weighed once.
   bool fitsDrawing(std::size_t number);

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 
 #include "Encodings.h"
 #include "Format.h"
@@ -381,6 +382,14 @@ Value Encoding(host::Host &, const Args &a) {
   return Value::ofInteger(static_cast<int32_t>(stringArg(a, 0, "Encoding").encoding));
 }
 
+// Space(n): n blanks; none for n below 1.
+Value Space(host::Host &, const Args &a) {
+  const int32_t n = integerArg(a, 0, "Space");
+  if (n < 1) return Value::ofString("");
+  checkStringSize("Space", static_cast<uint64_t>(n));
+  return Value::ofString(std::string(static_cast<size_t>(n), ' '));
+}
+
 // ---- numbers
 
 Value Abs(host::Host &, const Args &a) { return Value::ofDouble(std::fabs(numberArg(a, 0, "Abs"))); }
@@ -388,6 +397,9 @@ Value Round(host::Host &, const Args &a) { return Value::ofDouble(std::round(num
 Value Floor(host::Host &, const Args &a) { return Value::ofDouble(std::floor(numberArg(a, 0, "Floor"))); }
 Value Ceil(host::Host &, const Args &a) { return Value::ofDouble(std::ceil(numberArg(a, 0, "Ceil"))); }
 Value Sqrt(host::Host &, const Args &a) { return Value::ofDouble(std::sqrt(numberArg(a, 0, "Sqrt"))); }
+Value Pow(host::Host &, const Args &a) {
+  return Value::ofDouble(std::pow(numberArg(a, 0, "Pow"), numberArg(a, 1, "Pow")));
+}
 Value Max(host::Host &, const Args &a) {
   return Value::ofDouble(std::fmax(numberArg(a, 0, "Max"), numberArg(a, 1, "Max")));
 }
@@ -405,6 +417,20 @@ Value RGB(host::Host &, const Args &a) {
     v = v << 8 | part;
   }
   return Value::ofInteger(v);
+}
+
+// ---- time
+
+// The time since the machine started, as REALbasic counts it: Microseconds
+// a Double, Ticks in sixtieths of a second.
+double sinceStart() {
+  struct timespec t;
+  ::clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+Value Microseconds(host::Host &, const Args &) { return Value::ofDouble(sinceStart()); }
+Value Ticks(host::Host &, const Args &) {
+  return Value::ofInteger(static_cast<int32_t>(static_cast<int64_t>(sinceStart() * 60 / 1e6) & 0x7FFFFFFF));
 }
 
 // ---- arrays
@@ -471,6 +497,7 @@ const Builtin kBuiltins[] = {
     {"Lowercase",      1, 1, Lowercase,      true},
     {"LTrim",          1, 1, LTrim,          true},
     {"Max",            2, 2, Max,            false},
+    {"Microseconds",   0, 0, Microseconds,   false},
     {"Mid",            2, 3, Mid,            true},
     {"MidB",           2, 3, MidB,           true},
     {"Min",            2, 2, Min,            false},
@@ -478,6 +505,7 @@ const Builtin kBuiltins[] = {
     {"NewPicture",     2, 3, NewPicture,     false},
     {"NthField",       3, 3, NthField,       true},
     {"Oct",            1, 1, Oct,            false},
+    {"Pow",            2, 2, Pow,            false},
     {"Replace",        3, 3, Replace,        true},
     {"RGB",            3, 3, RGB,            false},
     {"ReplaceAll",     3, 3, ReplaceAll,     true},
@@ -485,10 +513,12 @@ const Builtin kBuiltins[] = {
     {"RightB",         2, 2, RightB,         true},
     {"Round",          1, 1, Round,          false},
     {"RTrim",          1, 1, RTrim,          true},
+    {"Space",          1, 1, Space,          false},
     {"Split",          1, 2, Split,          true},
     {"Sqrt",           1, 1, Sqrt,           false},
     {"Str",            1, 1, Str,            false},
     {"StrComp",        3, 3, StrComp,        false},
+    {"Ticks",          0, 0, Ticks,          false},
     {"Titlecase",      1, 1, Titlecase,      true},
     {"Trim",           1, 1, Trim,           true},
     {"Ubound",         1, 1, Ubound,         false},

@@ -97,6 +97,26 @@ Print f.Name + " " + Str(f.Length) + " " + Str(f.Exists) + " " + Str(f.Directory
      "11 11 True\nDF 0 255 -2 1020304\nTrue\n11 50444600FFFFFE01020304 True\nout.bin 11 True False True\n", 0, "",
      "out.bin", "PDF\0\xFF\xFF\xFE\x01\x02\x03\x04", 11},
 
+    // A folder's items, 1-based and by name; Nil past either end, 0 of a file.
+    {"FolderListsItsItemsByName", R"rbs(Dim d As FolderItem = GetFolderItem(Args(1))
+Dim b As BinaryStream = d.Child("b.pdf").CreateBinaryFile("")
+b.Close
+b = d.Child("a.pdf").CreateBinaryFile("")
+b.Close
+Dim t As TextOutputStream = d.Child(".hidden").CreateTextFile
+t.Close
+Print Str(d.Count)
+Dim i As Integer
+For i = 1 To d.Count
+  Print d.Item(i).Name + " " + Str(d.Item(i).Visible) + " " + Str(d.TrueItem(i).Path = d.Item(i).Path)
+Next
+b = d.Child("c.pdf").CreateBinaryFile("")
+b.Close
+Print Str(d.Count) + " " + d.Item(4).Name
+Print Str(d.Item(0) Is Nil) + " " + Str(d.Item(5) Is Nil) + " " + Str(d.Child("a.pdf").Count) + " " + Str(d.Child("a.pdf").Item(1) Is Nil)
+)rbs",
+     "3\n.hidden False True\na.pdf True True\nb.pdf True True\n4 c.pdf\nTrue True 0 True\n", 0, ""},
+
     {"OpenForWritingKeepsTheRest", R"rbs(Dim f As FolderItem = GetFolderItem(Args(1)).Child("x")
 Dim b As BinaryStream = f.CreateBinaryFile
 b.Write("abcdef")

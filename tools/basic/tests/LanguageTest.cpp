@@ -295,6 +295,16 @@ Print Format(1, format) + " " + s.Left(2) + Str(s.Len) + " " + Str(Len("äb")) +
      "-71.5 True 2.5\n1.0 He12 23b228ä WORLD\n",
      0, ""},
 
+    // Space, Pow and the machine's clock: Microseconds and Ticks only grow.
+    {"SpacePowAndTheClock", R"rbs(Print "[" + Space(3) + "]" + Str(Len(Space(0))) + Str(Len(Space(-2))) + " " + Str(Pow(2, 10)) + " " + Str(Pow(4, 0.5))
+Dim t As Double = Microseconds
+Dim k As Integer = Ticks
+Print Str(t > 0) + " " + Str(k >= 0) + " " + Str(Microseconds >= t) + " " + Str(Ticks >= k)
+Print Space(67108865)
+)rbs",
+     "[   ]00 1024 2\nTrue True True True\n", 1,
+     "t.rbs:5: runtime error: Space makes a String of 67108865 bytes; a String holds at most 67108864\n"},
+
     {"FormatPatterns", R"rbs(Print Format(1234.5, "#,##0.00") + " " + Format(1234567, "#,###")
 Print Format(3, "000") + " " + Format(0.5, "#.##") + " " + Format(0.256, "0%") + " " + Format(-5, "#") + " " + Format(5, "+0")
 Print Format(-2.5, "0.0;(0.0)") + " " + Format(0, "0;-0;zero") + " " + Format(2.5, "\$0.00") + " " + Format(-0.001, "0.00")

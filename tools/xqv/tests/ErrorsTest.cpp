@@ -33,7 +33,7 @@ TEST_F(XqvErrors, ExitCodesAndMessages) {
       {"no command", {}, 2, "no command given"},
       {"unknown command", {"show", colors}, 2, "unknown command 'show'"},
       {"no file", {"info"}, 2, "needs a PDF file"},
-      {"two files", {"info", colors, colors}, 2, "reads one file, not 2"},
+      {"two files", {"tree", colors, colors}, 2, "xqv tree reads one file, not 2"},
       {"unknown option", {"info", colors, "--bogus"}, 2, "unknown option --bogus"},
       {"an option of another command", {"info", colors, "--depth", "1"}, 2, "unknown option --depth for xqv info"},
       {"option without its value", {"info", colors, "--password"}, 2, "--password needs a value"},

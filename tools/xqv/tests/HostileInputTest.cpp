@@ -130,9 +130,11 @@ TEST_F(XqvHostileInput, EachEndsInTimeWithOneClearLine) {
       {"a file of 2 GiB and a byte", {"info", large}, 0, "Pages: 1"},
       {"2 GiB and a byte of zeros", {"info", zeros}, 4, "zeros.pdf: not a PDF", kRefusalSeconds},
       {"a PDF after 3 GiB of zeros", {"info", atEnd}, 4, "at-end.pdf: not a PDF", kRefusalSeconds},
-      // The page is not drawn: the picture is written as the white it starts as.
-      {"a page of streams that decode to 16 GiB", {"draw", bomb, "--dpi", "20", "-o", out}, 0, "", kRefusalSeconds},
-      {"forms that draw each other twice, 31 levels deep", {"draw", forms, "-o", out}, 0, "", kRefusalSeconds},
+      // The platform does not draw such a page, and says why: no image is written.
+      {"a page of streams that decode to 16 GiB", {"draw", bomb, "--dpi", "20", "-o", out}, 1,
+       "bomb.pdf: page 1: not drawn: drawing it would decode past the bound", kRefusalSeconds},
+      {"forms that draw each other twice, 31 levels deep", {"draw", forms, "-o", out}, 1,
+       "page 1: not drawn: drawing it would decode past the bound", kRefusalSeconds},
       {"a plugin cut short", {"--plugins", cutPlugins, "info", colors}, 1,
        "cannot load plugin " + cutPlugins + "/XQVPDF.so: the file is cut short"},
   };
