@@ -9,7 +9,6 @@
 #include "ImageSamples.h"
 #include "InlineFilters.h"
 #include "OutputFile.h"
-#include "PdfCalls.h"
 #include "PixelsPng.h"
 #include "TextForms.h"
 
@@ -36,7 +35,7 @@ ImageFile pngOf(const ImageUse &use, const std::string &samples) {
   return {pixelsPng(pixels), "png"};
 }
 
-ImageFile fileOf(const PdfCalls &calls, const ImageUse &use) {
+ImageFile fileOf(const Document &document, const ImageUse &use) {
   if (use.isInline) {
     InlineData decoded;
     const std::string why = decodeInlineData(*use.dictionary, *use.inlineData, decoded);
@@ -44,9 +43,9 @@ ImageFile fileOf(const PdfCalls &calls, const ImageUse &use) {
     if (decoded.jpeg) return {decoded.bytes, "jpg"};
     return pngOf(use, decoded.bytes);
   }
-  host::Var format("Integer");
-  const std::string data = calls.stream.data.call(use.stream, {format}).bytes();
-  switch (calls.formatOfCode(format.value().toInt())) {
+  StreamFormat format;
+  const std::string data = document.data(use.stream, format);
+  switch (format) {
     case StreamFormat::Jpeg: return {data, "jpg"};
     case StreamFormat::Jpeg2000: return {data, "jp2"};
     case StreamFormat::Raw: break;
@@ -61,17 +60,16 @@ ImageFile fileOf(const PdfCalls &calls, const ImageUse &use) {
 
 }  // namespace
 
-void writeImageFiles(const host::Value &document, const std::vector<int> &pages, const std::string &prefix,
-                     const std::string &file) {
+void writeImageFiles(const Document &document, const std::vector<int> &pages, const std::string &prefix) {
   checkOutputFolder(prefix);
-  const PdfCalls calls;
+  const std::string &file = document.file();
   int number = 0, skipped = 0;
   const auto onUse = [&](const ImageUse &use) {
     const int n = number++;
     ImageFile image;
     std::string why;
     try {
-      image = fileOf(calls, use);
+      image = fileOf(document, use);
     } catch (const Failure &f) {
       why = f.what();
     } catch (const std::bad_alloc &) {
@@ -87,7 +85,7 @@ void writeImageFiles(const host::Value &document, const std::vector<int> &pages,
     }
     writeOutput(fileName(prefix, n, image.extension), image.bytes);
   };
-  listImages(document, file, pages, {onUse, warnOnStandardError});
+  listImages(document, pages, {onUse, warnOnStandardError});
   if (skipped)
     throw Failure(ExitCode::Failed, file, std::to_string(skipped) + " of " + std::to_string(number) +
                                         (number == 1 ? " image" : " images") + " not written");

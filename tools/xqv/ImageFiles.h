@@ -7,15 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "Host.h"
+#include "document/Document.h"
 
 namespace xqv_tool {
 
 // An image that cannot be written is one line on standard error, and the
 // others are written; then it throws Failure(Failed) saying how many were
-// not. Throws at once when a file cannot be written. `file` names the
-// document in messages.
-void writeImageFiles(const host::Value &document, const std::vector<int> &pages, const std::string &prefix,
-                     const std::string &file);
+// not. Throws at once when a file cannot be written.
+void writeImageFiles(const Document &document, const std::vector<int> &pages, const std::string &prefix);
 
 }  // namespace xqv_tool

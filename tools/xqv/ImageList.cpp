@@ -1,242 +1,19 @@
 #include "ImageList.h"
 
-#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <map>
-#include <memory>
-#include <set>
-#include <unordered_set>
 #include <utility>
 
-#include "ContainerEntries.h"
 #include "ContentLimits.h"
-#include "ContentScanner.h"
-#include "ExitCode.h"
-#include "ObjectTree.h"
-#include "PdfCalls.h"
+#include "PageDrawing.h"
 #include "TextForms.h"
+#include "document/ColourSpace.h"
+#include "document/StreamFilter.h"
 
 namespace xqv_tool {
 
 namespace {
-
-// Forms inside forms: deeper than this is no real document's drawing.
-constexpr size_t kDeepestForms = 32;
-// Dictionaries and arrays read into an Operand: a colour space needs no more.
-constexpr int kDeepestOperand = 3;
-constexpr int kMostOperandItems = 4096;
-// Page tree levels walked up for inherited resources.
-constexpr int kDeepestPageTree = 1000;
-
-class DocumentReader {
- public:
-  const PdfCalls calls;
-
-  // The CGPDFObjectXQV of a dictionary's entry (nil when absent).
-  host::Value entry(const host::Value &dictionary, const std::string &key) const {
-    return typedEntry(dictionary, key, calls.dictionary.objectValue, "CGPDFObjectXQV");
-  }
-
-  host::Value dictionaryEntry(const host::Value &dictionary, const std::string &key) const {
-    return typedEntry(dictionary, key, calls.dictionary.dictionaryValue, "CGPDFDictionaryXQV");
-  }
-
-  host::Value streamEntry(const host::Value &dictionary, const std::string &key) const {
-    return typedEntry(dictionary, key, calls.dictionary.streamValue, "CGPDFStreamXQV");
-  }
-
-  host::Value arrayEntry(const host::Value &dictionary, const std::string &key) const {
-    return typedEntry(dictionary, key, calls.dictionary.arrayValue, "CGPDFArrayXQV");
-  }
-
-  // A dictionary entry's integer, as operand(entry(...)).integer(otherwise)
-  // reads it, without making an object of the value when it is an integer.
-  int integerEntry(const host::Value &dictionary, const std::string &key, int otherwise) const {
-    if (dictionary.isNil()) return otherwise;
-    host::Var v("Integer");
-    if (calls.dictionary.integerValue.call(dictionary, {key, v}).toBool()) return v.value().toInt();
-    return operand(entry(dictionary, key)).integer(otherwise);  // a real, a wide integer, or none
-  }
-
-  // A dictionary entry that is an array of exactly `count` numbers, read
-  // into `out` as operand() reads numbers: false for anything else.
-  bool numbersEntry(const host::Value &dictionary, const std::string &key, double *out, int32_t count) const {
-    const host::Value array = arrayEntry(dictionary, key);
-    if (array.isNil() || calls.array.count.call(array).toInt() != count) return false;
-    for (int32_t i = 0; i < count; ++i) {
-      host::Var integer("Integer");
-      if (calls.array.integerValue.call(array, {static_cast<int>(i), integer}).toBool()) {
-        out[i] = integer.value().toInt();
-        continue;
-      }
-      // A real, or an integer wider than 32 bits: the number getter gives both.
-      host::Var number("Double");
-      if (!calls.array.singleValue.call(array, {static_cast<int>(i), number}).toBool()) return false;
-      out[i] = number.value().toDouble();
-    }
-    return true;
-  }
-
-  std::string data(const host::Value &stream) const {
-    host::Var format("Integer");
-    return calls.stream.data.call(stream, {format}).bytes();
-  }
-
-  // An object as an Operand; a stream's data is read only with `streamData`.
-  // Each reads at most kMostOperandItems items in all (`items`: what is left
-  // of them, for a call inside another), as arrays of arrays could make
-  // three levels cost the cube of their lengths.
-  Operand operand(const host::Value &object, bool streamData = false, int depth = 0, int *items = nullptr) const {
-    host::Value container;
-    return operandOf(readObject(calls, object, container), container, streamData, depth, items);
-  }
-
-  Operand operandOf(const NodeValue &node, const host::Value &container, bool streamData, int depth,
-                    int *items = nullptr) const {
-    int all = kMostOperandItems;
-    if (!items) items = &all;
-    Operand o;
-    switch (node.type) {
-      case NodeType::Boolean:
-        o.kind = Operand::Kind::Boolean;
-        o.boolean = node.boolean;
-        break;
-      case NodeType::Integer:
-      case NodeType::Real:
-        o.kind = Operand::Kind::Number;
-        o.number = node.number;
-        break;
-      case NodeType::Name:
-        o.kind = Operand::Kind::Name;
-        o.text = node.name;
-        break;
-      case NodeType::String:
-        o.kind = Operand::Kind::String;
-        o.text = node.bytes;
-        break;
-      case NodeType::Array:
-      case NodeType::Dictionary:
-      case NodeType::Stream: {
-        o.kind = node.type == NodeType::Array        ? Operand::Kind::Array
-                 : node.type == NodeType::Dictionary ? Operand::Kind::Dictionary
-                                                     : Operand::Kind::Stream;
-        if (depth >= kDeepestOperand) break;
-        const ContainerEntries entries(calls, container, node.type);
-        NodeLabel label;
-        for (int32_t i = 0; i < entries.count() && *items > 0; ++i, --*items) {
-          const host::Value item = entries.entry(i, label);
-          if (!entries.isArray()) {
-            Operand key;
-            key.kind = Operand::Kind::Name;
-            key.text = label.text;
-            o.items.push_back(std::move(key));
-          }
-          o.items.push_back(operand(item, false, depth + 1, items));
-        }
-        if (node.type == NodeType::Stream && streamData) o.text = data(container);
-        break;
-      }
-      default: break;
-    }
-    return o;
-  }
-
-  // An image stream's dictionary entries that the list and the pixels
-  // need, as a Kind::Stream without its data (its colour space is read on its own).
-  Operand imageDictionary(const host::Value &stream) const {
-    static const char *const kKeys[] = {"Width",  "Height", "BitsPerComponent", "ImageMask", "Interpolate",
-                                        "Filter", "Length", "Decode",           "ColorSpace"};
-    Operand o;
-    o.kind = Operand::Kind::Stream;
-    const ContainerEntries entries(calls, stream, NodeType::Stream);
-    NodeLabel label;
-    for (int32_t i = 0; i < entries.count(); ++i) {
-      entries.label(i, label);
-      bool wanted = false;
-      for (const char *key : kKeys) wanted |= label.text == key;
-      if (!wanted) continue;
-      Operand key;
-      key.kind = Operand::Kind::Name;
-      key.text = label.text;
-      o.items.push_back(std::move(key));
-      o.items.push_back(operand(entries.value(i), false, kDeepestOperand - 1));
-    }
-    return o;
-  }
-
- private:
-  static host::Value typedEntry(const host::Value &dictionary, const std::string &key, const host::MethodRef &getter,
-                                const char *typeName) {
-    if (dictionary.isNil()) return host::Value();
-    host::Var v(typeName);
-    if (!getter.call(dictionary, {key, v}).toBool()) return host::Value();
-    return v.value();
-  }
-};
-
-// The path of every node of the page tree, by its dictionary's handle: the
-// first path a depth-first walk from /Catalog/Pages meets it at.
-std::map<int32_t, std::string> pageTreePaths(const DocumentReader &reader, const host::Value &document) {
-  std::map<int32_t, std::string> paths;
-  const host::Value catalog = document.call("Catalog");
-  const host::Value top = reader.dictionaryEntry(catalog, "Pages");
-  if (top.isNil()) return paths;
-  std::vector<std::pair<host::Value, std::string>> stack{{top, "/Catalog/Pages"}};
-  while (!stack.empty()) {
-    const auto node = std::move(stack.back());
-    stack.pop_back();
-    if (!paths.emplace(reader.calls.handle(NodeType::Dictionary, node.first), node.second).second) continue;
-    host::Var kids("CGPDFArrayXQV");
-    if (!reader.calls.dictionary.arrayValue.call(node.first, {"Kids", kids}).toBool() || kids.value().isNil()) continue;
-    const ContainerEntries entries(reader.calls, kids.value(), NodeType::Array);
-    // Pushed last to first, so that the first kid is walked first.
-    for (int32_t i = entries.count() - 1; i >= 0; --i) {
-      host::Var kid("CGPDFDictionaryXQV");
-      if (reader.calls.array.dictionaryValue.call(kids.value(), {static_cast<int>(i), kid}).toBool() &&
-          !kid.value().isNil())
-        stack.emplace_back(kid.value(), node.second + "/Kids/" + std::to_string(i));
-    }
-  }
-  return paths;
-}
-
-const char *encodingOf(const Operand &filter) {
-  const Operand *last = &filter;
-  if (filter.kind == Operand::Kind::Array) {
-    if (filter.items.empty()) return "image";
-    last = &filter.items.back();
-  }
-  if (last->isName("DCTDecode") || last->isName("DCT")) return "jpeg";
-  if (last->isName("JPXDecode")) return "jpx";
-  if (last->isName("JBIG2Decode")) return "jbig2";
-  if (last->isName("CCITTFaxDecode") || last->isName("CCF")) return "ccitt";
-  return "image";
-}
-
-// The decoded content of the forms drawn more than once (an appearance many
-// annotations share, a form every page draws), by the stream's handle: each
-// is decoded once, up to a bound on the bytes kept, past which a form is
-// decoded at every use again.
-class FormContents {
- public:
-  // The form's content: the one kept, or read into `read` (a form inside
-  // the form being read must not take the other's place).
-  const std::string &of(const DocumentReader &reader, const host::Value &stream, int32_t handle, std::string &read) {
-    const auto kept = kept_.find(handle);
-    if (kept != kept_.end()) return kept->second;
-    read = reader.data(stream);
-    if (seen_.insert(handle).second || bytes_ + read.size() > kMostBytes) return read;
-    bytes_ += read.size();
-    return kept_.emplace(handle, std::move(read)).first->second;
-  }
-
- private:
-  static constexpr size_t kMostBytes = 32u << 20;
-  std::map<int32_t, std::string> kept_;
-  std::unordered_set<int32_t> seen_;
-  size_t bytes_ = 0;
-};
 
 // What listing an image stream reads of the document, but for a colour
 // space the image names (which the resources in force give).
@@ -264,209 +41,11 @@ class KeptImages {
   std::map<int32_t, ImageFacts> kept_;
 };
 
-bool isIndexed(const Operand &space) {
-  return space.kind == Operand::Kind::Array && !space.items.empty() &&
-         (space.items[0].isName("Indexed") || space.items[0].isName("I"));
-}
-
-// The bytes of an Indexed space's table its indices reach: (highest + 1) x
-// the base's components (its items up to the highest index read).
-size_t indexedTableBytes(const Operand &space) {
-  const int highest = std::clamp(space.items.size() > 2 ? space.items[2].integer(255) : 255, 0, 255);
-  const int components = std::clamp(space.items.size() > 1 ? colourSpaceComponents(space.items[1], nullptr) : 0, 1, 32);
-  return static_cast<size_t>(highest + 1) * static_cast<size_t>(components);
-}
-
-// An inline image as a form's findings keep it, its Indexed table (if it
-// gives one in its dictionary) cut as a resource's is.
-std::shared_ptr<const InlineImage> keptInline(const InlineImage &image) {
-  auto kept = std::make_shared<InlineImage>(image);
-  std::vector<Operand> &items = kept->dictionary.items;
-  for (size_t i = 0; i + 1 < items.size(); i += 2) {
-    Operand &space = items[i + 1];
-    if ((items[i].text == "ColorSpace" || items[i].text == "CS") && isIndexed(space) && space.items.size() > 3 &&
-        space.items[3].text.size() > indexedTableBytes(space))
-      space.items[3].text.resize(indexedTableBytes(space));
-  }
-  return kept;
-}
-
-// The colour spaces images use, each read once for the whole document (by
-// its array's handle) and every lookup table once (by its stream's): many
-// images share one Indexed space. A colour space inside another (an Indexed
-// space's base) is followed to a bounded depth and never into itself; a
-// table keeps only the bytes its indices reach.
-class ColourSpaces {
- public:
-  Operand of(const DocumentReader &reader, const host::Value &object) {
-    std::vector<int32_t> within;
-    return read(reader, object, within);
-  }
-
- private:
-  Operand read(const DocumentReader &reader, const host::Value &object, std::vector<int32_t> &within) {
-    host::Value container;
-    const NodeValue node = readObject(reader.calls, object, container);
-    if (node.type != NodeType::Array) return reader.operandOf(node, container, false, 0);
-    const int32_t handle = reader.calls.handle(NodeType::Array, container);
-    const bool top = within.empty();
-    if (top) {
-      const auto kept = spaces_.find(handle);
-      if (kept != spaces_.end()) return kept->second;
-    }
-    Operand o;
-    o.kind = Operand::Kind::Array;
-    // Past the depth, or inside itself: no colour space (the image's colour is then unknown).
-    if (within.size() >= static_cast<size_t>(limits::kDeepestColourSpaces) ||
-        std::find(within.begin(), within.end(), handle) != within.end()) {
-      o.kind = Operand::Kind::Null;
-      return o;
-    }
-    within.push_back(handle);
-    const ContainerEntries entries(reader.calls, container, NodeType::Array);
-    NodeLabel label;
-    bool indexed = false;
-    int items = kMostOperandItems;  // for the whole space, as one operand
-    for (int32_t i = 0; i < entries.count() && items > 0; ++i, --items) {
-      const host::Value item = entries.entry(i, label);
-      if (i == 0) {
-        o.items.push_back(reader.operand(item, false, 0, &items));
-        indexed = o.items[0].isName("Indexed") || o.items[0].isName("I");
-      } else if (indexed && i == 1) {
-        o.items.push_back(read(reader, item, within));
-      } else if (indexed && i == 3) {
-        o.items.push_back(table(reader, item, o));
-      } else {
-        o.items.push_back(reader.operand(item, false, 0, &items));
-      }
-    }
-    within.pop_back();
-    if (top) spaces_.emplace(handle, o);
-    return o;
-  }
-
-  // An Indexed space's table (a string or a stream's data), cut to the entries its indices reach.
-  Operand table(const DocumentReader &reader, const host::Value &item, const Operand &space) {
-    const size_t needed = indexedTableBytes(space);
-    host::Value container;
-    const NodeValue node = readObject(reader.calls, item, container);
-    const int32_t handle = node.type == NodeType::Stream ? reader.calls.handle(NodeType::Stream, container) : 0;
-    if (handle) {
-      const auto kept = tables_.find(std::make_pair(handle, needed));
-      if (kept != tables_.end()) return kept->second;
-    }
-    Operand t = reader.operandOf(node, container, true, 0);
-    if (t.text.size() > needed) {
-      t.text.resize(needed);
-      t.text.shrink_to_fit();
-    }
-    if (handle) tables_.emplace(std::make_pair(handle, needed), t);
-    return t;
-  }
-
-  std::map<int32_t, Operand> spaces_;
-  std::map<std::pair<int32_t, size_t>, Operand> tables_;
-};
-
-// One resource dictionary in force, with the subdictionaries the content
-// looks names up in, each read when first needed.
-struct Resources {
-  Resources(const DocumentReader &reader, host::Value d, std::string p)
-      : dictionary(std::move(d)), path(std::move(p)), handle(reader.calls.handle(NodeType::Dictionary, dictionary)) {}
-  const host::Value &xObjects(const DocumentReader &reader) { return sub(reader, "XObject", xObjects_, xObjectsRead_); }
-  const host::Value &colourSpaces(const DocumentReader &reader) {
-    return sub(reader, "ColorSpace", colourSpaces_, colourSpacesRead_);
-  }
-
-  host::Value dictionary;
-  std::string path;
-  int32_t handle;
-
- private:
-  const host::Value &sub(const DocumentReader &reader, const char *key, host::Value &kept, bool &read) {
-    if (!read) kept = reader.dictionaryEntry(dictionary, key);
-    read = true;
-    return kept;
-  }
-  host::Value xObjects_, colourSpaces_;
-  bool xObjectsRead_ = false, colourSpacesRead_ = false;
-};
-
-// A form as a use of it needs it, read from its dictionary once.
-struct Form {
-  host::Value stream;
-  int32_t handle = 0;
-  host::Value resources;  // nil when it has none (the resources in force then serve)
-  Matrix matrix;          // its /Matrix, or what an annotation maps its box with
-};
-
-// What a form's content draws, as its scan found it, in its own space (its
-// matrix not applied): kept so that the form drawn again over the same
-// resources is not read again. A form it draws is kept as that use, not as
-// what that form draws, so what is kept is as large as the content that
-// drew it, however deep forms draw forms.
-struct Finding {
-  enum class Kind { Image, Inline, Form } kind = Kind::Image;
-  Matrix ctm;
-  // Image and Form: the resources the name was found in, as a level from
-  // the form's own (0; negative: resources in force below the form's), and
-  // the path after theirs.
-  int level = 0;
-  std::string suffix;
-  host::Value stream, dictionary;  // Image
-  int32_t handle = 0;              // Image
-  std::string name;                // Image
-  Form form;                       // Form
-  std::shared_ptr<const InlineImage> inlineImage;
-};
-
-struct FormFindings {
-  // The resources below the form's own its names were looked up in, the
-  // lowest first: where they are the same, what it draws is the same.
-  std::vector<int32_t> outer;
-  bool whole = false;  // a name was looked up in all of them: no more may lie below
-  std::vector<Finding> findings;
-  // It draws no image, nor does any form it draws: it need not be drawn
-  // again. (What the forms it draws depend on is part of `outer`.)
-  bool blank = false;
-};
-
-// The findings of the forms drawn, by the form's stream handle.
-class KeptForms {
- public:
-  const FormFindings *find(int32_t handle, const std::vector<Resources> &stack, size_t base) const {
-    const auto kept = kept_.find(handle);
-    if (kept == kept_.end()) return nullptr;
-    for (const FormFindings &f : kept->second) {
-      if (f.outer.size() > base || (f.whole && f.outer.size() != base)) continue;
-      bool same = true;
-      for (size_t i = 0; i < f.outer.size() && same; ++i) same = stack[base - f.outer.size() + i].handle == f.outer[i];
-      if (same) return &f;
-    }
-    return nullptr;
-  }
-
-  void keep(int32_t handle, FormFindings findings) {
-    size_t bytes = 0;
-    for (const Finding &f : findings.findings)
-      if (f.inlineImage) bytes += f.inlineImage->data.size();
-    if (bytes > limits::kMostKeptInlineBytes - inlineBytes_) return;  // read again at its next use
-    inlineBytes_ += bytes;
-    kept_[handle].push_back(std::move(findings));
-  }
-
- private:
-  std::map<int32_t, std::vector<FormFindings>> kept_;
-  size_t inlineBytes_ = 0;
-};
-
 // What the listing keeps from page to page.
 struct DocumentImages {
   std::map<int32_t, int> objects;  // image stream handle -> its number in the listing
-  FormContents forms;
   KeptImages images;
-  ColourSpaces colourSpaces;
-  KeptForms keptForms;
+  DrawingMemory drawing;
 };
 
 // A number of pixels as the message about it gives it (a PDF number, perhaps not whole).
@@ -480,139 +59,35 @@ long long checkedProduct(std::initializer_list<long long> factors) {
   return product;
 }
 
-class PageImages : public ContentHandler {
+// The images of one page, as the drawing of it hears them.
+class PageImages : public DrawingListener {
  public:
-  PageImages(const DocumentReader &reader, const std::string &file, int page, DocumentImages &document,
-             const ImageListing &listing)
-      : reader_(reader),
-        where_(shown(file) + ": page " + std::to_string(page) + ": "),
-        page_(page),
-        document_(document),
-        listing_(listing) {
-    frames_.emplace_back();
+  PageImages(const Document &reader, int page, DocumentImages &document, const ImageListing &listing)
+      : reader_(reader), page_(page), document_(document), listing_(listing) {}
+
+  void image(const DrawnImage &drawn, PageDrawing &drawing) override {
+    drawing_ = &drawing;
+    image(drawn.stream, drawn.dictionary, drawn.handle, drawn.name, drawn.path, drawn.ctm);
   }
 
-  void pushResources(host::Value resources, std::string path) {
-    resources_.emplace_back(reader_, std::move(resources), std::move(path));
-  }
-
-  // The page's content: what it holds counts towards the bytes held at once.
-  void drawPage(const std::string &content) {
-    held_ = read_ = content.size();
-    scanContent(content, Matrix{}, *this);
-  }
-
-  void drawXObject(const std::string &name, const Matrix &ctm) override {
-    host::Value stream;
-    size_t level = resources_.size();
-    while (level > 0 && stream.isNil()) stream = reader_.streamEntry(resources_[--level].xObjects(reader_), name);
-    consulted(level, !stream.isNil());
-    if (stream.isNil()) return;
-    const host::Value dictionary = reader_.calls.stream.dictionary.call(stream);
-    host::Var subtype("String");
-    if (dictionary.isNil() || !reader_.calls.dictionary.nameValue.call(dictionary, {"Subtype", subtype}).toBool()) return;
-    const bool isImage = subtype.value().bytes() == "Image";
-    if (!isImage && subtype.value().bytes() != "Form") return;
-    Finding f;
-    f.kind = isImage ? Finding::Kind::Image : Finding::Kind::Form;
-    f.ctm = ctm;
-    f.level = static_cast<int>(level) - static_cast<int>(frames_.back().base);
-    f.suffix = "/XObject/" + pathComponent(name);
-    if (isImage) {
-      f.stream = stream;
-      f.dictionary = dictionary;
-      f.handle = reader_.calls.stream.handle.call(stream).toInt();
-      f.name = name;
-    } else {
-      f.form = Form{stream, reader_.calls.stream.handle.call(stream).toInt(), reader_.dictionaryEntry(dictionary, "Resources"),
-                    matrixOf(dictionary)};
-    }
-    drawFound(f);
-  }
-
-  void drawInlineImage(const InlineImage &image, const Matrix &ctm) override {
-    Finding f;
-    f.kind = Finding::Kind::Inline;
-    f.ctm = ctm;
-    f.inlineImage = keptInline(image);
-    drawFound(f);
-  }
-
-  int colourSpaceComponents(const std::string &name) override {
-    Operand n;
-    n.kind = Operand::Kind::Name;
-    n.text = name;
-    const Operand space = namedColourSpace(n, true);
-    return space.kind == Operand::Kind::Name && space.text == name ? 0 : xqv_tool::colourSpaceComponents(space, nullptr);
-  }
-
-  void warn(const std::string &what) override {
-    if (warned_.insert(what).second) listing_.onWarning(where_ + what);
-  }
-
- private:
-  // The scan in progress: the page's, or a form's.
-  struct Frame {
-    Matrix start;      // where the content's own space lies on the page
-    size_t base = 0;   // the level of the form's own resources (or where they would be)
-    size_t lowest = 0;  // the lowest level a name was looked up at
-    bool whole = false;
-    bool blank = true;               // no image found yet, nor a form that may draw one
-    FormFindings *record = nullptr;  // where a form's findings go (none for the page)
-  };
-
-  // A name looked up from the top of the resources down to `level`: what a
-  // form's findings depend on.
-  void consulted(size_t level, bool found) {
-    Frame &frame = frames_.back();
-    if (!frame.record) return;
-    frame.lowest = std::min(frame.lowest, level);
-    frame.whole |= !found;
-  }
-
-  // What a form drawn by the scan in progress found depends on the same
-  // way: so does what the scan found.
-  void consultedBy(const FormFindings &drawn, size_t base) {
-    Frame &frame = frames_.back();
-    if (!frame.record) return;
-    frame.lowest = std::min(frame.lowest, base - drawn.outer.size());
-    frame.whole |= drawn.whole;
-  }
-
-  // What the scan in progress just found: kept when it is a form's, and drawn.
-  void drawFound(const Finding &f) {
-    const Frame &frame = frames_.back();
-    if (frame.record) frame.record->findings.push_back(f);
-    // The page's content is in the page's space already.
-    const bool blank = draw(f, frames_.size() > 1 ? f.ctm.then(frame.start) : f.ctm, frame.base);
-    frames_.back().blank &= blank;
-  }
-
-  // One finding, found by a scan or kept from one, drawn with `ctm` (its own
-  // placed on the page), the form drawing it having its own resources at
-  // `base`. True when it is a form known to draw nothing.
-  bool draw(const Finding &f, const Matrix &ctm, size_t base) {
-    if (f.kind == Finding::Kind::Inline) {
-      inlineImage(*f.inlineImage, ctm);
-      return false;
-    }
-    const std::string path = resources_[static_cast<size_t>(static_cast<int>(base) + f.level)].path + f.suffix;
-    if (f.kind == Finding::Kind::Form) return drawForm(f.form, path, ctm);
-    image(f.stream, f.dictionary, f.handle, f.name, path, ctm);
-    return false;
-  }
-
-  void inlineImage(const InlineImage &image, const Matrix &ctm) {
+  void inlineImage(const InlineImage &image, const Matrix &ctm, PageDrawing &drawing) override {
+    drawing_ = &drawing;
     ImageUse use;
     use.isInline = true;
     use.dictionary = &image.dictionary;
     use.inlineData = &image.data;
     const Operand &space = image.dictionary.entry("ColorSpace", "CS");
-    use.colourSpace = space.kind == Operand::Kind::Name ? namedColourSpace(space, false) : space;
+    use.colourSpace = space.kind == Operand::Kind::Name ? namedColourSpace(space) : space;
     if (!describe(use, ctm, 0, "an inline image")) return;
     use.size = 0;
     emit(use);
   }
+
+  bool full() const override { return emitted_ >= limits::kMostImageUses; }
+
+ private:
+  void warn(const std::string &what) { drawing_->warn(what); }
+  Operand namedColourSpace(const Operand &name) { return drawing_->colourSpace(name); }
 
   void emit(const ImageUse &use) {
     if (emitted_ >= limits::kMostImageUses) {
@@ -623,29 +98,12 @@ class PageImages : public ContentHandler {
     listing_.onUse(use);
   }
 
-  // A colour space by name: a family's name stays, a resource's is what it
-  // names. `scanning`: looked up for the content's own reading.
-  Operand namedColourSpace(const Operand &name, bool scanning) {
-    static const char *const kFamilies[] = {"DeviceGray", "DeviceRGB", "DeviceCMYK", "G", "RGB", "CMYK", "Pattern"};
-    for (const char *f : kFamilies)
-      if (name.text == f) return name;
-    size_t level = resources_.size();
-    while (level > 0) {
-      const host::Value found = reader_.entry(resources_[--level].colourSpaces(reader_), name.text);
-      if (found.isNil()) continue;
-      if (scanning) consulted(level, true);
-      return document_.colourSpaces.of(reader_, found);
-    }
-    if (scanning) consulted(0, false);
-    return name;
-  }
-
   ImageFacts readFacts(const host::Value &dictionary, const host::Value &stream) {
     ImageFacts facts;
     facts.dictionary = reader_.imageDictionary(stream);
     const Operand &space = facts.dictionary.entry("ColorSpace");
     if (space.kind != Operand::Kind::Name && space.kind != Operand::Kind::Null)
-      facts.colourSpace = document_.colourSpaces.of(reader_, reader_.entry(dictionary, "ColorSpace"));
+      facts.colourSpace = document_.drawing.colourSpaces.of(reader_, reader_.entry(dictionary, "ColorSpace"));
     const Operand &stencil = facts.dictionary.entry("ImageMask");
     if (stencil.kind == Operand::Kind::Boolean && stencil.boolean) return facts;  // a stencil has no mask
 
@@ -660,7 +118,7 @@ class PageImages : public ContentHandler {
       m.dictionary = reader_.imageDictionary(mask);
       const host::Value maskDictionary = reader_.calls.stream.dictionary.call(mask);
       if (m.dictionary.entry("ColorSpace").kind != Operand::Kind::Null)
-        m.colourSpace = document_.colourSpaces.of(reader_, reader_.entry(maskDictionary, "ColorSpace"));
+        m.colourSpace = document_.drawing.colourSpaces.of(reader_, reader_.entry(maskDictionary, "ColorSpace"));
       break;
     }
     return facts;
@@ -681,7 +139,7 @@ class PageImages : public ContentHandler {
     use.path = path;
     use.dictionary = &facts->dictionary;
     const Operand &space = use.dictionary->entry("ColorSpace");
-    use.colourSpace = space.kind == Operand::Kind::Name ? namedColourSpace(space, false) : facts->colourSpace;
+    use.colourSpace = space.kind == Operand::Kind::Name ? namedColourSpace(space) : facts->colourSpace;
     const std::string what = "image " + escapeForLine(displayUtf8(name), false);
     if (!describe(use, ctm, handle, what)) return;
     emit(use);
@@ -703,137 +161,6 @@ class PageImages : public ContentHandler {
     emit(m);
   }
 
- public:
-  // The annotations' appearances, as a viewer draws them over the page:
-  // each normal appearance (the one /AS names, when there are several) with
-  // its box mapped onto the annotation's rectangle. Hidden ones are not drawn.
-  void annotations(const host::Value &page, const std::string &pagePath) {
-    host::Var annots("CGPDFArrayXQV");
-    if (!reader_.calls.dictionary.arrayValue.call(page, {"Annots", annots}).toBool() || annots.value().isNil()) return;
-    const ContainerEntries entries(reader_.calls, annots.value(), NodeType::Array);
-    for (int32_t i = 0; i < entries.count(); ++i) {
-      host::Var annot("CGPDFDictionaryXQV");
-      if (!reader_.calls.array.dictionaryValue.call(annots.value(), {static_cast<int>(i), annot}).toBool() ||
-          annot.value().isNil())
-        continue;
-      constexpr int kHidden = 2, kNoView = 32;
-      if (reader_.integerEntry(annot.value(), "F", 0) & (kHidden | kNoView)) continue;
-      const host::Value appearances = reader_.dictionaryEntry(annot.value(), "AP");
-      std::string path = pagePath + "/Annots/" + std::to_string(i) + "/AP/N";
-      host::Value appearance = reader_.streamEntry(appearances, "N");
-      if (appearance.isNil()) {
-        const Operand state = reader_.operand(reader_.entry(annot.value(), "AS"));
-        if (state.kind != Operand::Kind::Name) continue;
-        appearance = reader_.streamEntry(reader_.dictionaryEntry(appearances, "N"), state.text);
-        path += "/" + pathComponent(state.text);
-      }
-      if (appearance.isNil()) continue;
-      const host::Value dictionary = reader_.calls.stream.dictionary.call(appearance);
-      double r[4], b[4];
-      if (!reader_.numbersEntry(annot.value(), "Rect", r, 4) || !reader_.numbersEntry(dictionary, "BBox", b, 4)) continue;
-      const Matrix m = matrixOf(dictionary);
-      // The box, transformed by the form's matrix, bounds what the appearance draws.
-      double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
-      for (int corner = 0; corner < 4; ++corner) {
-        const double x = b[corner & 1 ? 2 : 0], y = b[corner & 2 ? 3 : 1];
-        const double tx = m.a * x + m.c * y + m.e, ty = m.b * x + m.d * y + m.f;
-        if (corner == 0 || tx < xMin) xMin = tx;
-        if (corner == 0 || tx > xMax) xMax = tx;
-        if (corner == 0 || ty < yMin) yMin = ty;
-        if (corner == 0 || ty > yMax) yMax = ty;
-      }
-      const double rx0 = std::min(r[0], r[2]), rx1 = std::max(r[0], r[2]);
-      const double ry0 = std::min(r[1], r[3]), ry1 = std::max(r[1], r[3]);
-      const double sx = xMax > xMin ? (rx1 - rx0) / (xMax - xMin) : 1;
-      const double sy = yMax > yMin ? (ry1 - ry0) / (yMax - yMin) : 1;
-      const Matrix toRect{sx, 0, 0, sy, rx0 - xMin * sx, ry0 - yMin * sy};
-      const Form form{appearance, reader_.calls.stream.handle.call(appearance).toInt(),
-                      reader_.dictionaryEntry(dictionary, "Resources"), m.then(toRect)};
-      drawForm(form, path, Matrix{});
-    }
-  }
-
- private:
-  // A form's /Matrix; the identity when it has none or not six numbers.
-  Matrix matrixOf(const host::Value &formDictionary) const {
-    double v[6];
-    if (!reader_.numbersEntry(formDictionary, "Matrix", v, 6)) return Matrix{};
-    return {v[0], v[1], v[2], v[3], v[4], v[5]};
-  }
-
-  // Draws a form's content, from what it was found to draw when drawn
-  // before over the same resources, or else by reading it; true when it is
-  // known to draw nothing. A form that is drawing already (one that draws
-  // itself) is not drawn again.
-  bool drawForm(const Form &form, const std::string &path, const Matrix &ctm) {
-    if (forms_.size() >= kDeepestForms || drawing_.count(form.handle)) return false;
-    if (formsDrawn_ >= limits::kMostFormsDrawn) {
-      warn("draws forms more than " + std::to_string(limits::kMostFormsDrawn) + " times; the rest are not drawn");
-      return false;
-    }
-    const size_t base = resources_.size();
-    const FormFindings *kept = document_.keptForms.find(form.handle, resources_, base);
-    if (!kept && formsRead_ >= limits::kMostFormsRead) {
-      warn("reads more than " + std::to_string(limits::kMostFormsRead) + " forms; the rest are not drawn");
-      return false;
-    }
-    ++formsDrawn_;
-    if (kept) {
-      consultedBy(*kept, base);
-      if (kept->blank) return true;
-    }
-    drawing_.insert(form.handle);
-    forms_.push_back(form.handle);
-    if (!form.resources.isNil()) pushResources(form.resources, path + "/Resources");
-    const Matrix start = form.matrix.then(ctm);
-    bool blank = false;
-    if (kept) {
-      for (const Finding &f : kept->findings) {
-        if (formsDrawn_ >= limits::kMostFormsDrawn && emitted_ >= limits::kMostImageUses) break;
-        draw(f, f.ctm.then(start), base);
-      }
-    } else {
-      ++formsRead_;
-      blank = readForm(form, path, start, base);
-    }
-    if (!form.resources.isNil()) resources_.pop_back();
-    forms_.pop_back();
-    drawing_.erase(form.handle);
-    return blank;
-  }
-
-  bool readForm(const Form &form, const std::string &path, const Matrix &start, size_t base) {
-    if (read_ >= limits::kMostBytesRead) {
-      warn("reads more than " + std::string(limits::kMostBytesReadText) + " of content; the rest is not read");
-      return false;
-    }
-    std::string bytes;
-    const std::string &content = document_.forms.of(reader_, form.stream, form.handle, bytes);
-    read_ += content.size();
-    if (content.size() > limits::kMostDecodedBytes - std::min(held_, limits::kMostDecodedBytes))
-      throw Failure(ExitCode::Failed, where_ + "form " + escapeForLine(displayUtf8(path), false) +
-                                          ": its content and the content drawing it decode to more than " +
-                                          limits::kMostDecodedText);
-    held_ += content.size();
-    FormFindings findings;
-    Frame frame;
-    frame.start = start;
-    frame.base = base;
-    frame.lowest = base;
-    frame.record = &findings;
-    frames_.push_back(frame);
-    scanContent(content, Matrix{}, *this);
-    frame = frames_.back();
-    frames_.pop_back();
-    held_ -= content.size();
-    for (size_t level = frame.lowest; level < base; ++level) findings.outer.push_back(resources_[level].handle);
-    findings.whole = frame.whole;
-    findings.blank = frame.blank;
-    consultedBy(findings, base);
-    document_.keptForms.keep(form.handle, std::move(findings));
-    return frame.blank;
-  }
-
   // The columns that come from the dictionary and the transformation; false
   // (and a warning naming it as `what`) for an image too large to list.
   // `handle` is the image's own stream's (0 inline).
@@ -853,15 +180,16 @@ class PageImages : public ContentHandler {
     use.role = stencil ? ImageRole::Stencil : ImageRole::Image;
     const Operand &interpolate = d.entry("Interpolate", "I");
     use.interpolate = interpolate.kind == Operand::Kind::Boolean && interpolate.boolean;
-    use.encoding = encodingOf(d.entry("Filter", "F"));
+    use.encoding = encodingName(lastFilter(d.entry("Filter", "F")));
     use.size = d.entry("Length").integer(0);
     if (stencil) {
       use.colour = "-";
       use.components = use.bits = 1;
       use.imageBytes = checkedProduct({use.width, use.height}) / 8;
     } else {
-      use.colour = colourName(use.colourSpace);
-      use.components = xqv_tool::colourSpaceComponents(use.colourSpace, nullptr);
+      const ColourSpace space = colourSpaceOf(use.colourSpace);
+      use.colour = colourName(space);
+      use.components = space.components;
       if (use.components <= 0) use.components = 1;
       use.bits = d.entry("BitsPerComponent", "BPC").integer(use.colour == "-" ? 1 : 8);
       use.imageBytes = checkedProduct({use.width, use.height, use.components, use.bits}) / 8;
@@ -875,95 +203,25 @@ class PageImages : public ContentHandler {
     return true;
   }
 
-  const DocumentReader &reader_;
-  const std::string where_;  // "FILE: page N: ", before a warning or an error
+  const Document &reader_;
   const int page_;
   DocumentImages &document_;
   const ImageListing &listing_;
-  std::vector<Resources> resources_;
-  std::vector<Frame> frames_;
-  std::vector<int32_t> forms_;
-  std::set<int32_t> drawing_;
-  std::set<std::string> warned_;
-  size_t held_ = 0;  // content bytes held by the scans in progress
-  size_t read_ = 0;  // content bytes read for the page
-  size_t formsDrawn_ = 0, formsRead_ = 0, emitted_ = 0;
+  PageDrawing *drawing_ = nullptr;  // the drawing telling of the image now
+  size_t emitted_ = 0;
 };
 
 }  // namespace
 
-std::string colourName(const Operand &space) {
-  const Operand &family = space.kind == Operand::Kind::Array && !space.items.empty() ? space.items[0] : space;
-  if (family.kind != Operand::Kind::Name) return "-";
-  const std::string &f = family.text;
-  if (f == "DeviceGray" || f == "G" || f == "CalGray") return "gray";
-  if (f == "DeviceRGB" || f == "RGB" || f == "CalRGB") return "rgb";
-  if (f == "DeviceCMYK" || f == "CMYK") return "cmyk";
-  if (f == "Lab") return "lab";
-  if (f == "ICCBased") return "icc";
-  if (f == "Indexed" || f == "I") return "index";
-  if (f == "Separation") return "sep";
-  if (f == "DeviceN") return "devn";
-  return "-";
-}
-
 void warnOnStandardError(const std::string &line) { std::cerr << "xqv: " << line << '\n'; }
 
-void listImages(const host::Value &document, const std::string &file, const std::vector<int> &pages,
-                const ImageListing &listing) {
-  const DocumentReader reader;
-  const std::map<int32_t, std::string> paths = pageTreePaths(reader, document);
-  auto pathOf = [&](const host::Value &node, int page) {
-    const auto found = paths.find(reader.calls.handle(NodeType::Dictionary, node));
-    return found != paths.end() ? found->second : "/Page " + std::to_string(page);
-  };
+void listImages(const Document &document, const std::vector<int> &pages, const ImageListing &listing) {
   DocumentImages state;
   for (const int n : pages) {
-    host::Value page;
-    {
-      const host::Value pageObject = document.call("Page", {n});
-      if (!pageObject.isNil()) page = pageObject.call("Dictionary");
-    }
-    if (page.isNil()) continue;
-    PageImages images(reader, file, n, state, listing);
-    // The page's resources, or the nearest its page tree ancestors give.
-    host::Value node = page;
-    for (int level = 0; level < kDeepestPageTree && !node.isNil(); ++level) {
-      const host::Value resources = reader.dictionaryEntry(node, "Resources");
-      if (!resources.isNil()) {
-        images.pushResources(resources, pathOf(node, n) + "/Resources");
-        break;
-      }
-      node = reader.dictionaryEntry(node, "Parent");
-    }
-
-    std::string content;
-    {
-      const host::Value contents = reader.entry(page, "Contents");
-      host::Value container;
-      const NodeValue value = readObject(reader.calls, contents, container);
-      if (value.type == NodeType::Stream) {
-        content = reader.data(container);
-      } else if (value.type == NodeType::Array) {
-        // The streams of an array are one content: an operation may begin in one and end in the next.
-        const ContainerEntries parts(reader.calls, container, NodeType::Array);
-        NodeLabel label;
-        for (int32_t i = 0; i < parts.count(); ++i) {
-          host::Value part;
-          if (readObject(reader.calls, parts.entry(i, label), part).type != NodeType::Stream) continue;
-          const std::string bytes = reader.data(part);
-          if (bytes.size() >= limits::kMostDecodedBytes - content.size())
-            throw Failure(ExitCode::Failed, file, "page " + std::to_string(n) +
-                                                ": its content streams decode to more than " +
-                                                limits::kMostDecodedText + " together");
-          content += bytes;
-          content += '\n';
-        }
-      }
-    }
-    images.drawPage(content);
-    content = std::string();
-    images.annotations(page, pathOf(page, n));
+    const DocumentPage page = document.page(n);
+    if (page.dictionary.isNil()) continue;
+    PageImages images(document, n, state, listing);
+    PageDrawing(document, state.drawing, n, images, listing.onWarning).draw(page);
   }
 }
 

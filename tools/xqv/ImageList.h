@@ -12,6 +12,7 @@
 
 #include "ContentOperand.h"
 #include "Host.h"
+#include "document/Document.h"
 
 namespace xqv_tool {
 
@@ -55,16 +56,11 @@ struct ImageListing {
 };
 
 // Calls onUse for each image of each page of `pages` (numbers from 1), in
-// order. `document` is borrowed; `file` names it in warnings and errors.
-// Throws Failure for a page whose content decodes past the bound on
-// decoded bytes.
-void listImages(const host::Value &document, const std::string &file, const std::vector<int> &pages,
-                const ImageListing &listing);
+// order. The document's file names it in warnings and errors. Throws
+// Failure for a page whose content decodes past the bound on decoded bytes.
+void listImages(const Document &document, const std::vector<int> &pages, const ImageListing &listing);
 
 // An ImageListing's onWarning as the commands give it: "xqv: " and the line, on standard error.
 void warnOnStandardError(const std::string &line);
-
-// What pdfimages calls a colour space: "gray" for DeviceGray and CalGray, and so on.
-std::string colourName(const Operand &space);
 
 }  // namespace xqv_tool

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "document/ColourSpace.h"
+
 namespace xqv_tool {
 
 namespace {
@@ -22,32 +24,32 @@ int componentsOf(Family f) { return f == Family::Rgb ? 3 : f == Family::Cmyk ? 4
 
 // A colour space that is not Indexed.
 Family plainFamily(const Operand &space, std::string &what) {
-  const Operand &family = space.kind == Operand::Kind::Array && !space.items.empty() ? space.items[0] : space;
-  if (family.kind != Operand::Kind::Name) {
+  const ColourSpace c = colourSpaceOf(space);
+  if (c.written.empty()) {
     what = "no colour space";
     return Family::Unsupported;
   }
-  const std::string &f = family.text;
-  if (f == "DeviceGray" || f == "G" || f == "CalGray") return Family::Gray;
-  if (f == "DeviceRGB" || f == "RGB" || f == "CalRGB") return Family::Rgb;
-  if (f == "DeviceCMYK" || f == "CMYK") return Family::Cmyk;
-  if (f == "ICCBased" && space.items.size() > 1) {
-    const int n = space.items[1].entry("N").integer(0);
-    if (n == 1) return Family::Gray;
-    if (n == 3) return Family::Rgb;
-    if (n == 4) return Family::Cmyk;
-    what = "an ICCBased colour space of " + std::to_string(n) + " components";
-    return Family::Unsupported;
+  // An ICCBased space by its /N: the profile itself is not applied.
+  const ColourFamily family =
+      c.family != ColourFamily::Icc || !c.sized ? c.family
+      : c.components == 1                       ? ColourFamily::Gray
+      : c.components == 3                       ? ColourFamily::Rgb
+      : c.components == 4                       ? ColourFamily::Cmyk
+                                                : ColourFamily::Unknown;
+  switch (family) {
+    case ColourFamily::Gray: return Family::Gray;
+    case ColourFamily::Rgb: return Family::Rgb;
+    case ColourFamily::Cmyk: return Family::Cmyk;
+    default: break;
   }
-  what = "a " + f + " colour space";
+  what = c.sized ? "an ICCBased colour space of " + std::to_string(c.components) + " components"
+                 : "a " + c.written + " colour space";
   return Family::Unsupported;
 }
 
 Space spaceOf(const Operand &space) {
   Space s;
-  const bool indexed = space.kind == Operand::Kind::Array && !space.items.empty() &&
-                       (space.items[0].isName("Indexed") || space.items[0].isName("I"));
-  if (!indexed) {
+  if (!isIndexed(space)) {
     s.family = plainFamily(space, s.what);
     return s;
   }

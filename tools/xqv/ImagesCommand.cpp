@@ -114,10 +114,10 @@ void writeJsonRow(std::ostream &out, const ImageUse &use, int number) {
       << ", \"ratio\": " << (ratio < 0 ? "null" : formatNumber(std::round(ratio * 10) / 10)) << "}";
 }
 
-void listAsText(const host::Value &doc, const std::vector<int> &pages, const std::string &file) {
+void listAsText(const Document &doc, const std::vector<int> &pages) {
   writeHeader(std::cout);
   int number = 0;
-  listImages(doc, file, pages,
+  listImages(doc, pages,
              {[&](const ImageUse &use) {
                 writeRow(std::cout, use, number++);
                 checkStandardOutput();
@@ -125,15 +125,15 @@ void listAsText(const host::Value &doc, const std::vector<int> &pages, const std
               warnOnStandardError});
 }
 
-void listAsJson(const host::Value &doc, const std::vector<int> &pages, const std::string &file) {
-  std::cout << "{\n  \"file\": " << jsonQuoted(displayUtf8(file)) << ",\n  \"images\": [";
+void listAsJson(const Document &doc, const std::vector<int> &pages) {
+  std::cout << "{\n  \"file\": " << jsonQuoted(displayUtf8(doc.file())) << ",\n  \"images\": [";
   int number = 0;
   const auto onUse = [&](const ImageUse &use) {
     std::cout << (number ? ",\n" : "\n");
     writeJsonRow(std::cout, use, number++);
     checkStandardOutput();
   };
-  listImages(doc, file, pages, {onUse, warnOnStandardError});
+  listImages(doc, pages, {onUse, warnOnStandardError});
   std::cout << (number ? "\n  ]" : "]") << "\n}\n";
 }
 
@@ -145,18 +145,18 @@ Failure outOfMemory(const std::string &file) {
 
 void runImages(host::Host &host, const Options &options) {
   if (!options.list) checkOutputFolder(options.output);
-  const host::Value doc = openDocument(host, options.file, options.password);
-  const std::vector<int> pages = selectedPages(options.pages, doc.get("PageCount").toInt(), options.file);
+  const Document doc(openDocument(host, options.file, options.password), options.file);
+  const std::vector<int> pages = selectedPages(options.pages, doc.pageCount(), options.file);
   // Memory runs out only on a file past the bounds the reading keeps
   // (ContentLimits.h) on a machine with less to give: said as such, not as
   // the library's word for it.
   try {
     if (!options.list)
-      writeImageFiles(doc, pages, options.output, options.file);
+      writeImageFiles(doc, pages, options.output);
     else if (options.json)
-      listAsJson(doc, pages, options.file);
+      listAsJson(doc, pages);
     else
-      listAsText(doc, pages, options.file);
+      listAsText(doc, pages);
   } catch (const std::bad_alloc &) {
     throw outOfMemory(options.file);
   } catch (const std::length_error &) {

@@ -14,6 +14,7 @@
 #include "OpenDocument.h"
 #include "PageRanges.h"
 #include "PdfCalls.h"
+#include "document/Document.h"
 #include "TextForms.h"
 
 namespace xqv_tool {
@@ -123,15 +124,19 @@ struct Summary {
   std::vector<std::pair<std::string, NodeValue>> info;  // the information dictionary's entries, in order
 };
 
-Summary summaryOf(const PdfCalls &calls, const host::Value &doc) {
+Summary summaryOf(const Document &document) {
+  const host::Value &doc = document.value();
+  const PdfCalls &calls = document.calls;
   Summary s;
   s.version = std::to_string(doc.get("MajorVersion").toInt()) + "." + std::to_string(doc.get("MinorVersion").toInt());
   s.encrypted = doc.get("IsEncrypted").toBool();
   s.unlocked = doc.get("IsUnlocked").toBool();
   s.printing = doc.get("AllowsPrinting").toBool();
   s.copying = doc.get("AllowsCopying").toBool();
-  s.pages = doc.get("PageCount").toInt();
-  const host::Value info = doc.call("GetInfo");
+  s.pages = document.pageCount();
+  TreeRoot root;
+  document.root("Info", root);
+  const host::Value &info = root.container;
   s.hasInfo = !info.isNil();
   if (s.hasInfo) {
     const ContainerEntries entries(calls, info, NodeType::Dictionary);
@@ -230,9 +235,10 @@ void writeJson(const PdfCalls &calls, std::ostream &out, const Options &options,
 }  // namespace
 
 void runInfo(host::Host &host, const Options &options) {
-  const host::Value doc = openDocument(host, options.file, options.password);
-  const PdfCalls calls;
-  const Summary summary = summaryOf(calls, doc);
+  const Document document(openDocument(host, options.file, options.password), options.file);
+  const host::Value &doc = document.value();
+  const PdfCalls &calls = document.calls;
+  const Summary summary = summaryOf(document);
   // Text lists pages only when asked to; JSON always has them (all without --pages).
   std::vector<int> pages;
   if (options.json || options.boxes || !options.pages.empty())

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ContentLimits.h"
+#include "document/StreamFilter.h"
 
 namespace xqv_tool {
 
@@ -95,7 +96,7 @@ std::string decodeInlineData(const Operand &dictionary, const std::string &data,
       decoder = ascii85;
     } else if (n == "RL" || n == "RunLengthDecode") {
       decoder = runLength;
-    } else if ((n == "DCT" || n == "DCTDecode") && i + 1 == names.size()) {
+    } else if (filterFamily(n) == FilterFamily::Dct && i + 1 == names.size()) {
       out.jpeg = true;
       continue;
     } else {

@@ -9,6 +9,7 @@
 #include "ContainerEntries.h"
 #include "PdfCalls.h"
 #include "TreePlacement.h"
+#include "document/StreamFilter.h"
 
 namespace xqv_tool {
 
@@ -43,27 +44,6 @@ NodeValue typed(const host::Value &object, const host::MethodRef &getter, const 
   return node;
 }
 
-// The format a stream's data is given in, from its last filter: what the data
-// getter would report, without decoding anything.
-StreamFormat formatByFilter(const PdfCalls &calls, const host::Value &dictionary) {
-  if (dictionary.isNil()) return StreamFormat::Raw;
-  std::string last;
-  host::Var name("String");
-  if (calls.dictionary.nameValue.call(dictionary, {"Filter", name}).toBool()) {
-    last = name.value().bytes();
-  } else {
-    host::Var array("CGPDFArrayXQV");
-    if (calls.dictionary.arrayValue.call(dictionary, {"Filter", array}).toBool() && !array.value().isNil()) {
-      const int count = calls.array.count.call(array.value()).toInt();
-      host::Var item("String");
-      if (count > 0 && calls.array.nameValue.call(array.value(), {count - 1, item}).toBool()) last = item.value().bytes();
-    }
-  }
-  if (last == "DCTDecode" || last == "DCT") return StreamFormat::Jpeg;
-  if (last == "JPXDecode") return StreamFormat::Jpeg2000;
-  return StreamFormat::Raw;
-}
-
 // A container's type and wrapper by the getter of its type (a type code read already).
 NodeValue containerValue(const PdfCalls &calls, const host::Value &object, NodeType type, host::Value &container) {
   const PdfCalls::Object &o = calls.object;
@@ -87,7 +67,7 @@ void readContainer(const PdfCalls &calls, const host::Value &container, const Co
     node.format = calls.formatOfCode(format.value().toInt());
     node.hasData = true;
   } else {
-    node.format = formatByFilter(calls, entries.streamDictionary());
+    node.format = formatAfter(lastFilter(calls, entries.streamDictionary()));
   }
 }
 
@@ -419,46 +399,8 @@ NodeValue readObject(const PdfCalls &calls, const host::Value &object, host::Val
   return node;
 }
 
-namespace {
-
-// The roots of a document's tree, in their order, with the document's
-// getter and type of each.
-const struct {
-  const char *name, *getter;
-  NodeType type;
-} kRoots[] = {{"Catalog", "Catalog", NodeType::Dictionary},
-              {"Info", "GetInfo", NodeType::Dictionary},
-              {"ID", "GetID", NodeType::Array}};
-
-TreeRoot rootOf(const host::Value &document, size_t index) {
-  TreeRoot root;
-  root.name = kRoots[index].name;
-  root.path = std::string("/") + kRoots[index].name;
-  root.container = document.call(kRoots[index].getter);
-  if (!root.container.isNil()) root.value.type = kRoots[index].type;
-  return root;
-}
-
-}  // namespace
-
-std::vector<TreeRoot> documentRoots(const host::Value &document) {
-  std::vector<TreeRoot> roots;
-  for (size_t i = 0; i < std::size(kRoots); ++i) roots.push_back(rootOf(document, i));
-  return roots;
-}
-
-bool documentRoot(const host::Value &document, const std::string &name, TreeRoot &root) {
-  for (size_t i = 0; i < std::size(kRoots); ++i) {
-    if (name != kRoots[i].name) continue;
-    root = rootOf(document, i);
-    return true;
-  }
-  return false;
-}
-
-void walkTree(const std::vector<TreeRoot> &roots, const TreeLimits &limits, TreeSink &sink,
+void walkTree(const PdfCalls &calls, const std::vector<TreeRoot> &roots, const TreeLimits &limits, TreeSink &sink,
               const std::vector<TreeRoot> *placedFrom) {
-  const PdfCalls calls;
   TreePlacement placement;
   int32_t first = 0;
   if (placedFrom) {

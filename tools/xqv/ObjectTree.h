@@ -87,21 +87,13 @@ struct TreeLimits {
   bool streamData = false;  // decode every stream's data; without it, the format comes from /Filter
 };
 
-// The document's three roots, in order: Catalog, Info, ID (null when absent).
-// `document` is borrowed.
-std::vector<TreeRoot> documentRoots(const host::Value &document);
-// The root of that name ("Catalog", "Info", "ID"), null when the document
-// has none; false for a name that is no root.
-bool documentRoot(const host::Value &document, const std::string &name, TreeRoot &root);
-
 // Places, then walks and writes, the trees of the roots. With `placedFrom`
 // (the document's roots), every container has its place in the whole
 // document: each root is written in full, and below it whatever is placed
-// elsewhere is a Ref to its place there.
-void walkTree(const std::vector<TreeRoot> &roots, const TreeLimits &limits, TreeSink &sink,
-              const std::vector<TreeRoot> *placedFrom = nullptr);
-
+// elsewhere is a Ref to its place there. `calls`: the document's.
 struct PdfCalls;
+void walkTree(const PdfCalls &calls, const std::vector<TreeRoot> &roots, const TreeLimits &limits, TreeSink &sink,
+              const std::vector<TreeRoot> *placedFrom = nullptr);
 
 // What a CGPDFObjectXQV (borrowed; nil gives null) is: a scalar's value, or a
 // container's type and its wrapper (new, in `container`).

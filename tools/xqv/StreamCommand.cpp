@@ -7,28 +7,18 @@
 #include "ExitCode.h"
 #include "OpenDocument.h"
 #include "OutputFile.h"
-#include "PdfCalls.h"
 #include "TreeOutput.h"
 #include "TreeSelection.h"
+#include "document/Document.h"
 
 namespace xqv_tool {
 
 namespace {
 
-// The stream dictionary's /Length: what the file holds before decoding.
-long long encodedLength(const host::Value &stream) {
-  const host::Value dictionary = stream.call("Dictionary");
-  if (dictionary.isNil()) return 0;
-  host::Var length("CGPDFObjectXQV");
-  if (!dictionary.call("ObjectValue", {"Length", length}).toBool() || length.value().isNil()) return 0;
-  host::Var v("Integer");
-  return length.value().call("IntegerValue", {v}).toBool() ? v.value().toInt() : 0;
-}
-
-// The object at path, or false when the path names nothing.
-bool objectAt(const host::Value &doc, const std::string &path, const std::string &file, TreeRoot &out) {
+// The object at `relative` below `base`, or false when it names nothing.
+bool objectBelow(const Document &document, const TreeRoot &base, const std::string &relative, TreeRoot &out) {
   try {
-    out = rootAtPath(doc, path, file);
+    out = rootBelow(document, base, relative);
     return true;
   } catch (const Failure &f) {
     if (f.code != ExitCode::NoSuchObject) throw;
@@ -36,55 +26,47 @@ bool objectAt(const host::Value &doc, const std::string &path, const std::string
   }
 }
 
-// The page tree node above the one at path ("/Catalog/Pages/Kids/0/Kids/2"
-// is below "/Catalog/Pages/Kids/0"); "" above the root of the page tree.
-std::string parentInPageTree(const std::string &path) {
-  const size_t kids = path.rfind("/Kids/");
-  return kids == std::string::npos ? "" : path.substr(0, kids);
-}
-
 // A resource of a page: NAME in its XObject, Pattern or Shading resources, or
 // a path below its resources ("Font/F1/FontDescriptor/FontFile2"). Resources
 // are inherited through the page tree.
-TreeRoot pageResource(const host::Value &doc, int page, const std::string &name, const std::string &file) {
-  const std::string what = "page " + std::to_string(page) + " resource " + shown(name) + ": no such object (";
-  std::string resources;
-  {
-    const TreeRoot pageRoot = rootAtPage(doc, page, file);
-    TreeRoot found;
-    if (pageRoot.path.compare(0, 15, "/Catalog/Pages/") == 0 || pageRoot.path == "/Catalog/Pages")
-      for (std::string at = pageRoot.path; !at.empty() && resources.empty(); at = parentInPageTree(at))
-        if (objectAt(doc, at + "/Resources", file, found)) resources = at + "/Resources";
-  }
-  if (resources.empty()) throw Failure(ExitCode::NoSuchObject, file, what + "the page has no resources)");
-  if (name.find('/') != std::string::npos) return rootAtPath(doc, resources + "/" + name, file);
-  TreeRoot found;
+TreeRoot pageResource(const Document &document, int number, const std::string &name) {
+  const std::string what = "page " + std::to_string(number) + " resource " + shown(name) + ": no such object (";
+  rootAtPage(document, number);  // the page's range and dictionary checked
+  const PageEntry found = document.inheritedDictionary(document.page(number), "Resources");
+  if (found.dictionary.isNil())
+    throw Failure(ExitCode::NoSuchObject, document.file(), what + "the page has no resources)");
+  TreeRoot resources;
+  resources.container = found.dictionary;
+  resources.value.type = NodeType::Dictionary;
+  resources.path = resources.name = found.path;
+  if (name.find('/') != std::string::npos) return rootBelow(document, resources, name);
+  TreeRoot resource;
   for (const char *category : {"XObject", "Pattern", "Shading"})
-    if (objectAt(doc, resources + "/" + category + "/" + pathComponent(name), file, found)) return found;
-  throw Failure(ExitCode::NoSuchObject, file,
-                what + "not among the XObject, Pattern and Shading resources of " + shown(resources) + ")");
+    if (objectBelow(document, resources, std::string(category) + "/" + pathComponent(name), resource)) return resource;
+  throw Failure(ExitCode::NoSuchObject, document.file(),
+                what + "not among the XObject, Pattern and Shading resources of " + shown(found.path) + ")");
 }
 
 }  // namespace
 
 void runStream(host::Host &host, const Options &options) {
   if (!options.output.empty()) checkOutput(options.output);
-  const host::Value doc = openDocument(host, options.file, options.password);
-  const TreeRoot found = options.path.empty() ? pageResource(doc, options.startPage, options.resource, options.file)
-                                              : rootAtPath(doc, options.path, options.file);
+  const Document document(openDocument(host, options.file, options.password), options.file);
+  const TreeRoot found = options.path.empty() ? pageResource(document, options.startPage, options.resource)
+                                              : rootAtPath(document, options.path);
   if (found.value.type != NodeType::Stream || found.container.isNil())
     throw Failure(ExitCode::NoSuchObject, options.file, found.path, withArticle(found.value.type) + ", not a stream");
 
-  host::Var format("Integer");
-  const std::string data = found.container.call("Data", {format}).bytes();
+  StreamFormat format;
+  const std::string data = document.data(found.container, format);
   // The plugin gives no data both for an empty stream and for one it cannot
   // decode; the stream's /Length tells them apart.
-  const long long stored = encodedLength(found.container);
+  const long long stored = document.storedLength(found.container);
   if (data.empty() && stored > 0)
     throw Failure(ExitCode::Failed, options.file, found.path,
                   "the stream's data cannot be decoded (" + std::to_string(stored) + " bytes stored); nothing written");
 
-  const std::string description = shown(found.path) + ": " + formatName(PdfCalls().formatOfCode(format.value().toInt())) + ", " +
+  const std::string description = shown(found.path) + ": " + formatName(format) + ", " +
                                   std::to_string(data.size()) + (data.size() == 1 ? " byte" : " bytes");
   // --info puts the description on standard output, unless the data goes there.
   if (options.streamInfo && options.output != "-")

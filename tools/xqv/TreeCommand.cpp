@@ -6,32 +6,33 @@
 #include "OpenDocument.h"
 #include "TreeOutput.h"
 #include "TreeSelection.h"
+#include "document/Document.h"
 
 namespace xqv_tool {
 
 void runTree(host::Host &host, const Options &options) {
-  const host::Value doc = openDocument(host, options.file, options.password);
+  const Document doc(openDocument(host, options.file, options.password), options.file);
   TreeLimits limits;
   limits.depth = options.depth;
   limits.streamData = options.data;
   const bool selected = !options.path.empty() || options.startPage > 0;
   std::vector<TreeRoot> roots;
   if (!options.path.empty())
-    roots.push_back(rootAtPath(doc, options.path, options.file));
+    roots.push_back(rootAtPath(doc, options.path));
   else if (options.startPage > 0)
-    roots.push_back(rootAtPage(doc, options.startPage, options.file));
+    roots.push_back(rootAtPage(doc, options.startPage));
   else
-    roots = documentRoots(doc);
+    roots = doc.roots();
   // One object, as qpdf --show-object shows one: without --depth, what
   // belongs elsewhere in the document is a reference to where it belongs
   // (a page's /Parent is /Catalog/Pages, not the page tree once more).
   std::vector<TreeRoot> document;
-  if (selected && options.depth < 0) document = documentRoots(doc);
+  if (selected && options.depth < 0) document = doc.roots();
   const std::vector<TreeRoot> *placedFrom = document.empty() ? nullptr : &document;
   if (options.json)
-    writeTreeJson(std::cout, roots, limits, !selected, placedFrom);
+    writeTreeJson(doc.calls, std::cout, roots, limits, !selected, placedFrom);
   else
-    writeTreeText(std::cout, roots, limits, placedFrom);
+    writeTreeText(doc.calls, std::cout, roots, limits, placedFrom);
 }
 
 }  // namespace xqv_tool

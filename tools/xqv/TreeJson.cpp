@@ -213,12 +213,12 @@ class JsonSink : public TreeSink {
 
 }  // namespace
 
-void writeTreeJson(std::ostream &out, const std::vector<TreeRoot> &roots, const TreeLimits &limits, bool asDocument,
+void writeTreeJson(const PdfCalls &calls, std::ostream &out, const std::vector<TreeRoot> &roots, const TreeLimits &limits, bool asDocument,
                    const std::vector<TreeRoot> *placedFrom) {
   OutputBuffer buffer(out);
   JsonSink sink(buffer, asDocument);
   sink.begin();
-  walkTree(asDocument ? roots : std::vector<TreeRoot>(roots.begin(), roots.begin() + (roots.empty() ? 0 : 1)), limits,
+  walkTree(calls, asDocument ? roots : std::vector<TreeRoot>(roots.begin(), roots.begin() + (roots.empty() ? 0 : 1)), limits,
            sink, placedFrom);
   sink.end();
   buffer.flush();

@@ -10,14 +10,14 @@
 namespace xqv_tool {
 
 // One line a node, indented two spaces a level: "key: type value".
-// `placedFrom` as walkTree takes it.
-void writeTreeText(std::ostream &out, const std::vector<TreeRoot> &roots, const TreeLimits &limits,
+// `calls` and `placedFrom` as walkTree takes them.
+void writeTreeText(const PdfCalls &calls, std::ostream &out, const std::vector<TreeRoot> &roots, const TreeLimits &limits,
                    const std::vector<TreeRoot> *placedFrom = nullptr);
 
 // JSON, its schema described in TreeJson.cpp. With `asDocument` one object
 // with a member per root ({"Catalog": NODE, ...}); without it the first
 // root's NODE alone.
-void writeTreeJson(std::ostream &out, const std::vector<TreeRoot> &roots, const TreeLimits &limits, bool asDocument,
+void writeTreeJson(const PdfCalls &calls, std::ostream &out, const std::vector<TreeRoot> &roots, const TreeLimits &limits, bool asDocument,
                    const std::vector<TreeRoot> *placedFrom = nullptr);
 
 const char *formatName(StreamFormat format);  // "raw", "jpeg", "jpeg2000"

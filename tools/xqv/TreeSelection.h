@@ -7,16 +7,21 @@
 
 #include "Host.h"
 #include "ObjectTree.h"
+#include "document/Document.h"
 
 namespace xqv_tool {
 
-// The object at `path` of the document (borrowed) as a root named by the
-// path. Throws Failure(NoSuchObject) when the path names nothing; `file`
-// names the document in its message.
-TreeRoot rootAtPath(const host::Value &document, const std::string &path, const std::string &file);
+// The object at `path` of the document as a root named by the path. Throws
+// Failure(NoSuchObject) when the path names nothing; the document's file
+// names it in the message.
+TreeRoot rootAtPath(const Document &document, const std::string &path);
+
+// The object at `relative` ("XObject/Im1", escaped as a path is) below
+// `base`, named by base's path and `relative`; errors as rootAtPath's.
+TreeRoot rootBelow(const Document &document, const TreeRoot &base, const std::string &relative);
 
 // Page `page`'s dictionary (from 1), named by its path in the page tree
 // ("/Catalog/Pages/Kids/2"). Throws Failure(PageOutOfRange).
-TreeRoot rootAtPage(const host::Value &document, int page, const std::string &file);
+TreeRoot rootAtPage(const Document &document, int page);
 
 }  // namespace xqv_tool

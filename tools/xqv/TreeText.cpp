@@ -89,11 +89,11 @@ const char *formatName(StreamFormat format) {
   return "raw";
 }
 
-void writeTreeText(std::ostream &out, const std::vector<TreeRoot> &roots, const TreeLimits &limits,
+void writeTreeText(const PdfCalls &calls, std::ostream &out, const std::vector<TreeRoot> &roots, const TreeLimits &limits,
                    const std::vector<TreeRoot> *placedFrom) {
   OutputBuffer buffer(out);
   TextSink sink(buffer);
-  walkTree(roots, limits, sink, placedFrom);
+  walkTree(calls, roots, limits, sink, placedFrom);
   buffer.flush();
 }
 

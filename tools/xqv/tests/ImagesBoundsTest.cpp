@@ -164,14 +164,7 @@ std::vector<std::string> formLattice(int levels) {
   return forms;
 }
 
-class XqvImagesBounds : public XqvTest {
- protected:
-  std::string write(const std::string &name, const std::string &bytes) {
-    const std::string path = scratch.file(name);
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-  }
-};
+using XqvImagesBounds = XqvTest;
 
 // Each case, listed (--list, or written with -o where the bound is the
 // writing's): its exit code, its rows, and its one line on standard error

@@ -24,15 +24,6 @@ namespace {
 
 std::string f(std::string_view name) { return fixture(std::string(name)); }
 
-bool onPath(const std::string &program) {
-  const char *path = std::getenv("PATH");
-  std::stringstream folders(path ? path : "");
-  std::string folder;
-  while (std::getline(folders, folder, ':'))
-    if (!folder.empty() && ::access((folder + "/" + program).c_str(), X_OK) == 0) return true;
-  return false;
-}
-
 std::vector<std::string> lines(const std::string &text) {
   std::vector<std::string> out;
   std::stringstream s(text);
@@ -54,12 +45,6 @@ class XqvImages : public XqvTest {
     std::vector<std::string> argv{"pdfimages"};
     argv.insert(argv.end(), args.begin(), args.end());
     return runProgram(argv, otherScratch);
-  }
-
-  std::string write(const std::string &name, const std::string &bytes) {
-    const std::string path = scratch.file(name);
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
   }
 
   ScratchFolder otherScratch;

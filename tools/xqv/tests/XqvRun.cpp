@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -79,6 +80,21 @@ ScratchFolder::~ScratchFolder() {
 
 std::string fixture(const std::string &name) { return std::string(XQV_FIXTURE_DIR) + "/" + name; }
 std::string xqvProgram() { return std::string(XQV_BINARY_DIR) + "/xqv"; }
+
+bool onPath(const std::string &program) {
+  const char *path = std::getenv("PATH");
+  std::stringstream folders(path ? path : "");
+  std::string folder;
+  while (std::getline(folders, folder, ':'))
+    if (!folder.empty() && ::access((folder + "/" + program).c_str(), X_OK) == 0) return true;
+  return false;
+}
+
+std::string XqvTest::write(const std::string &name, const std::string &bytes) {
+  const std::string path = scratch.file(name);
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
 
 namespace {
 

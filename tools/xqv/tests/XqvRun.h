@@ -40,12 +40,17 @@ std::string fileBytes(const std::string &path);  // "" when it cannot be read
 // folder, waiting for it to end; the accounting line stays empty.
 RunResult runProgram(const std::vector<std::string> &argv, const ScratchFolder &folder);
 std::string xqvProgram();                      // XQV_BINARY_DIR "/xqv"
+// Whether `program` is an executable in a folder of PATH (a peer tool a test
+// compares with, skipped without it).
+bool onPath(const std::string &program);
 
 class XqvTest : public ::testing::Test {
  protected:
   // Runs xqv --accounting with args, waiting for it to end; given a limit,
   // for at most that many seconds, and then kills it.
   RunResult run(std::vector<std::string> args, int limitSeconds = 0);
+  // Writes `bytes` as the scratch folder's file `name`; its path.
+  std::string write(const std::string &name, const std::string &bytes);
   void TearDown() override;
 
   ScratchFolder scratch;

@@ -1,4 +1,4 @@
-#include "ContentScanner.h"
+#include "ContentInterpreter.h"
 
 #include <cstring>
 #include <string_view>
@@ -6,17 +6,13 @@
 #include <vector>
 
 #include "ContentLimits.h"
+#include "document/ColourSpace.h"
 
 namespace xqv_tool {
 
-Matrix Matrix::then(const Matrix &o) const {
-  return {a * o.a + b * o.c,       a * o.b + b * o.d,       c * o.a + d * o.c,
-          c * o.b + d * o.d,       e * o.a + f * o.c + o.e, e * o.b + f * o.d + o.f};
-}
-
 namespace {
 
-// Each byte's class, looked up: the scanner asks for every byte of the content.
+// Each byte's class, looked up: the interpreter asks for every byte of the content.
 enum : unsigned char { kRegular = 0, kWhite = 1, kDelimiter = 2 };
 struct ByteClasses {
   constexpr ByteClasses() : of{} {
@@ -42,10 +38,12 @@ int hexValue(unsigned char c) {
 // content stream has no business nesting them at all beyond a few levels.
 constexpr int kDeepestNesting = 64;
 
-class Scanner {
+class Interpreter {
  public:
-  Scanner(const std::string &content, const Matrix &start, ContentHandler &handler)
-      : s_(content), handler_(handler), ctm_(start) {}
+  Interpreter(const std::string &content, const Matrix &start, ContentListener &listener)
+      : s_(content), listener_(listener), text_(listener.wantsText()) {
+    state_.ctm = start;
+  }
 
   void run() {
     std::vector<Operand> operands;
@@ -68,7 +66,7 @@ class Scanner {
         at_ = from;  // an operand: read below
       }
       Operand o;
-      readObject(o, 0, false);  // no operator here needs a string's bytes or a container's items
+      readObject(o, 0, text_);  // only text operators need a string's bytes or a container's items
       // An operator takes at most a few operands: a run of thousands of
       // them (a damaged stream) keeps only the last ones.
       if (operands.size() >= 64) operands.erase(operands.begin());
@@ -268,33 +266,106 @@ class Scanner {
     if (op.size() > 2) return;
     if (op == "q") {
       if (saved_.size() < limits::kDeepestSavedStates) {
-        saved_.push_back(ctm_);
+        saved_.push_back(state_);
       } else if (unsaved_++ == 0) {
-        handler_.warn("graphics states nested deeper than " + std::to_string(limits::kDeepestSavedStates) +
+        listener_.warn("graphics states nested deeper than " + std::to_string(limits::kDeepestSavedStates) +
                       " (q); the transformations made deeper are undone only at that depth");
       }
     } else if (op == "Q") {
       if (unsaved_ > 0) {
         --unsaved_;
       } else if (!saved_.empty()) {
-        ctm_ = saved_.back();
+        state_ = std::move(saved_.back());
         saved_.pop_back();
       }
     } else if (op == "cm") {
-      if (operands.size() < 6) return;
-      double m[6];
-      for (size_t i = 0; i < 6; ++i) {
-        const Operand &o = operands[operands.size() - 6 + i];
-        if (!o.isNumber()) return;
-        m[i] = o.number;
-      }
-      ctm_ = Matrix{m[0], m[1], m[2], m[3], m[4], m[5]}.then(ctm_);
+      Matrix m;
+      if (matrixOf(operands, m)) state_.ctm = m.then(state_.ctm);
     } else if (op == "Do") {
       if (!operands.empty() && operands.back().kind == Operand::Kind::Name)
-        handler_.drawXObject(operands.back().text, ctm_);
+        listener_.drawXObject(operands.back().text, state_.ctm);
     } else if (op == "BI") {
       inlineImage();
+    } else if (text_) {
+      textOperator(op, operands);
     }
+  }
+
+  // The last six operands as a matrix; false when they are not six numbers.
+  static bool matrixOf(const std::vector<Operand> &operands, Matrix &out) {
+    if (operands.size() < 6) return false;
+    double m[6];
+    for (size_t i = 0; i < 6; ++i) {
+      const Operand &o = operands[operands.size() - 6 + i];
+      if (!o.isNumber()) return false;
+      m[i] = o.number;
+    }
+    out = Matrix{m[0], m[1], m[2], m[3], m[4], m[5]};
+    return true;
+  }
+
+  // The last `count` operands' numbers into `out`; false when they are not numbers.
+  static bool numbers(const std::vector<Operand> &operands, size_t count, double *out) {
+    if (operands.size() < count) return false;
+    for (size_t i = 0; i < count; ++i) {
+      const Operand &o = operands[operands.size() - count + i];
+      if (!o.isNumber()) return false;
+      out[i] = o.number;
+    }
+    return true;
+  }
+
+  // Td's move: the line matrix translated, the text matrix made the same.
+  void moveLine(double tx, double ty) {
+    textObject_.lineMatrix = Matrix{1, 0, 0, 1, tx, ty}.then(textObject_.lineMatrix);
+    textObject_.matrix = textObject_.lineMatrix;
+  }
+
+  void textOperator(std::string_view op, const std::vector<Operand> &operands) {
+    static constexpr std::string_view kText[] = {"BT", "ET", "Tc", "Tw", "Tz", "TL", "Tf", "Tr",
+                                                 "Ts", "Td", "TD", "Tm", "T*", "Tj", "TJ", "'", "\""};
+    bool known = false;
+    for (const std::string_view t : kText) known |= op == t;
+    if (!known) return;
+    TextState &t = state_.text;
+    double v[2];
+    if (op == "BT") {
+      textObject_ = TextObject{};
+    } else if (op == "Tc" && numbers(operands, 1, v)) {
+      t.charSpacing = v[0];
+    } else if (op == "Tw" && numbers(operands, 1, v)) {
+      t.wordSpacing = v[0];
+    } else if (op == "Tz" && numbers(operands, 1, v)) {
+      t.horizontalScaling = v[0];
+    } else if (op == "TL" && numbers(operands, 1, v)) {
+      t.leading = v[0];
+    } else if (op == "Ts" && numbers(operands, 1, v)) {
+      t.rise = v[0];
+    } else if (op == "Tr" && numbers(operands, 1, v)) {
+      t.render = static_cast<int>(v[0]);
+    } else if (op == "Tf") {
+      if (operands.size() >= 2 && operands[operands.size() - 2].kind == Operand::Kind::Name &&
+          operands.back().isNumber()) {
+        t.font = operands[operands.size() - 2].text;
+        t.fontSize = operands.back().number;
+      }
+    } else if ((op == "Td" || op == "TD") && numbers(operands, 2, v)) {
+      if (op == "TD") t.leading = -v[1];
+      moveLine(v[0], v[1]);
+    } else if (op == "Tm") {
+      Matrix m;
+      if (matrixOf(operands, m)) textObject_.matrix = textObject_.lineMatrix = m;
+    } else if (op == "T*" || op == "'") {
+      moveLine(0, -t.leading);
+    } else if (op == "\"") {
+      const size_t n = operands.size();  // aw ac string
+      if (n >= 3 && operands[n - 3].isNumber() && operands[n - 2].isNumber()) {
+        t.wordSpacing = operands[n - 3].number;
+        t.charSpacing = operands[n - 2].number;
+      }
+      moveLine(0, -t.leading);
+    }
+    listener_.text(op, operands, state_, textObject_);
   }
 
   // After BI: the dictionary up to ID, the data, and EI.
@@ -351,7 +422,7 @@ class Scanner {
       }
       search = found + 1;
     }
-    handler_.drawInlineImage(image, ctm_);
+    listener_.drawInlineImage(image, state_.ctm);
   }
 
   // The length of an unfiltered inline image's data, from its dictionary;
@@ -364,7 +435,7 @@ class Scanner {
     const Operand &mask = d.entry("ImageMask", "IM");
     long long components = 1, bits = 1;
     if (!(mask.kind == Operand::Kind::Boolean && mask.boolean)) {
-      components = colourSpaceComponents(d.entry("ColorSpace", "CS"), &handler_);
+      components = colourSpaceComponents(d.entry("ColorSpace", "CS"), &listener_);
       bits = d.entry("BitsPerComponent", "BPC").integer(0);
     }
     // No colour space has more than 32 components: more is no length to go by.
@@ -373,35 +444,26 @@ class Scanner {
   }
 
   const std::string &s_;
-  ContentHandler &handler_;
+  ContentListener &listener_;
+  const bool text_;  // the listener hears text operators
   size_t at_ = 0;
-  Matrix ctm_;
-  std::vector<Matrix> saved_;
+  GraphicsState state_;
+  TextObject textObject_;
+  std::vector<GraphicsState> saved_;
   size_t unsaved_ = 0;  // q's past the deepest saved state, not yet closed by their Q
 };
 
 }  // namespace
 
-int colourSpaceComponents(const Operand &space, ContentHandler *named) {
-  const Operand *family = &space;
-  if (space.kind == Operand::Kind::Array) {
-    if (space.items.empty()) return 0;
-    family = &space.items[0];
-  }
-  if (family->kind != Operand::Kind::Name) return 0;
-  const std::string &f = family->text;
-  if (f == "DeviceGray" || f == "G" || f == "CalGray" || f == "Indexed" || f == "I" || f == "Separation") return 1;
-  if (f == "DeviceRGB" || f == "RGB" || f == "CalRGB" || f == "Lab") return 3;
-  if (f == "DeviceCMYK" || f == "CMYK") return 4;
-  if (f == "ICCBased" && space.items.size() > 1) return space.items[1].entry("N").integer(0);
-  if (f == "DeviceN" && space.items.size() > 1 && space.items[1].kind == Operand::Kind::Array)
-    return static_cast<int>(space.items[1].items.size());
-  if (space.kind == Operand::Kind::Name && named) return named->colourSpaceComponents(f);
-  return 0;
+int colourSpaceComponents(const Operand &space, ContentListener *named) {
+  const ColourSpace c = colourSpaceOf(space);
+  // A name of no family with components is a resource's.
+  if (c.components == 0 && space.kind == Operand::Kind::Name && named) return named->colourSpaceComponents(space.text);
+  return c.components;
 }
 
-void scanContent(const std::string &content, const Matrix &start, ContentHandler &handler) {
-  Scanner(content, start, handler).run();
+void interpretContent(const std::string &content, const Matrix &start, ContentListener &listener) {
+  Interpreter(content, start, listener).run();
 }
 
 }  // namespace xqv_tool
