@@ -19,6 +19,7 @@
 #include "ScratchFolder.h"
 #include "tools/xqv/ExitCode.h"
 #include "tools/xqv/ImageFiles.h"
+#include "tools/xqv/document/Document.h"
 
 namespace {
 
@@ -64,7 +65,8 @@ void readImages(host::Host &host, const std::string &pdf, const std::string &inp
   const std::vector<int> pages{1};
   CapturedErrors errors;
   try {
-    xqv_tool::writeImageFiles(doc, pages, folder + "/image", "content.pdf");
+    const xqv_tool::Document document(doc, "content.pdf");
+    xqv_tool::writeImageFiles(document, pages, folder + "/image");
   } catch (const xqv_tool::Failure &f) {
     expectOwnLine(f.what(), input, "a failure");
   } catch (const host::Error &e) {

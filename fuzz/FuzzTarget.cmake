@@ -36,8 +36,9 @@ add_executable(xqv_fuzz_content
   ${CMAKE_SOURCE_DIR}/fuzz/ContentDocument.cpp
   ${CMAKE_SOURCE_DIR}/fuzz/ScratchFolder.cpp
   ${CMAKE_SOURCE_DIR}/fuzz/FuzzHost.cpp)
-foreach(source ImageFiles ImageList ContentScanner ContentOperand ImageSamples InlineFilters OutputFile PdfCalls
-        TextForms PixelsPng ObjectTree ContainerEntries TreePlacement)
+foreach(source ImageFiles ImageList ContentInterpreter PageDrawing ContentOperand ImageSamples InlineFilters OutputFile
+        PdfCalls TextForms PixelsPng ObjectTree ContainerEntries TreePlacement
+        document/Document document/ColourSpace document/ColourSpaces document/StreamFilter)
   target_sources(xqv_fuzz_content PRIVATE ${CMAKE_SOURCE_DIR}/tools/xqv/${source}.cpp)
 endforeach()
 set_target_properties(xqv_fuzz_content PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
