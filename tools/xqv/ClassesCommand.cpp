@@ -110,7 +110,7 @@ void writeMarkdown(std::ostream &out, const std::vector<Section> &sections, cons
 
 }  // namespace
 
-void runClasses(host::Host &host, const Options &options) {
+void runClasses(host::Host &host, const ClassesOptions &options) {
   const std::string &only = options.className;  // empty: everything
   const std::vector<host::ClassDescription> classes = host.classes();
   std::vector<Section> sections;

@@ -88,15 +88,21 @@ Options &of(ParseState &s) { return s.options; }
 
 enum Group { kNoGroup, kPasswordGroup, kPageSelection, kImageSize, kTreeStart };
 
+// The pages of the command that selects pages.
+std::vector<PageRange> &pagesOf(ParseState &s) {
+  Options &o = of(s);
+  return o.command == Command::Draw ? o.draw.pages : o.command == Command::Images ? o.images.pages : o.info.pages;
+}
+
 void setPages(ParseState &s, const std::string &, const std::string &v) {
-  if (!parsePageRanges(v, of(s).pages))
+  if (!parsePageRanges(v, pagesOf(s)))
     throw usageError("--pages wants pages such as 1-3,7 or all, counted from 1, not '" + v + "'");
 }
 
 // --page N where --pages is the option: the one page N.
 void setOnePage(ParseState &s, const std::string &given, const std::string &v) {
   const int n = integerValue(given, v, 1, INT_MAX);
-  of(s).pages = {PageRange{n, n}};
+  pagesOf(s) = {PageRange{n, n}};
 }
 
 // pdftocairo's and pdfinfo's first and last page, put together at the end.
@@ -161,54 +167,54 @@ const OptionRow kFirstPage = {"-f", nullptr, "N", ValueKind::Integer, 1, INT_MAX
 const OptionRow kLastPage = {"-l", nullptr, "N", ValueKind::Integer, 1, INT_MAX, nullptr, nullptr, kNoGroup,
                              "the last page (with -f, from page 1 without it)", setLastPage, false};
 
-const OptionRow kInfoBoxes = XQV_FLAG("--boxes", boxes, "also each page's media, crop, bleed, trim and art boxes (x y width height); of every "
+const OptionRow kInfoBoxes = XQV_FLAG("--boxes", info.boxes, "also each page's media, crop, bleed, trim and art boxes (x y width height); of every "
                                            "page without --pages");
 const OptionRow kInfoJson =
-    XQV_FLAG("--json", json, "everything as one JSON document, every page (or those of --pages) with its boxes as "
+    XQV_FLAG("--json", info.json, "everything as one JSON document, every page (or those of --pages) with its boxes as "
              "[x, y, width, height]");
 
 const OptionRow kTreePath = {"--path", nullptr, "PATH", ValueKind::Path, 0, 0, nullptr, nullptr, kTreeStart,
                              "start at the object at PATH: /Catalog, /Info or /ID, then keys and array indexes (~0 "
                              "for ~ and ~1 for / in a key)",
-                             [](ParseState &s, const std::string &, const std::string &v) { of(s).path = v; }, false};
+                             [](ParseState &s, const std::string &, const std::string &v) { of(s).tree.path = v; }, false};
 const OptionRow kTreePage = {"--page", nullptr, "N", ValueKind::Integer, 1, INT_MAX, nullptr, nullptr, kTreeStart,
                              "start at page N's dictionary (from 1)",
                              [](ParseState &s, const std::string &given, const std::string &v) {
-                               of(s).startPage = integerValue(given, v, 1, INT_MAX);
+                               of(s).tree.startPage = integerValue(given, v, 1, INT_MAX);
                              },
                              false};
-const OptionRow kTreeJson = XQV_FLAG("--json", json, "JSON instead of indented text");
+const OptionRow kTreeJson = XQV_FLAG("--json", tree.json, "JSON instead of indented text");
 const OptionRow kTreeDepth = {"--depth", nullptr, "N", ValueKind::Integer, 0, INT_MAX, nullptr, nullptr, kNoGroup,
                               "show N levels of entries below where the tree starts, placed from there, and mark "
                               "deeper dictionaries, arrays and streams as truncated",
                               [](ParseState &s, const std::string &given, const std::string &v) {
-                                of(s).depth = integerValue(given, v, 0, INT_MAX);
+                                of(s).tree.depth = integerValue(given, v, 0, INT_MAX);
                               },
                               false};
-const OptionRow kTreeData = XQV_FLAG("--data", data, "decode each stream and include its data (base64)");
+const OptionRow kTreeData = XQV_FLAG("--data", tree.data, "decode each stream and include its data (base64)");
 
 const OptionRow kDrawOutput = {"--output", "-o", "F", ValueKind::File, 0, 0, nullptr, "a file name", kNoGroup,
                                "the image file; with more than one page a pattern with %d for the page number "
                                "(page-%d.png, p%03d.jpg); - writes the image to standard output (PNG unless --format "
                                "jpeg)",
-                               [](ParseState &s, const std::string &, const std::string &v) { of(s).output = v; },
+                               [](ParseState &s, const std::string &, const std::string &v) { of(s).draw.output = v; },
                                false};
 const OptionRow kDrawWidth = {"--width", nullptr, "W", ValueKind::Integer, 1, 32767, nullptr, nullptr, kImageSize,
                               "the image's width in pixels; the height follows the page's shape",
                               [](ParseState &s, const std::string &given, const std::string &v) {
-                                of(s).width = integerValue(given, v, 1, 32767);
+                                of(s).draw.width = integerValue(given, v, 1, 32767);
                               },
                               false};
 const OptionRow kDrawHeight = {"--height", nullptr, "H", ValueKind::Integer, 1, 32767, nullptr, nullptr, kImageSize,
                                "the image's height in pixels; the width follows the page's shape",
                                [](ParseState &s, const std::string &given, const std::string &v) {
-                                 of(s).height = integerValue(given, v, 1, 32767);
+                                 of(s).draw.height = integerValue(given, v, 1, 32767);
                                },
                                false};
 const OptionRow kDrawDpi = {"--dpi", "-r", "D", ValueKind::Number, 0, 0, nullptr, nullptr, kImageSize,
                             "pixels per inch (72 points); -r as pdftocairo takes it",
                             [](ParseState &s, const std::string &given, const std::string &v) {
-                              if (!parsePositiveNumber(v, of(s).dpi))
+                              if (!parsePositiveNumber(v, of(s).draw.dpi))
                                 throw usageError(given + " wants a positive number, not '" + v + "'");
                             },
                             false};
@@ -216,31 +222,31 @@ const OptionRow kDrawBox = {"--box", nullptr, "media|crop", ValueKind::Choice, 0
                             "crop writes only the crop box's area of the same drawing (--width and --height then "
                             "size that area); default media",
                             [](ParseState &s, const std::string &, const std::string &v) {
-                              of(s).box = v == "crop" ? DrawnBox::Crop : DrawnBox::Media;
+                              of(s).draw.box = v == "crop" ? DrawnBox::Crop : DrawnBox::Media;
                             },
                             false};
 const OptionRow kDrawFormat = {"--format", nullptr, "png|jpeg", ValueKind::Choice, 0, 0, "png jpeg jpg PNG JPEG JPG",
                                nullptr, kNoGroup, "the format, whatever the output's extension",
                                [](ParseState &s, const std::string &, const std::string &v) {
-                                 imageFormatNamed(v, of(s).format);
+                                 imageFormatNamed(v, of(s).draw.format);
                                },
                                false};
 const OptionRow kDrawQuality = {"--quality", nullptr, "Q", ValueKind::Integer, 1, 100, nullptr, nullptr, kNoGroup,
                                 "JPEG quality, 1 to 100 (default 75, as pdftocairo)",
                                 [](ParseState &s, const std::string &given, const std::string &v) {
-                                  of(s).quality = integerValue(given, v, 1, 100);
+                                  of(s).draw.quality = integerValue(given, v, 1, 100);
                                 },
                                 false};
 
 const OptionRow kStreamPath = {"--path", nullptr, "PATH", ValueKind::Path, 0, 0, nullptr, nullptr, kNoGroup,
                                "the stream at a path as the tree names it: a root (/Catalog, /Info, /ID), then one "
                                "key or array index (from 0) each, ~ in a key written ~0 and / written ~1",
-                               [](ParseState &s, const std::string &, const std::string &v) { of(s).path = v; },
+                               [](ParseState &s, const std::string &, const std::string &v) { of(s).stream.path = v; },
                                false};
 const OptionRow kStreamPage = {"--page", nullptr, "N", ValueKind::Integer, 1, INT_MAX, nullptr, nullptr, kNoGroup,
                                "with --resource: the page whose resources hold the stream",
                                [](ParseState &s, const std::string &given, const std::string &v) {
-                                 of(s).startPage = integerValue(given, v, 1, INT_MAX);
+                                 of(s).stream.startPage = integerValue(given, v, 1, INT_MAX);
                                },
                                false};
 const OptionRow kStreamResource = {"--resource", nullptr, "NAME", ValueKind::Text, 0, 0, nullptr, "a name", kNoGroup,
@@ -248,30 +254,30 @@ const OptionRow kStreamResource = {"--resource", nullptr, "NAME", ValueKind::Tex
                                    "Pattern and Shading resources, or a path below the resources "
                                    "(Font/F1/FontDescriptor/FontFile2)",
                                    [](ParseState &s, const std::string &, const std::string &v) {
-                                     of(s).resource = v;
+                                     of(s).stream.resource = v;
                                    },
                                    false};
 const OptionRow kStreamOutput = {"--output", "-o", "F", ValueKind::File, 0, 0, nullptr, "a file name", kNoGroup,
                                  "the file to write; - for standard output",
-                                 [](ParseState &s, const std::string &, const std::string &v) { of(s).output = v; },
+                                 [](ParseState &s, const std::string &, const std::string &v) { of(s).stream.output = v; },
                                  false};
-const OptionRow kStreamInfo = XQV_FLAG("--info", streamInfo, "print the path, format and size on standard output");
+const OptionRow kStreamInfo = XQV_FLAG("--info", stream.streamInfo, "print the path, format and size on standard output");
 
-const OptionRow kImagesList = XQV_FLAG("--list", list,
+const OptionRow kImagesList = XQV_FLAG("--list", images.list,
                                        "print pdfimages -list's table; the object ID column names the image's resource "
                                        "([inline] for an inline image)");
-const OptionRow kImagesJson = XQV_FLAG("--json", json,
+const OptionRow kImagesJson = XQV_FLAG("--json", images.json,
                                        "the same rows as one JSON document, with each image's path (as xqv tree and "
                                        "xqv stream --path name it) and object number (the same image is the same "
                                        "number on every page)");
 const OptionRow kImagesOutput = {"--output", "-o", "PREFIX", ValueKind::File, 0, 0, nullptr, "a file name", kNoGroup,
                                  "write each use of an image to PREFIX-000.png, -001.jpg, ...: JPEG data as stored (.jpg), "
                                  "JPEG 2000 data as stored (.jp2), the rest as PNG of its pixels",
-                                 [](ParseState &s, const std::string &, const std::string &v) { of(s).output = v; },
+                                 [](ParseState &s, const std::string &, const std::string &v) { of(s).images.output = v; },
                                  false};
 
-const OptionRow kClassesHost = XQV_FLAG("--host", hostClasses, "also the host's own classes and their methods");
-const OptionRow kClassesMarkdown = XQV_FLAG("--markdown", markdown, "the same as a Markdown document");
+const OptionRow kClassesHost = XQV_FLAG("--host", classes.hostClasses, "also the host's own classes and their methods");
+const OptionRow kClassesMarkdown = XQV_FLAG("--markdown", classes.markdown, "the same as a Markdown document");
 
 #undef XQV_FLAG
 
@@ -488,7 +494,7 @@ void readOption(ParseState &state, const OptionRow &row, const std::string &give
 }
 
 // The format of draw's output: --format, else the file name's extension.
-void checkDrawOutput(Options &o, bool formatGiven) {
+void checkDrawOutput(DrawOptions &o, bool formatGiven) {
   std::string why;
   if (!OutputPattern::parse(o.output, o.outputPattern, why)) throw usageError(why + ", not '" + o.output + "'");
   if (!formatGiven && !o.outputPattern.isStandardOutput()) {
@@ -511,7 +517,7 @@ void joinFirstAndLast(ParseState &state) {
   if (state.lastPage && state.lastPage < first)
     throw usageError("the first page (-f " + std::to_string(first) + ") is after the last (-l " +
                      std::to_string(state.lastPage) + ")");
-  state.options.pages = {PageRange{first, state.lastPage}};
+  pagesOf(state) = {PageRange{first, state.lastPage}};
 }
 
 // What each command needs besides its options being right one by one.
@@ -519,7 +525,7 @@ void checkCommand(ParseState &state, const std::string &word, const std::vector<
   Options &o = state.options;
   if (o.command == Command::Classes) {
     if (files.size() > 1) throw usageError("xqv classes shows one name, not " + std::to_string(files.size()));
-    if (!files.empty()) o.className = files[0];
+    if (!files.empty()) o.classes.className = files[0];
     return;
   }
   if (o.command == Command::Completion) {
@@ -536,24 +542,27 @@ void checkCommand(ParseState &state, const std::string &word, const std::vector<
   joinFirstAndLast(state);
 
   if (o.command == Command::Draw) {
-    if (o.output.empty()) throw usageError("xqv draw needs -o OUT.png");
-    checkDrawOutput(o, state.seen.count("--format") != 0);
+    if (o.draw.output.empty()) throw usageError("xqv draw needs -o OUT.png");
+    checkDrawOutput(o.draw, state.seen.count("--format") != 0);
   }
   if (o.command == Command::Images) {
-    if (o.json) o.list = true;
-    if (o.list == !o.output.empty()) throw usageError("xqv images needs one of --list, --json and -o PREFIX");
-    if (o.output == "-") throw usageError("xqv images -o wants the files' prefix (img writes img-000.png, ...), not -");
-    if (!o.output.empty() && files.size() > 1)
+    ImagesOptions &i = o.images;
+    if (i.json) i.list = true;
+    if (i.list == !i.output.empty()) throw usageError("xqv images needs one of --list, --json and -o PREFIX");
+    if (i.output == "-") throw usageError("xqv images -o wants the files' prefix (img writes img-000.png, ...), not -");
+    if (!i.output.empty() && files.size() > 1)
       throw usageError("xqv images -o reads one file, not " + std::to_string(files.size()) +
                        " (--list and --json read several)");
   }
   if (o.command == Command::Stream) {
-    const bool byPath = !o.path.empty(), byResource = !o.resource.empty() || o.startPage;
+    const StreamOptions &st = o.stream;
+    const bool byPath = !st.path.empty(), byResource = !st.resource.empty() || st.startPage;
     if (byPath == byResource)
       throw usageError("xqv stream needs --path PATH, or --page N with --resource NAME");
-    if (byResource && (o.resource.empty() || !o.startPage))
+    if (byResource && (st.resource.empty() || !st.startPage))
       throw usageError("xqv stream needs both --page N and --resource NAME");
-    if (o.output.empty() && !o.streamInfo) throw usageError("xqv stream needs -o OUT (- for standard output) or --info");
+    if (st.output.empty() && !st.streamInfo)
+      throw usageError("xqv stream needs -o OUT (- for standard output) or --info");
   }
 }
 

@@ -17,6 +17,61 @@ enum class Command { None, Info, Tree, Draw, Stream, Run, Classes, Images, Compl
 enum class ImageFormat { Png, Jpeg };
 enum class DrawnBox { Media, Crop };
 
+// What a command that reads a document is given besides its own options.
+struct DocumentOptions {
+  std::string file;
+  std::optional<std::string> password;
+};
+
+struct InfoOptions : DocumentOptions {
+  std::vector<PageRange> pages;  // empty: every page
+  bool boxes = false;            // every selected page's boxes
+  bool json = false;
+};
+
+struct TreeOptions : DocumentOptions {
+  std::string path;   // start at the object there
+  int startPage = 0;  // or at that page's dictionary; 0: not given
+  bool json = false;
+  int depth = -1;  // -1: no limit
+  bool data = false;
+};
+
+struct DrawOptions : DocumentOptions {
+  std::vector<PageRange> pages;  // empty: page 1
+  std::string output;            // "-": standard output
+  OutputPattern outputPattern;
+  int width = 0, height = 0;  // 0: not given
+  double dpi = 0;             // 0: not given (72)
+  ImageFormat format = ImageFormat::Png;
+  int quality = 0;  // JPEG quality 1..100; 0: not given
+  DrawnBox box = DrawnBox::Media;
+};
+
+// The object, by path from a root or by page and resource name.
+struct StreamOptions : DocumentOptions {
+  std::string path;
+  int startPage = 0;  // 0: not given
+  std::string resource;
+  std::string output;       // "-": standard output
+  bool streamInfo = false;  // --info: describe the stream on standard output
+};
+
+struct ImagesOptions : DocumentOptions {
+  std::vector<PageRange> pages;  // empty: every page
+  bool list = false;             // list them (with --json too) rather than write them
+  bool json = false;
+  std::string output;  // the files' prefix
+};
+
+struct ClassesOptions {
+  std::string className;  // the one class or global method to show (empty: all)
+  bool hostClasses = false;
+  bool markdown = false;  // a Markdown document instead of the text listing
+};
+
+// What the command line says: the command, what every command takes, and
+// each command's own options, of which the command is given its own alone.
 struct Options {
   Command command = Command::None;
   bool help = false;        // print the usage of the command (or of xqv) and stop
@@ -25,46 +80,17 @@ struct Options {
   std::string file;                // the first of `files`
   std::vector<std::string> files;  // info and images --list/--json read several
   std::optional<std::string> password;
-  std::string pluginsDir;   // empty: the Plugins folder beside the program
-
-  // tree, info and images
-  bool json = false;
-
-  // images: list them (with --json too) rather than write them
-  bool list = false;
-
-  // tree
-  bool data = false;
-  int depth = -1;  // -1: no limit
-
-  // stream: the object, by path from a root or by page and resource name
-  std::string path;
-  int startPage = 0;  // 0: not given
-  std::string resource;
-  bool streamInfo = false;  // --info: describe the stream on standard output
-
-  // info, draw and images
-  std::vector<PageRange> pages;  // empty: info every page, draw page 1
-  bool boxes = false;            // info: every selected page's boxes
-
-  // classes: the one class or global method to show (empty: all)
-  std::string className;
-  bool hostClasses = false;
-  bool markdown = false;  // a Markdown document instead of the text listing
+  std::string pluginsDir;  // empty: the Plugins folder beside the program
 
   // run: the program is `file`, and everything after it is the program's
   std::vector<std::string> programArgs;
 
-  // draw, stream and images (images: the files' prefix)
-  std::string output;  // "-": standard output
-  OutputPattern outputPattern;
-
-  // draw
-  int width = 0, height = 0;  // 0: not given
-  double dpi = 0;             // 0: not given (72)
-  ImageFormat format = ImageFormat::Png;
-  int quality = 0;  // JPEG quality 1..100; 0: not given
-  DrawnBox box = DrawnBox::Media;
+  InfoOptions info;
+  TreeOptions tree;
+  DrawOptions draw;
+  StreamOptions stream;
+  ImagesOptions images;
+  ClassesOptions classes;
 };
 
 // The JPEG quality when none is given, as pdftocairo's.

@@ -7,11 +7,11 @@
 
 namespace xqv_tool {
 
-void runInfo(host::Host &host, const Options &options);
-void runTree(host::Host &host, const Options &options);
-void runDraw(host::Host &host, const Options &options);
-void runStream(host::Host &host, const Options &options);
-void runClasses(host::Host &host, const Options &options);
-void runImages(host::Host &host, const Options &options);
+void runInfo(host::Host &host, const InfoOptions &options);
+void runTree(host::Host &host, const TreeOptions &options);
+void runDraw(host::Host &host, const DrawOptions &options);
+void runStream(host::Host &host, const StreamOptions &options);
+void runClasses(host::Host &host, const ClassesOptions &options);
+void runImages(host::Host &host, const ImagesOptions &options);
 
 }  // namespace xqv_tool

@@ -39,7 +39,7 @@ long long rounded(double v) { return std::max(1LL, std::llround(v)); }
 long long coveringPixels(double v) { return std::max(1LL, static_cast<long long>(std::ceil(v - 1e-7))); }
 
 // The image for an area of areaWidth x areaHeight points, as the options ask.
-ImageSize imageSize(double areaWidth, double areaHeight, const Options &o) {
+ImageSize imageSize(double areaWidth, double areaHeight, const DrawOptions &o) {
   if (o.width) return {o.width, coveringPixels(o.width * areaHeight / areaWidth)};
   if (o.height) return {coveringPixels(o.height * areaWidth / areaHeight), o.height};
   const double dpi = o.dpi > 0 ? o.dpi : 72.0;
@@ -80,7 +80,7 @@ void checkSize(long long width, long long height) {
                                               " a side and " + std::to_string(kMostPixels) + " pixels)");
 }
 
-PagePlan plan(const host::Value &doc, int n, const Options &options) {
+PagePlan plan(const host::Value &doc, int n, const DrawOptions &options) {
   const Rect media = rectOf(doc.call("MediaBox", {n}));
   const int rotation = doc.call("RotationAngle", {n}).toInt();
   const bool sideways = rotation == 90 || rotation == 270;
@@ -123,7 +123,7 @@ PagePlan plan(const host::Value &doc, int n, const Options &options) {
   return p;
 }
 
-std::string drawn(host::Host &host, const host::Value &doc, const PagePlan &p, const Options &options) {
+std::string drawn(host::Host &host, const host::Value &doc, const PagePlan &p, const DrawOptions &options) {
   const host::Value picture = host.picture(p.width, p.height);
   host::Host::fill(picture, kOpaqueWhite);  // the page draws over white, not transparency
   {
@@ -142,7 +142,7 @@ std::string drawn(host::Host &host, const host::Value &doc, const PagePlan &p, c
 
 }  // namespace
 
-void runDraw(host::Host &host, const Options &options) {
+void runDraw(host::Host &host, const DrawOptions &options) {
   const OutputPattern &output = options.outputPattern;
   // A pattern's names wait for the page numbers; its folder is known now.
   if (output.numbered())

@@ -5,7 +5,7 @@
 
 namespace xqv_tool {
 
-void runDraw(host::Host &, const Options &) {
+void runDraw(host::Host &, const DrawOptions &) {
   throw Failure(ExitCode::Failed, "this xqv was built without the drawing engine: it reads documents but draws none");
 }
 

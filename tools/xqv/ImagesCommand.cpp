@@ -143,7 +143,7 @@ Failure outOfMemory(const std::string &file) {
 
 }  // namespace
 
-void runImages(host::Host &host, const Options &options) {
+void runImages(host::Host &host, const ImagesOptions &options) {
   if (!options.list) checkOutputFolder(options.output);
   const Document doc(openDocument(host, options.file, options.password), options.file);
   const std::vector<int> pages = selectedPages(options.pages, doc.pageCount(), options.file);

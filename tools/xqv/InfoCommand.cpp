@@ -153,7 +153,7 @@ Summary summaryOf(const Document &document) {
 // "Label: ", unpadded: scripts read these lines as "Label: value".
 std::string label(const std::string &text) { return text + ": "; }
 
-void writeText(const PdfCalls &calls, std::ostream &out, const Options &options, const Summary &s, const host::Value &doc,
+void writeText(const PdfCalls &calls, std::ostream &out, const InfoOptions &options, const Summary &s, const host::Value &doc,
                const std::vector<int> &pages) {
   out << label("File") << options.file << '\n';
   out << label("PDF version") << s.version << '\n';
@@ -197,7 +197,7 @@ std::string boxJson(const Box &b) {
          formatNumber(b.height) + "]";
 }
 
-void writeJson(const PdfCalls &calls, std::ostream &out, const Options &options, const Summary &s, const host::Value &doc,
+void writeJson(const PdfCalls &calls, std::ostream &out, const InfoOptions &options, const Summary &s, const host::Value &doc,
                const std::vector<int> &pages) {
   out << "{\n";
   out << "  \"file\": " << jsonQuoted(displayUtf8(options.file)) << ",\n";
@@ -234,7 +234,7 @@ void writeJson(const PdfCalls &calls, std::ostream &out, const Options &options,
 
 }  // namespace
 
-void runInfo(host::Host &host, const Options &options) {
+void runInfo(host::Host &host, const InfoOptions &options) {
   const Document document(openDocument(host, options.file, options.password), options.file);
   const host::Value &doc = document.value();
   const PdfCalls &calls = document.calls;

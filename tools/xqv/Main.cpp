@@ -52,14 +52,22 @@ const char *unexpectedFailure() {
   }
 }
 
+// A command's own options, with the document they read.
+template <class Own>
+Own readingOptions(Own own, const Options &options) {
+  own.file = options.file;
+  own.password = options.password;
+  return own;
+}
+
 int runCommand(host::Host &host, const Options &options) {
   switch (options.command) {
-    case Command::Info: runInfo(host, options); break;
-    case Command::Tree: runTree(host, options); break;
-    case Command::Draw: runDraw(host, options); break;
-    case Command::Stream: runStream(host, options); break;
-    case Command::Classes: runClasses(host, options); break;
-    case Command::Images: runImages(host, options); break;
+    case Command::Info: runInfo(host, readingOptions(options.info, options)); break;
+    case Command::Tree: runTree(host, readingOptions(options.tree, options)); break;
+    case Command::Draw: runDraw(host, readingOptions(options.draw, options)); break;
+    case Command::Stream: runStream(host, readingOptions(options.stream, options)); break;
+    case Command::Classes: runClasses(host, options.classes); break;
+    case Command::Images: runImages(host, readingOptions(options.images, options)); break;
     case Command::Run: return basic::run(host, options.file, options.programArgs, std::cout, std::cerr);
     case Command::Completion:
     case Command::None: break;
@@ -87,6 +95,7 @@ std::string oneLine(const std::string &json) {
 // document a line (JSON Lines); otherwise the files' reports one after the
 // other, a blank line between.
 int runEach(host::Host &host, const Options &options) {
+  const bool json = options.command == Command::Images ? options.images.json : options.info.json;
   int worst = 0;
   bool reported = false;
   for (const std::string &file : options.files) {
@@ -108,7 +117,7 @@ int runEach(host::Host &host, const Options &options) {
     }
     std::cout.rdbuf(standardOutput);
     if (code == 0) {
-      if (options.json) {
+      if (json) {
         std::cout << oneLine(report.str());
       } else {
         if (reported) std::cout << '\n';

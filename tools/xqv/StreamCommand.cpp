@@ -49,7 +49,7 @@ TreeRoot pageResource(const Document &document, int number, const std::string &n
 
 }  // namespace
 
-void runStream(host::Host &host, const Options &options) {
+void runStream(host::Host &host, const StreamOptions &options) {
   if (!options.output.empty()) checkOutput(options.output);
   const Document document(openDocument(host, options.file, options.password), options.file);
   const TreeRoot found = options.path.empty() ? pageResource(document, options.startPage, options.resource)

@@ -10,7 +10,7 @@
 
 namespace xqv_tool {
 
-void runTree(host::Host &host, const Options &options) {
+void runTree(host::Host &host, const TreeOptions &options) {
   const Document doc(openDocument(host, options.file, options.password), options.file);
   TreeLimits limits;
   limits.depth = options.depth;
