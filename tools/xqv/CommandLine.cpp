@@ -22,6 +22,7 @@ struct ParseState {
   std::set<std::string> seen;  // the options given, by their names
   std::set<int> groups;        // the groups an option was given from
   int firstPage = 0, lastPage = 0;  // -f and -l; 0: not given
+  int integer = 0;  // an Integer option's value, checked against its row's limits
 };
 
 namespace {
@@ -100,17 +101,17 @@ void setPages(ParseState &s, const std::string &, const std::string &v) {
 }
 
 // --page N where --pages is the option: the one page N.
-void setOnePage(ParseState &s, const std::string &given, const std::string &v) {
-  const int n = integerValue(given, v, 1, INT_MAX);
+void setOnePage(ParseState &s, const std::string &, const std::string &) {
+  const int n = s.integer;
   pagesOf(s) = {PageRange{n, n}};
 }
 
 // pdftocairo's and pdfinfo's first and last page, put together at the end.
-void setFirstPage(ParseState &s, const std::string &given, const std::string &v) {
-  s.firstPage = integerValue(given, v, 1, INT_MAX);
+void setFirstPage(ParseState &s, const std::string &, const std::string &) {
+  s.firstPage = s.integer;
 }
-void setLastPage(ParseState &s, const std::string &given, const std::string &v) {
-  s.lastPage = integerValue(given, v, 1, INT_MAX);
+void setLastPage(ParseState &s, const std::string &, const std::string &) {
+  s.lastPage = s.integer;
 }
 
 const OptionRow kHelp = {"--help", "-h", nullptr, ValueKind::None, 0, 0, nullptr, nullptr, kNoGroup,
@@ -179,16 +180,16 @@ const OptionRow kTreePath = {"--path", nullptr, "PATH", ValueKind::Path, 0, 0, n
                              [](ParseState &s, const std::string &, const std::string &v) { of(s).tree.path = v; }, false};
 const OptionRow kTreePage = {"--page", nullptr, "N", ValueKind::Integer, 1, INT_MAX, nullptr, nullptr, kTreeStart,
                              "start at page N's dictionary (from 1)",
-                             [](ParseState &s, const std::string &given, const std::string &v) {
-                               of(s).tree.startPage = integerValue(given, v, 1, INT_MAX);
+                             [](ParseState &s, const std::string &, const std::string &) {
+                               of(s).tree.startPage = s.integer;
                              },
                              false};
 const OptionRow kTreeJson = XQV_FLAG("--json", tree.json, "JSON instead of indented text");
 const OptionRow kTreeDepth = {"--depth", nullptr, "N", ValueKind::Integer, 0, INT_MAX, nullptr, nullptr, kNoGroup,
                               "show N levels of entries below where the tree starts, placed from there, and mark "
                               "deeper dictionaries, arrays and streams as truncated",
-                              [](ParseState &s, const std::string &given, const std::string &v) {
-                                of(s).tree.depth = integerValue(given, v, 0, INT_MAX);
+                              [](ParseState &s, const std::string &, const std::string &) {
+                                of(s).tree.depth = s.integer;
                               },
                               false};
 const OptionRow kTreeData = XQV_FLAG("--data", tree.data, "decode each stream and include its data (base64)");
@@ -201,14 +202,14 @@ const OptionRow kDrawOutput = {"--output", "-o", "F", ValueKind::File, 0, 0, nul
                                false};
 const OptionRow kDrawWidth = {"--width", nullptr, "W", ValueKind::Integer, 1, 32767, nullptr, nullptr, kImageSize,
                               "the image's width in pixels; the height follows the page's shape",
-                              [](ParseState &s, const std::string &given, const std::string &v) {
-                                of(s).draw.width = integerValue(given, v, 1, 32767);
+                              [](ParseState &s, const std::string &, const std::string &) {
+                                of(s).draw.width = s.integer;
                               },
                               false};
 const OptionRow kDrawHeight = {"--height", nullptr, "H", ValueKind::Integer, 1, 32767, nullptr, nullptr, kImageSize,
                                "the image's height in pixels; the width follows the page's shape",
-                               [](ParseState &s, const std::string &given, const std::string &v) {
-                                 of(s).draw.height = integerValue(given, v, 1, 32767);
+                               [](ParseState &s, const std::string &, const std::string &) {
+                                 of(s).draw.height = s.integer;
                                },
                                false};
 const OptionRow kDrawDpi = {"--dpi", "-r", "D", ValueKind::Number, 0, 0, nullptr, nullptr, kImageSize,
@@ -233,8 +234,8 @@ const OptionRow kDrawFormat = {"--format", nullptr, "png|jpeg", ValueKind::Choic
                                false};
 const OptionRow kDrawQuality = {"--quality", nullptr, "Q", ValueKind::Integer, 1, 100, nullptr, nullptr, kNoGroup,
                                 "JPEG quality, 1 to 100 (default 75, as pdftocairo)",
-                                [](ParseState &s, const std::string &given, const std::string &v) {
-                                  of(s).draw.quality = integerValue(given, v, 1, 100);
+                                [](ParseState &s, const std::string &, const std::string &) {
+                                  of(s).draw.quality = s.integer;
                                 },
                                 false};
 
@@ -245,8 +246,8 @@ const OptionRow kStreamPath = {"--path", nullptr, "PATH", ValueKind::Path, 0, 0,
                                false};
 const OptionRow kStreamPage = {"--page", nullptr, "N", ValueKind::Integer, 1, INT_MAX, nullptr, nullptr, kNoGroup,
                                "with --resource: the page whose resources hold the stream",
-                               [](ParseState &s, const std::string &given, const std::string &v) {
-                                 of(s).stream.startPage = integerValue(given, v, 1, INT_MAX);
+                               [](ParseState &s, const std::string &, const std::string &) {
+                                 of(s).stream.startPage = s.integer;
                                },
                                false};
 const OptionRow kStreamResource = {"--resource", nullptr, "NAME", ValueKind::Text, 0, 0, nullptr, "a name", kNoGroup,
@@ -474,7 +475,7 @@ void readOption(ParseState &state, const OptionRow &row, const std::string &give
   if (row.group != kNoGroup && !state.groups.insert(row.group).second) throw usageError(groupMessage(row.group));
   const std::string v = value ? *value : "";
   switch (row.kind) {
-    case ValueKind::Integer: integerValue(given, v, row.min, row.max); break;
+    case ValueKind::Integer: state.integer = integerValue(given, v, row.min, row.max); break;
     case ValueKind::Text:
     case ValueKind::File:
     case ValueKind::Folder:
