@@ -300,6 +300,60 @@ void Document::walkPageTree() const {
   }
 }
 
+int Document::placed(const host::Value &dictionary, std::string path, int parent, bool keepDictionary) const {
+  const auto [found, added] = placedOfHandle_.try_emplace(calls.handle(NodeType::Dictionary, dictionary), 0);
+  if (added) {
+    found->second = static_cast<int>(nodes_.size());
+    nodes_.push_back(TreeNode{keepDictionary ? dictionary : host::Value(), std::move(path), parent});
+  }
+  return found->second;
+}
+
+bool Document::descendTo(int n, DocumentPage &page) const {
+  if (!descending_) return false;
+  descending_ = false;  // until the way down is found
+  const host::Value top = dictionaryEntry(document_.call("Catalog"), "Pages");
+  if (top.isNil()) return false;
+  int at = placed(top, "/Catalog/Pages", -1, true);
+  long long index = n - 1;
+  std::vector<int> way;
+  for (int level = 1; level <= kDeepestPageTree; ++level) {
+    const TreeNode &node = nodes_[static_cast<size_t>(at)];
+    if (std::find(way.begin(), way.end(), at) != way.end()) return false;
+    way.push_back(at);
+    const host::Value kids = arrayEntry(node.dictionary, "Kids");
+    if (kids.isNil()) return false;
+    auto counts = counted_.find(at);
+    if (counts == counted_.end()) {
+      const int count = integerEntry(node.dictionary, "Count", -1);
+      if (count < 0) return false;
+      counts = counted_.emplace(at, xqv_common::KidCounts(static_cast<size_t>(calls.array.count.call(kids).toInt()), count)).first;
+    }
+    if (index >= counts->second.count()) return false;
+    auto pagesOf = [&](size_t k) -> long long {
+      const host::Value kid = dictionaryItem(kids, static_cast<int32_t>(k));
+      if (kid.isNil()) return -1;
+      return arrayEntry(kid, "Kids").isNil() ? 1 : integerEntry(kid, "Count", -1);
+    };
+    size_t kid;
+    long long within;
+    if (!counts->second.locate(index, pagesOf, kid, within)) return false;
+    const host::Value next = dictionaryItem(kids, static_cast<int32_t>(kid));
+    std::string path = node.path + "/Kids/" + std::to_string(kid);
+    if (arrayEntry(next, "Kids").isNil()) {
+      if (within != 0 || calls.handle(NodeType::Dictionary, next) != calls.handle(NodeType::Dictionary, page.dictionary))
+        return false;
+      page.node = placed(next, std::move(path), at, false);
+      page.path = nodes_[static_cast<size_t>(page.node)].path;
+      descending_ = true;
+      return true;
+    }
+    at = placed(next, std::move(path), at, true);
+    index = within;
+  }
+  return false;
+}
+
 DocumentPage Document::page(int n) const {
   DocumentPage page;
   page.number = n;
@@ -308,7 +362,7 @@ DocumentPage Document::page(int n) const {
     if (!pageObject.isNil()) page.dictionary = pageObject.call("Dictionary");
   }
   page.path = "/Page " + std::to_string(n);
-  if (page.dictionary.isNil()) return page;
+  if (page.dictionary.isNil() || descendTo(n, page)) return page;
   walkPageTree();
   const auto found = nodeOfHandle_.find(calls.handle(NodeType::Dictionary, page.dictionary));
   if (found == nodeOfHandle_.end()) return page;

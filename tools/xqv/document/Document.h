@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ContentOperand.h"
+#include "KidCounts.h"
 #include "Host.h"
 #include "Matrix.h"
 #include "ObjectTree.h"
@@ -126,12 +127,22 @@ class Document {
   // The page tree's nodes, depth first from /Catalog/Pages through /Kids in
   // order, each node once (by handle) at the first place it is met.
   void walkPageTree() const;
+  // Page n's place found by going down from /Catalog/Pages by the nodes'
+  // /Count, the nodes on the way kept in nodes_: false (and the page tree
+  // walked from then on) where that way does not lead to page.dictionary.
+  bool descendTo(int n, DocumentPage &page) const;
+  // A node of nodes_ going down, by the handle of its dictionary.
+  int placed(const host::Value &dictionary, std::string path, int parent, bool keepDictionary) const;
 
   host::Value document_;
   std::string file_;
   mutable bool walked_ = false;
   mutable std::vector<TreeNode> nodes_;
   mutable std::map<int32_t, int> nodeOfHandle_;
+  // Going down: the nodes placed, by handle; each node's kids as counted.
+  mutable bool descending_ = true;
+  mutable std::map<int32_t, int> placedOfHandle_;
+  mutable std::map<int, xqv_common::KidCounts> counted_;
 };
 
 }  // namespace xqv_tool
