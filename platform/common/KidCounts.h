@@ -1,10 +1,12 @@
 // Which kid of a page tree node holds the node's page `index`, by the pages
-// its kids hold, read only as far as needed: from the first kid on or from
-// the last kid back, whichever end is nearer the page. What was read is kept,
-// so a later page of the same node costs a binary search. Pages taken in
-// order from the first are found from the first kid on, as readers that go
-// forward only find them; a page found from the end relies on the node's
-// /Count until every kid is read and shows whether it adds up. Header only: the
+// its kids hold, read only as far as needed: from the first kid on for a
+// page in the first half of the node's /Count, from the last kid back for
+// one in the second half. What was read is kept, so a later page of the same
+// node costs a binary search. A page of the second half is found by the
+// node's /Count (readers that go forward only find it by the kids before
+// it): on a sound node the same page; where they differ, the node is found
+// out once its kids are all read, from either end. A node of more kids than
+// its /Count is read forward only, as such readers read it. Header only: the
 // stand-in reads qpdf's objects with it, xqv the plugin's.
 #ifndef XQV_COMMON_KID_COUNTS_H
 #define XQV_COMMON_KID_COUNTS_H
@@ -29,26 +31,29 @@ class KidCounts {
   // when the kids do not come to the node's count, or one is no such node.
   template <typename PagesOf>
   bool locate(long long index, PagesOf pagesOf, std::size_t &kid, long long &within) {
+    // The side is the page's alone, not what earlier lookups read: a page
+    // is the same page whichever pages were asked for before it. A node of
+    // more kids than pages is read forward only: its count is likely wrong.
+    const bool forward = kids_ > static_cast<unsigned long long>(count_) || index <= count_ - 1 - index;
+    const long long fromEnd = count_ - 1 - index;
     for (;;) {
       const long long frontPages = front_.back(), backPages = back_.back();
       // Every kid read: they come to the count, or the node is unsound.
       const bool allRead = (front_.size() - 1) + (back_.size() - 1) == kids_;
       if (allRead && frontPages + backPages != count_) return false;
-      if (index < frontPages) {
+      if (forward && index < frontPages) {
         const std::size_t k = found(front_, index);
         kid = k;
         within = index - front_[k];
         return true;
       }
-      const long long fromEnd = count_ - 1 - index;
-      if (fromEnd < backPages) {
+      if (!forward && fromEnd < backPages) {
         const std::size_t k = found(back_, fromEnd);
         kid = kids_ - 1 - k;
         within = (back_[k + 1] - back_[k]) - 1 - (fromEnd - back_[k]);
         return true;
       }
       if (allRead) return false;
-      const bool forward = index - frontPages <= fromEnd - backPages;
       const long long pages = pagesOf(forward ? front_.size() - 1 : kids_ - back_.size());
       if (pages < 0) return false;
       std::vector<long long> &side = forward ? front_ : back_;

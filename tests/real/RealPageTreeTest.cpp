@@ -16,47 +16,8 @@ namespace {
 
 using host::Value;
 
-// A page tree from its shape: "[" opens a node, "]" closes it, "p" is a page.
-// Object 1 is the catalog, then the nodes and pages in the order the shape
-// names them (the root is object 2). Each page's /Tag is its place among the
-// pages, from 1; the root holds a /MediaBox 200 wide.
-struct Tree {
-  std::vector<std::string> objects;
-  std::vector<int> tags;  // of the pages in the order a walk meets them
-};
-
-Tree treeOf(const std::string &shape) {
-  Tree tree;
-  tree.objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
-  struct Open {
-    std::size_t object;  // index in objects
-    std::string kids;
-    int pages;
-  };
-  std::vector<Open> open;
-  auto ref = [](std::size_t index) { return std::to_string(index + 1) + " 0 R"; };
-  for (char c : shape) {
-    const std::string parent = open.empty() ? std::string() : " /Parent " + ref(open.back().object);
-    if (c == 'p') {
-      tree.tags.push_back(static_cast<int>(tree.tags.size()) + 1);
-      open.back().kids += ref(tree.objects.size()) + " ";
-      ++open.back().pages;
-      tree.objects.push_back("<< /Type /Page" + parent + " /Tag " + std::to_string(tree.tags.size()) + " >>");
-    } else if (c == '[') {
-      if (!open.empty()) open.back().kids += ref(tree.objects.size()) + " ";
-      open.push_back({tree.objects.size(), "", 0});
-      tree.objects.push_back(parent);  // its entries before the closing
-    } else if (c == ']') {
-      const Open node = open.back();
-      open.pop_back();
-      const std::string root = open.empty() ? " /MediaBox [0 0 200 100]" : "";
-      tree.objects[node.object] = "<< /Type /Pages" + tree.objects[node.object] + root + " /Kids [" + node.kids +
-                                  "] /Count " + std::to_string(node.pages) + " >>";
-      if (!open.empty()) open.back().pages += node.pages;
-    }
-  }
-  return tree;
-}
+using Tree = fixtures::plain::PageTree;
+using fixtures::plain::pageTreeOf;
 
 // One object's text changed: `from` replaced by `to` (object numbers from 1).
 struct Edit {
@@ -65,12 +26,8 @@ struct Edit {
 };
 
 void apply(Tree &tree, const std::vector<Edit> &edits) {
-  for (const Edit &e : edits) {
-    std::string &text = tree.objects.at(e.object - 1);
-    const std::size_t at = text.find(e.from);
-    ASSERT_NE(at, std::string::npos) << e.from << " in " << text;
-    text.replace(at, e.from.size(), e.to);
-  }
+  for (const Edit &e : edits)
+    ASSERT_TRUE(fixtures::plain::replaceIn(tree.objects, e.object, e.from, e.to)) << e.from << " in " << e.object;
 }
 
 class RealPageTree : public PluginTest {
@@ -126,7 +83,7 @@ TEST_F(RealPageTree, SoundTreesOfEveryShapeGiveTheWalksPagesInAnyOrder) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
-    const Tree tree = treeOf(c.shape);
+    const Tree tree = pageTreeOf(c.shape);
     const int count = static_cast<int>(tree.tags.size());
     for (const std::vector<int> &order : ordersOf(count)) {
       SCOPED_TRACE("first page asked: " + (order.empty() ? std::string("none") : std::to_string(order[0])));
@@ -146,7 +103,7 @@ TEST_F(RealPageTree, SoundTreesOfEveryShapeGiveTheWalksPagesInAnyOrder) {
 
 // What a node holds, its pages inherit on the way down: the nearest one.
 TEST_F(RealPageTree, AttributesInheritedThroughTheNodesOnTheWay) {
-  Tree tree = treeOf("[p[pp[p]]p]");  // objects: 2 root, 3 page, 4 node, 5 6 pages, 7 node, 8 page, 9 page
+  Tree tree = pageTreeOf("[p[pp[p]]p]");  // objects: 2 root, 3 page, 4 node, 5 6 pages, 7 node, 8 page, 9 page
   apply(tree, {{4, "/Type /Pages", "/Type /Pages /Rotate 90 /MediaBox [0 0 300 100]"},
                {7, "/Type /Pages", "/Type /Pages /Rotate 180"},
                {6, "/Type /Page", "/Type /Page /Rotate 270"}});
@@ -217,7 +174,7 @@ TEST_F(RealPageTree, UnsoundTreesAnswerFromTheWalkOnceFoundOut) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
-    Tree tree = treeOf(c.shape);
+    Tree tree = pageTreeOf(c.shape);
     apply(tree, c.edits);
     const Value doc = open(tree);
     ASSERT_FALSE(doc.isNil());

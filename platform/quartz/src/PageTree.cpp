@@ -125,10 +125,9 @@ bool PageTree::walk() {
     int count;
   };
   std::vector<Level> path;
-  std::set<QPDFObjGen> entered, listed;
+  std::set<QPDFObjGen> entered;
   auto enter = [&](QPDFObjectHandle node) {
     if (node.isIndirect()) entered.insert(node.getObjGen());
-    if (!node.isDictionaryOfType("/Pages")) node.replaceKey("/Type", QPDFObjectHandle::newName("/Pages"));
     QPDFObjectHandle kids = node.getKey("/Kids");
     path.push_back({kids, 0, kids.isArray() ? kids.getArrayNItems() : 0});
   };
@@ -152,16 +151,12 @@ bool PageTree::walk() {
       enter(kid);
       continue;
     }
+    // A direct page becomes an object of its own, as qpdf makes it: a page's
+    // dictionary is one node however often it is asked for.
     if (!kid.isIndirect()) {
       kid = qpdf_.makeIndirectObject(kid);
       kids.setArrayItem(i, kid);
-    } else if (listed.count(kid.getObjGen())) {
-      // A page listed twice is two pages: the second a copy of the first.
-      kid = qpdf_.makeIndirectObject(kid.shallowCopy());
-      kids.setArrayItem(i, kid);
     }
-    if (!kid.isDictionaryOfType("/Page")) kid.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
-    listed.insert(kid.getObjGen());
     pages_.push_back(kid);
   }
   return withinDepth;

@@ -7,10 +7,12 @@
 // Where the tree shows itself unsound on the way (a /Count that does not add
 // up, a kid that is no page node, a node that lists an ancestor, a missing
 // /Count, a node deeper than kMaxPageTreeDepth), one walk of the whole tree
-// answers from then on. That walk reads the tree as qpdf reads it, with its
-// repairs (a /Type put right, a direct page made indirect, a page listed
-// twice copied), but passes over a node met before instead of refusing the
-// tree, as poppler does, and over nodes below the depth bound.
+// answers from then on. That walk reads the tree as qpdf reads it (a kid
+// with /Kids is a node, any other kid a page, a direct page made an object
+// of its own), but changes nothing else: a missing /Type stays missing, and
+// a page listed twice is the same page twice, as poppler and mupdf read it.
+// It passes over a node met before instead of refusing the tree, as poppler
+// does, and over nodes below the depth bound.
 #ifndef XQV_QUARTZ_PAGE_TREE_H
 #define XQV_QUARTZ_PAGE_TREE_H
 
