@@ -185,4 +185,29 @@ TEST_F(RealPageTree, UnsoundTreesAnswerFromTheWalkOnceFoundOut) {
   }
 }
 
+// A page found by a /Count that proves wrong later: once the walk numbers the
+// pages, the document gives the walk's page, and the page object host code
+// took before still works.
+TEST_F(RealPageTree, PagesTakenBeforeTheTreeIsFoundOut) {
+  Tree tree = pageTreeOf("[ppppp]");
+  apply(tree, {{2, "/Count 5", "/Count 6"}});
+  const Value doc = open(tree);
+  ASSERT_FALSE(doc.isNil());
+  // Counted from the end by the root's /Count: page 5 is the fourth kid, page 6 the fifth.
+  const Value early = doc.call("Page", {5});
+  ASSERT_FALSE(early.isNil());
+  EXPECT_EQ(tagOf(doc, 5), 4);
+  EXPECT_EQ(tagOf(doc, 6), 5);
+  // Page 3, counted from the first kid, reads the last kid not read yet:
+  // the root's kids come to 5 pages.
+  EXPECT_EQ(tagOf(doc, 3), 3);
+  EXPECT_EQ(doc.get("PageCount").toInt(), 5);
+  EXPECT_EQ(tagOf(doc, 5), 5);
+  EXPECT_EQ(tagOf(doc, 6), 0);
+  EXPECT_EQ(early.call("PageNumber").toInt(), 5);
+  host::Var tag("Integer");
+  EXPECT_TRUE(early.call("Dictionary").call("IntegerValue", {"Tag", tag}).toBool());
+  EXPECT_EQ(tag.value().toInt(), 4);
+}
+
 }  // namespace

@@ -155,6 +155,7 @@ Document::~Document() {
   // Pages and nodes leave the registry as they go; then poppler and qpdf,
   // before the bytes they read.
   pages_.clear();
+  retiredPages_.clear();
   nodes_.clear();
   plain_.reset();
   written_.reset();
@@ -273,7 +274,23 @@ std::pair<int, int> Document::version() const {
 }
 
 Page *Document::page(std::size_t number) {
-  if (!pageTree_) return nullptr;
+  // A walk may have found fewer pages than /Count claimed: a page taken
+  // before is no page now.
+  if (!pageTree_ || number < 1 || number > pageTree_->count()) return nullptr;
+  if (pageTree_->walked() && !pagesWalked_) {
+    // Pages taken before the walk that it numbers otherwise step aside,
+    // alive for the handles the host holds; the walk's pages answer.
+    pagesWalked_ = true;
+    for (auto taken = pages_.begin(); taken != pages_.end();) {
+      QPDFObjectHandle walked = pageTree_->page(taken->first);
+      if (walked.isInitialized() && walked.getObjGen() == taken->second->object().getObjGen()) {
+        ++taken;
+        continue;
+      }
+      retiredPages_.push_back(std::move(taken->second));
+      taken = pages_.erase(taken);
+    }
+  }
   auto found = pages_.find(number);
   if (found != pages_.end()) return found->second.get();
   QPDFObjectHandle object = pageTree_->page(number);

@@ -157,6 +157,8 @@ class Document {
   Node *identifier_ = nullptr;
   // By number, as the host takes them: a /Count claims any number of pages.
   std::map<std::size_t, std::unique_ptr<Page>> pages_;
+  bool pagesWalked_ = false;  // pages_ holds only what the walk numbers so
+  std::vector<std::unique_ptr<Page>> retiredPages_;
 };
 
 }  // namespace quartz
