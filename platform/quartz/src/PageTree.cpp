@@ -1,5 +1,6 @@
 #include "PageTree.h"
 
+#include <cstdint>
 #include <exception>
 #include <limits>
 #include <set>
