@@ -15,6 +15,7 @@
 
 #include "CorpusTables.h"
 #include "FixtureValues.h"
+#include "PlainPdf.h"
 #include "ProgramRun.h"
 #include "tests/support/HostTest.h"
 
@@ -353,6 +354,44 @@ TEST_F(BasicExamples, ExtractedImagesHoldTheStreamsData) {
   EXPECT_EQ(imageData(host, 2, "Im2"), fixtures::kExamplesGrayImage);
 }
 
+// A document with two files in its name tree (under /Kids, one named to
+// leave the folder, one of no name) and one of an annotation, none given
+// twice; the program lists them all and saves them inside the folder.
+TEST_F(BasicExamples, AttachmentsListedAndSavedInsideTheFolder) {
+  const FreshFolder fresh("attachments");
+  const auto stream = [](const std::string &data) {
+    return "<< /Type /EmbeddedFile /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
+  };
+  const std::string pdf = fixtures::plain::plainPdfOf({
+      "<< /Type /Catalog /Pages 2 0 R /Names << /EmbeddedFiles << /Kids [4 0 R] >> >> >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /Annots [<< /Subtype /FileAttachment /Rect [0 0 1 1] "
+      "/FS << /F (note.txt) /EF << /F 7 0 R >> >> >>] >>",
+      "<< /Names [(a) << /F (../../up.txt) /EF << /F 5 0 R >> >> (b) << /UF () /EF << /F 6 0 R >> >>] >>",
+      stream("up and out"),
+      stream(std::string("\x00\x01\x02", 3)),
+      stream("a note"),
+  });
+  const std::string file = fresh.path() + "/files.pdf";
+  std::ofstream(file, std::ios::binary) << pdf;
+  const std::string folder = fresh.path() + "/out";
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  const Outcome listed = runExample(host, "attachments", {file});
+  EXPECT_EQ(listed.code, 0) << listed.err;
+  EXPECT_EQ(listed.out, "3 embedded files\n1: ../../up.txt\n2: \n3: note.txt\n");
+  const Outcome saved = runExample(host, "attachments", {file, "-o", folder});
+  EXPECT_EQ(saved.code, 0) << saved.err;
+  EXPECT_EQ(saved.out, listed.out + "saved up.txt, 10 bytes\nsaved attachment-2, 3 bytes\nsaved note.txt, 6 bytes\n");
+  EXPECT_EQ(readFile(folder + "/up.txt"), "up and out");
+  EXPECT_EQ(readFile(folder + "/attachment-2"), std::string("\x00\x01\x02", 3));
+  EXPECT_EQ(readFile(folder + "/note.txt"), "a note");
+  // Again: every file is there, and none is replaced.
+  const Outcome again = runExample(host, "attachments", {file, "-o", folder});
+  EXPECT_EQ(again.code, 1);
+  EXPECT_EQ(again.err, folder + "/up.txt: exists, not replaced\n" + folder + "/attachment-2: exists, not replaced\n" +
+                           folder + "/note.txt: exists, not replaced\n");
+}
+
 TEST_F(BasicExamples, CaptionedThumbnailsOnWhite) {
   const FreshFolder fresh("captioned");
   const std::string folder = fresh.path();
@@ -434,7 +473,7 @@ TEST_P(BasicExamplesOnCorpus, EndsNormallyAndGivesEverythingBack) {
 INSTANTIATE_TEST_SUITE_P(Corpus, BasicExamplesOnCorpus,
                          ::testing::Values("info", "keys", "tree", "infotext", "thumbnails", "pagesizes",
                                            "boxescsv", "images", "fonts", "outlines", "annotations",
-                                           "objecttypes", "captioned", "content", "extractimages"),
+                                           "objecttypes", "captioned", "content", "extractimages", "attachments"),
                          [](const auto &info) { return std::string(info.param); });
 
 }  // namespace
