@@ -392,6 +392,30 @@ TEST_F(BasicExamples, AttachmentsListedAndSavedInsideTheFolder) {
                            folder + "/note.txt: exists, not replaced\n");
 }
 
+// Destinations by name, in the catalog's /Dests and in its name tree (names
+// differing only in case), through GoTo actions too; a loop ends with a line.
+TEST_F(BasicExamples, OutlinesFollowNamedDestinations) {
+  const FreshFolder fresh("outlines");
+  const std::string pdf = fixtures::plain::plainPdfOf({
+      "<< /Type /Catalog /Pages 2 0 R /Outlines 5 0 R /Dests << /Old [4 0 R /Fit] >> "
+      "/Names << /Dests << /Kids [6 0 R] >> >> >>",
+      "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 1 1] >>",
+      "<< /Type /Page /Parent 2 0 R >>",
+      "<< /Type /Page /Parent 2 0 R >>",
+      "<< /Type /Outlines /First 7 0 R >>",
+      "<< /Names [(Sec) << /D [3 0 R /Fit] >> (sec) [4 0 R /Fit]] >>",
+      "<< /Title (Old) /Dest /Old /Next 8 0 R >>",
+      "<< /Title (Upper) /A << /S /GoTo /D (Sec) >> /Next 9 0 R >>",
+      "<< /Title (Lower) /Dest (sec) /Next 7 0 R >>",
+  });
+  const std::string file = fresh.path() + "/outline.pdf";
+  std::ofstream(file, std::ios::binary) << pdf;
+  const Outcome o = runExample(host, "outlines", {file});
+  EXPECT_EQ(o.code, 0);
+  EXPECT_EQ(o.out, "Old (page 2)\nUpper (page 1)\nLower (page 2)\n(the outline loops here: each item is shown once)\n");
+  EXPECT_EQ(o.err, "");
+}
+
 TEST_F(BasicExamples, CaptionedThumbnailsOnWhite) {
   const FreshFolder fresh("captioned");
   const std::string folder = fresh.path();
