@@ -271,9 +271,10 @@ const JobCase kJobs[] = {
      "2 /Im1 8 8 DeviceRGB 8 jpeg 633 (seen on page 1)\n2 /Im2 4 2 DeviceGray 8 raw 8\n2 images\n"},
     {"NoImages", "images", {"@colors.pdf"}, 0, "page name width height color bpc stored bytes\n0 images\n"},
     {"Fonts", "fonts", {"@examples.pdf"}, 0,
-     "name type embedded pages\nHelvetica Type1 no 1,2\nTimes New Roman TrueType no 1\n2 fonts\n"},
+     "name type embedded subset unicode pages\nHelvetica Type1 no no no 1,2\nTimes New Roman TrueType no no no 1\n"
+     "2 fonts\n"},
     {"OneFontOnEveryPage", "fonts", {"@multipage.pdf"}, 0,
-     "name type embedded pages\nHelvetica Type1 no 1,2,3,4,5,6,7,8,9,10,11,12\n1 fonts\n"},
+     "name type embedded subset unicode pages\nHelvetica Type1 no no no 1,2,3,4,5,6,7,8,9,10,11,12\n1 fonts\n"},
     {"Outlines", "outlines", {"@examples.pdf"}, 0,
      "Chapter 1 (page 1)\n  Section 1.1 (page 2)\nChapitre 2 été (page 3)\n"},
     {"NoOutline", "outlines", {"@basic.pdf"}, 0, "(no outline)\n"},
@@ -414,6 +415,33 @@ TEST_F(BasicExamples, OutlinesFollowNamedDestinations) {
   EXPECT_EQ(o.code, 0);
   EXPECT_EQ(o.out, "Old (page 2)\nUpper (page 1)\nLower (page 2)\n(the outline loops here: each item is shown once)\n");
   EXPECT_EQ(o.err, "");
+}
+
+// Fonts of a form the page draws (a form naming itself read once), a
+// subset's name, a CFF program and a ToUnicode map.
+TEST_F(BasicExamples, FontsOfFormsSubsetsAndUnicode) {
+  const FreshFolder fresh("fonts");
+  const auto stream = [](const std::string &dictionary, const std::string &data) {
+    return "<< " + dictionary + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
+  };
+  const std::string pdf = fixtures::plain::plainPdfOf({
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /Resources << /Font << /F1 5 0 R >> "
+      "/XObject << /X1 4 0 R >> >> >>",
+      stream("/Subtype /Form /BBox [0 0 1 1] /Resources << /Font << /F2 6 0 R >> /XObject << /X1 4 0 R >> >>", ""),
+      "<< /Type /Font /Subtype /Type1 /BaseFont /ABCDEF+Sub /ToUnicode 8 0 R /FontDescriptor 7 0 R >>",
+      "<< /Type /Font /Subtype /Type1 /BaseFont /ABCDE+NotSub >>",
+      "<< /Type /FontDescriptor /FontFile3 9 0 R >>",
+      stream("", ""),
+      stream("/Subtype /Type1C", "cff"),
+  });
+  const std::string file = fresh.path() + "/fonts.pdf";
+  std::ofstream(file, std::ios::binary) << pdf;
+  const Outcome o = runExample(host, "fonts", {file});
+  EXPECT_EQ(o.code, 0) << o.err;
+  EXPECT_EQ(o.out, "name type embedded subset unicode pages\nABCDEF+Sub Type1/Type1C yes yes yes 1\n"
+                   "ABCDE+NotSub Type1 no no no 1\n2 fonts\n");
 }
 
 TEST_F(BasicExamples, CaptionedThumbnailsOnWhite) {
