@@ -72,6 +72,14 @@ bool Document::nameEntry(const host::Value &dictionary, const std::string &key, 
   return true;
 }
 
+bool Document::textEntry(const host::Value &dictionary, const std::string &key, std::string &utf8) const {
+  host::Value container;
+  const NodeValue value = readObject(calls, entry(dictionary, key), container);
+  if (value.type != NodeType::String || !value.hasText) return false;
+  utf8 = value.text;
+  return true;
+}
+
 int Document::integerEntry(const host::Value &dictionary, const std::string &key, int otherwise) const {
   if (dictionary.isNil()) return otherwise;
   host::Var v("Integer");
@@ -218,17 +226,10 @@ void Document::forEachAppearance(const DocumentPage &page, const std::function<v
     if (annot.isNil()) continue;
     constexpr int kHidden = 2, kNoView = 32;
     if (integerEntry(annot, "F", 0) & (kHidden | kNoView)) continue;
-    const host::Value appearances = dictionaryEntry(annot, "AP");
     Appearance a;
-    a.path = page.path + "/Annots/" + std::to_string(i) + "/AP/N";
-    a.stream = streamEntry(appearances, "N");
-    if (a.stream.isNil()) {
-      const Operand state = operand(entry(annot, "AS"));
-      if (state.kind != Operand::Kind::Name) continue;
-      a.stream = streamEntry(dictionaryEntry(appearances, "N"), state.text);
-      a.path += "/" + pathComponent(state.text);
-    }
+    a.stream = normalAppearance(annot, a.path);
     if (a.stream.isNil()) continue;
+    a.path = page.path + "/Annots/" + std::to_string(i) + a.path;
     a.dictionary = calls.stream.dictionary.call(a.stream);
     double r[4], b[4];
     if (!numbersEntry(annot, "Rect", r, 4) || !numbersEntry(a.dictionary, "BBox", b, 4)) continue;
@@ -250,6 +251,17 @@ void Document::forEachAppearance(const DocumentPage &page, const std::function<v
     a.matrix = m.then(Matrix{sx, 0, 0, sy, rx0 - xMin * sx, ry0 - yMin * sy});
     draw(a);
   }
+}
+
+host::Value Document::normalAppearance(const host::Value &annotation, std::string &path) const {
+  const host::Value appearances = dictionaryEntry(annotation, "AP");
+  path = "/AP/N";
+  host::Value stream = streamEntry(appearances, "N");
+  if (!stream.isNil()) return stream;
+  const Operand state = operand(entry(annotation, "AS"));
+  if (state.kind != Operand::Kind::Name) return host::Value();
+  path += "/" + pathComponent(state.text);
+  return streamEntry(dictionaryEntry(appearances, "N"), state.text);
 }
 
 std::vector<TreeRoot> Document::roots() const {
@@ -369,6 +381,20 @@ DocumentPage Document::page(int n) const {
   page.node = found->second;
   page.path = nodes_[static_cast<size_t>(page.node)].path;
   return page;
+}
+
+int Document::pageNumberOf(const host::Value &pageDictionary) const {
+  if (pageDictionary.isNil()) return 0;
+  if (pageOfHandle_.empty()) {
+    const int count = pageCount();
+    for (int n = count; n >= 1; --n) {  // the first page wins where pages share a dictionary
+      const DocumentPage p = page(n);
+      if (!p.dictionary.isNil()) pageOfHandle_[calls.handle(NodeType::Dictionary, p.dictionary)] = n;
+    }
+    if (pageOfHandle_.empty()) pageOfHandle_[0] = 0;  // walked: no page has a dictionary
+  }
+  const auto found = pageOfHandle_.find(calls.handle(NodeType::Dictionary, pageDictionary));
+  return found != pageOfHandle_.end() ? found->second : 0;
 }
 
 PageEntry Document::inheritedDictionary(const DocumentPage &page, const std::string &key) const {

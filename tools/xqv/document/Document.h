@@ -69,6 +69,9 @@ class Document {
   host::Value arrayEntry(const host::Value &dictionary, const std::string &key) const;
   host::Value streamEntry(const host::Value &dictionary, const std::string &key) const;
   bool nameEntry(const host::Value &dictionary, const std::string &key, std::string &name) const;
+  // A text string's entry as UTF-8 (UTF-16 or UTF-8 by its byte order
+  // mark, else PDFDocEncoding); false when it is no string or gives no text.
+  bool textEntry(const host::Value &dictionary, const std::string &key, std::string &utf8) const;
   // An integer entry, a real truncated; `otherwise` when it is neither or no int holds it.
   int integerEntry(const host::Value &dictionary, const std::string &key, int otherwise) const;
   // An entry that is an array of exactly `count` numbers, into `out`.
@@ -105,6 +108,9 @@ class Document {
   int pageCount() const;
   // Page `n` (from 1; the caller checks the range).
   DocumentPage page(int n) const;
+  // The number (from 1) of the page whose dictionary this is; 0 when it is
+  // none of the document's pages.
+  int pageNumberOf(const host::Value &pageDictionary) const;
   // The page's own dictionary entry `key`, or else the nearest one of the
   // nodes that list it, up the page tree (as far as 1000 levels): a page
   // inherits from the node whose /Kids lists it, whatever its /Parent says.
@@ -117,6 +123,10 @@ class Document {
   // several), in /Annots order, but for hidden ones and those without a
   // /Rect and /BBox of four numbers.
   void forEachAppearance(const DocumentPage &page, const std::function<void(const Appearance &)> &draw) const;
+  // An annotation's normal appearance: /AP /N, or the state of /N that /AS
+  // names; nil when it has none. `path` gets its path below the annotation's
+  // ("/AP/N", "/AP/N/On").
+  host::Value normalAppearance(const host::Value &annotation, std::string &path) const;
 
  private:
   struct TreeNode {
@@ -143,6 +153,7 @@ class Document {
   mutable bool descending_ = true;
   mutable std::map<int32_t, int> placedOfHandle_;
   mutable std::map<int, xqv_common::KidCounts> counted_;
+  mutable std::map<int32_t, int> pageOfHandle_;  // filled on the first pageNumberOf
 };
 
 }  // namespace xqv_tool
