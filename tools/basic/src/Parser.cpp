@@ -48,11 +48,11 @@ std::string lowered(const std::string &s) {
 // Words that cannot name a variable, a method or a type.
 bool reserved(const Token &t) {
   static const std::set<std::string> kWords = {
-      "and",   "as",     "byref", "byval",  "call",     "case",   "continue", "dim",    "do",    "downto",
-      "each",  "else",   "elseif", "end",   "exit",     "false",  "for",      "function", "if",  "in",
-      "is",    "isa",    "loop",  "mod",    "new",      "next",   "nil",      "not",    "or",    "print",
-      "quit",  "redim",  "return", "select", "step",    "sub",    "then",     "to",     "true",  "until",
-      "wend",  "while",  "xor"};
+      "and",   "as",     "byref", "byval",  "call",     "case",   "catch",  "const",  "continue", "dim",
+      "do",    "downto", "each",  "else",   "elseif",   "end",    "exit",   "false",  "finally",  "for",
+      "function", "if",  "in",    "is",     "isa",      "loop",   "mod",    "new",    "next",     "nil",
+      "not",   "or",     "print", "quit",   "raise",    "redim",  "return", "select", "step",     "sub",
+      "then",  "to",     "true",  "try",    "until",    "wend",   "while",  "xor"};
   return t.kind == TokenKind::Word && kWords.count(lowered(t.text)) != 0;
 }
 
@@ -156,15 +156,26 @@ class Parser {
   // ---- blocks
 
   bool atStop(std::initializer_list<Stop> stops) const {
-    for (const Stop &s : stops)
-      if (peek().isWord(s.first) && (!s.second || peek(1).isWord(s.second))) return true;
+    for (const Stop &s : stops) {
+      if (!peek().isWord(s.first) || (s.second && !peek(1).isWord(s.second))) continue;
+      if (peek().isWord("exception") && !atHandler()) continue;
+      return true;
+    }
     return false;
+  }
+
+  // Exception [e [As Class]] at a method's end; "exception" names a variable elsewhere.
+  bool atHandler() const {
+    if (peek(1).kind == TokenKind::Newline || peek(1).kind == TokenKind::End) return true;
+    return peek(1).kind == TokenKind::Word && !reserved(peek(1)) &&
+           (peek(2).kind == TokenKind::Newline || peek(2).kind == TokenKind::End || peek(2).isWord("as"));
   }
 
   // Words that end some block: met where no block ends, they are out of place.
   bool stopWord() const {
     return atWord("end") || atWord("next") || atWord("wend") || atWord("loop") || atWord("else") ||
-           atWord("elseif") || atWord("case");
+           atWord("elseif") || atWord("case") || atWord("catch") || atWord("finally") ||
+           (atWord("exception") && atHandler());
   }
 
   // Counts the blocks and parentheses the parser is inside of.
@@ -203,6 +214,7 @@ class Parser {
   StmtPtr statement(bool oneLine) {
     const Position at = here();
     if (acceptWord("dim")) return dim(at);
+    if (acceptWord("const")) return constant(at);
     if (acceptWord("redim")) return redim(at);
     if (acceptWord("if")) return ifStatement(at, oneLine);
     if (!oneLine) {
@@ -210,12 +222,17 @@ class Parser {
       if (acceptWord("while")) return whileStatement(at);
       if (acceptWord("do")) return doStatement(at);
       if (acceptWord("select")) return selectStatement(at);
+      if (acceptWord("try")) return tryStatement(at);
     }
     if (acceptWord("exit")) return jump(StmtKind::Exit, at, true);
     if (acceptWord("continue")) return jump(StmtKind::Continue, at, false);
     if (acceptWord("return")) return valueStatement(StmtKind::Return, at);
     if (acceptWord("print")) return valueStatement(StmtKind::Print, at);
     if (acceptWord("quit")) return valueStatement(StmtKind::Quit, at);
+    if (acceptWord("raise")) {
+      if (atStatementEnd()) fail("the exception to raise");
+      return valueStatement(StmtKind::Raise, at);
+    }
     if (acceptWord("call")) return expressionStatement(here());
     return expressionStatement(at);
   }
@@ -254,6 +271,52 @@ class Parser {
       }
     } while (acceptSymbol(","));
     return d;
+  }
+
+  StmtPtr constant(Position at) {
+    auto c = std::make_unique<ConstStmt>(at);
+    c->name = name("a constant's name");
+    if (acceptWord("as")) c->type = typeName();
+    expectSymbol("=");
+    c->value = expression();
+    return c;
+  }
+
+  // Catch or Exception: [name [As Class]], then its block up to the next of stops.
+  Handler handler(std::initializer_list<Stop> stops, const char *expected) {
+    Handler h;
+    h.at = here();
+    next();
+    if (!atLineEnd()) {
+      h.variable = name("a variable for the exception");
+      if (acceptWord("as")) h.type = typeName();
+    }
+    endOfStatement();
+    h.body = block(stops, expected);
+    return h;
+  }
+
+  // The handlers (Catch in a Try, Exception at a method's end) and Finally
+  // after a protected block; the block's own end (End Try, End Sub) is next.
+  void handlers(Protected &p, const char *word, const Stop &end, const char *expected) {
+    while (atWord(word) && (std::string(word) != "exception" || atHandler()))
+      p.handlers.push_back(handler({{word, nullptr}, {"finally", nullptr}, end}, expected));
+    if (atWord("finally")) {
+      next();
+      endOfStatement();
+      p.hasFinally = true;
+      p.finally = block({end}, expected);
+    }
+  }
+
+  StmtPtr tryStatement(Position at) {
+    auto t = std::make_unique<TryStmt>(at);
+    endOfStatement();
+    t->guarded.body = block({{"catch", nullptr}, {"finally", nullptr}, {"end", "try"}}, "'End Try'");
+    handlers(t->guarded, "catch", {"end", "try"}, "'End Try'");
+    expectWord("end", "'End Try'");
+    expectWord("try", "'End Try'");
+    return t;
   }
 
   StmtPtr redim(Position at) {
@@ -522,9 +585,10 @@ class Parser {
     endOfStatement();
     const char *kind = m->isFunction ? "function" : "sub";
     const char *closing = m->isFunction ? "'End Function'" : "'End Sub'";
-    m->body = block({{"end", kind}}, closing);
-    next();
-    next();
+    m->body.body = block({{"exception", nullptr}, {"finally", nullptr}, {"end", kind}}, closing);
+    handlers(m->body, "exception", {"end", kind}, closing);
+    expectWord("end", closing);
+    expectWord(kind, closing);
     return m;
   }
 

@@ -402,8 +402,9 @@ const ProgramCase kStopping[] = {
     {"WrongArgumentTypeForTheHost", "Dim m As MemoryBlock = NewMemoryBlock(2)\nPrint Str(m.Byte(\"x\"))\n", "", 1,
      "t.rbs:2: runtime error: no MemoryBlock.Byte(String \"x\"); declared: Byte(offset as Integer) as Integer; "
      "Byte(offset as Integer, Assigns value as Integer)\n"},
-    {"AssignmentToAStringMethod", "Dim s As String\ns.Left(1) = \"x\"\n", "", 1,
-     "t.rbs:2: runtime error: 'Left' of String \"\" cannot be assigned\n"},
+    // Caught before running: the variable's declared type says it.
+    {"AssignmentToAStringMethod", "Dim s As String\ns.Left(1) = \"x\"\n", "", 2,
+     "t.rbs:2:1: error: 'Left' of a String cannot be assigned\n"},
     {"HostRefusesAnOffset", "Dim m As MemoryBlock = NewMemoryBlock(2)\nPrint Str(m.Byte(2))\n", "", 1,
      "t.rbs:2: runtime error: OutOfBoundsException: MemoryBlock.Byte at offset 2 outside its 2 bytes\n"},
     {"DivisionByZeroNamesTheMethodsLine",
@@ -416,8 +417,11 @@ const ProgramCase kStopping[] = {
      "t.rbs:3: runtime error: ByRef parameter 'a' of 'S' takes a variable, not an expression\n"},
     {"ByRefNeedsItsType", "Sub S(ByRef a As Integer)\nEnd Sub\nDim d As Double\nS d\n", "", 1,
      "t.rbs:4: runtime error: ByRef parameter 'a' of 'S' is Integer; the variable is Double\n"},
-    {"CallOfAScalarVariable", "Dim n As Integer\nPrint Str(n(1))\n", "", 1,
-     "t.rbs:2: runtime error: 'n' is Integer, not an array or a method\n"},
+    {"CallOfAScalarVariable", "Dim n As Integer\nPrint Str(n(1))\n", "", 2,
+     "t.rbs:2:11: error: 'n' is Integer, not an array or a method\n"},
+    // Held in a Variant, the same call is found only as it runs.
+    {"CallOfAScalarInAVariant", "Dim n As Variant = 3\nPrint Str(n(1))\n", "", 1,
+     "t.rbs:2: runtime error: 'n' is Variant, not an array or a method\n"},
     {"RedeclaredInOneBlock", "Dim a As Integer\nDim A As String\n", "", 1,
      "t.rbs:2: runtime error: 'A' is declared already in this block\n"},
     {"PrintTakesNoObject", "Print NewMemoryBlock(1)\n", "", 1,

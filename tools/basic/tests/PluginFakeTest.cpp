@@ -170,7 +170,11 @@ Print Join(keys, ",") + " " + Str(list.Value(0).Type)
      "t.rbs:4: runtime error: no CGOpenPDFDocumentXQV(Integer 5); declared: CGOpenPDFDocumentXQV(file as folderitem) "
      "as CGPDFDocumentXQV; CGOpenPDFDocumentXQV(dataprovider as CGDataProviderXQV) as CGPDFDocumentXQV\n"},
 
-    {"UnknownMethod", "doc.Frobnicate 1\n", "", 1, "t.rbs:4: runtime error: no CGPDFDocumentXQV.Frobnicate(Integer 1)\n"},
+    // Caught before running: doc is declared a CGPDFDocumentXQV, whose members are known.
+    {"UnknownMethod", "doc.Frobnicate 1\n", "", 2, "t.rbs:4:1: error: CGPDFDocumentXQV has no member 'Frobnicate'\n"},
+    // Through an Object the class is known only as it runs.
+    {"UnknownMethodOfAnObject", "Dim o As Object = doc\no.Frobnicate 1\n", "", 1,
+     "t.rbs:5: runtime error: no CGPDFDocumentXQV.Frobnicate(Integer 1)\n"},
 
     {"ReadOnlyProperty", "doc.PageCount = 3\n", "", 1,
      "t.rbs:4: runtime error: CGPDFDocumentXQV.PageCount is read-only\n"},
@@ -308,8 +312,8 @@ Print Str(f.Pick(provider)) + Str(f.Pick(file)) + Str(f.Pick(files(0))) + Str(f.
 )rbs",
      "4555\n", 0, ""},
     {"TheOtherArgumentDecides", "Print Str(f.Pick(1, Nil)) + Str(f.Pick(1.5, Nil))\n", "67\n", 0, ""},
-    {"AmbiguousNilNamesEveryCandidate", "Print Str(f.Pick(Nil))\n", "", 1,
-     "t.rbs:4: runtime error: ambiguous call to FolderItem.Pick: could be Pick(s as string) as integer, "
+    {"AmbiguousNilNamesEveryCandidate", "Print Str(f.Pick(Nil))\n", "", 2,
+     "t.rbs:4:11: error: ambiguous call to FolderItem.Pick: could be Pick(s as string) as integer, "
      "Pick(p as CGDataProviderXQV) as integer or Pick(g as FolderItem) as integer\n"},
     {"FewestConversionsWin", "Dim v As Variant\nPrint Str(f.Pick(1, v)) + Str(f.Pick(1.5, v))\n", "67\n", 0, ""},
 };
