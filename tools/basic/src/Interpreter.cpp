@@ -198,7 +198,7 @@ Interpreter::Flow Interpreter::exec(const Stmt &s) {
       int code = 0;
       if (q.value) {
         const Value v = eval(*q.value);
-        if (!v.isNumber()) throw RuntimeError("Quit takes an Integer, not " + v.describe());
+        if (!v.isNumber()) throw RuntimeError("TypeMismatchException", "Quit takes an Integer, not " + v.describe());
         code = v.kind == ValueKind::Integer ? v.integer : truncateToInteger(v.number);
         // The system keeps 8 bits of a code: a wider one would end the program as another code.
         if (code < 0 || code > 255) throw RuntimeError("Quit takes a code from 0 to 255, not " + std::to_string(code));
@@ -341,7 +341,7 @@ Interpreter::Flow Interpreter::execFor(const ForStmt &s) {
   const Value from = eval(*s.from), to = eval(*s.to);
   const Value step = s.step ? eval(*s.step) : Value::ofInteger(1);
   for (const Value *v : {&from, &to, &step})
-    if (!v->isNumber()) throw RuntimeError("For takes numbers, not " + v->describe());
+    if (!v->isNumber()) throw RuntimeError("TypeMismatchException", "For takes numbers, not " + v->describe());
   const bool integer = var->type.base == BaseType::Integer;
   double by = step.toDouble();
   if (integer) by = std::trunc(by);
@@ -374,7 +374,7 @@ Interpreter::Flow Interpreter::execForEach(const ForEachStmt &s) {
   VariableRef var = lookup(s.variable);
   if (!var) throw RuntimeError("undeclared identifier " + quoted(s.variable));
   const Value collection = eval(*s.collection);
-  if (collection.kind != ValueKind::Array) throw RuntimeError("For Each takes an array, not " + collection.describe());
+  if (collection.kind != ValueKind::Array) throw RuntimeError("TypeMismatchException", "For Each takes an array, not " + collection.describe());
   const std::shared_ptr<ArrayData> items = collection.array;
   for (size_t i = 0; i < items->items.size(); ++i) {
     var->value = convert(items->items[i], var->type, quoted(s.variable));
@@ -430,13 +430,16 @@ Interpreter::Flow Interpreter::runGuarded(const Protected &p, bool ownScope) {
 __attribute__((noinline)) Interpreter::Flow Interpreter::runHandled(const Protected &p, bool ownScope) {
   Flow flow = Flow::Normal;
   std::unique_ptr<RuntimeError> pending;
+  int pendingLine = 0;  // where it was raised, for the message when no handler takes it
   auto attempt = [&](const std::function<Flow()> &run) {
     try {
       flow = run();
     } catch (const RuntimeError &e) {
       pending = std::make_unique<RuntimeError>(e);
+      pendingLine = line_;
     } catch (const host::Error &e) {
       pending = std::make_unique<RuntimeError>(e.what());
+      pendingLine = line_;
     }
   };
   attempt([&] { return ownScope ? runBlock(p.body) : runStatements(p.body); });
@@ -459,14 +462,17 @@ __attribute__((noinline)) Interpreter::Flow Interpreter::runHandled(const Protec
     const Flow f = runBlock(p.finally);
     if (!pending && f != Flow::Normal) flow = f;
   }
-  if (pending) throw *pending;
+  if (pending) {
+    line_ = pendingLine;
+    throw *pending;
+  }
   return flow;
 }
 
 void Interpreter::raise(const ValueStmt &s) {
   const Value v = eval(*s.value);
   line_ = s.at.line;
-  if (v.isNilObject()) throw RuntimeError("NilObjectException", "Raise of Nil");
+  if (v.isNilObject()) throw RuntimeError("NilObjectException: Raise of Nil");
   if (v.kind != ValueKind::Exception)
     throw RuntimeError("TypeMismatchException", "Raise takes an exception, not " + v.describe());
   const ExceptionData &x = *v.exception;
@@ -537,7 +543,7 @@ Value Interpreter::evalBinary(const BinaryExpr &e) {
         // Booleans stop at the first operand that decides.
         if (left.boolean == (e.op == Op::Or)) return left;
         const Value right = eval(*e.right);
-        if (right.kind != ValueKind::Boolean) throw RuntimeError(std::string("cannot apply '") + opText(e.op) + "' to " +
+        if (right.kind != ValueKind::Boolean) throw RuntimeError("TypeMismatchException", std::string("cannot apply '") + opText(e.op) + "' to " +
                                                                left.describe() + " and " + right.describe());
         return right;
       }
@@ -583,7 +589,7 @@ Value Interpreter::evalIsA(const IsAExpr &e) {
   if (exception) return Value::ofBoolean(false);
   if (v.kind == ValueKind::Dictionary) return Value::ofBoolean(any || dictionary);
   if (dictionary) return Value::ofBoolean(false);
-  if (v.kind != ValueKind::Object) throw RuntimeError("IsA takes an object, not " + v.describe());
+  if (v.kind != ValueKind::Object) throw RuntimeError("TypeMismatchException", "IsA takes an object, not " + v.describe());
   return Value::ofBoolean(any || text::equalFolded(v.object.className(), e.className));
 }
 
@@ -621,7 +627,7 @@ Value Interpreter::evalNew(const NewExpr &e) {
 
 bool Interpreter::condition(const Expr &e, const char *user) {
   const Value v = eval(e);
-  if (v.kind != ValueKind::Boolean) throw RuntimeError(std::string(user) + " takes a Boolean, not " + v.describe());
+  if (v.kind != ValueKind::Boolean) throw RuntimeError("TypeMismatchException", std::string(user) + " takes a Boolean, not " + v.describe());
   return v.boolean;
 }
 
