@@ -592,140 +592,73 @@ class Parser {
     return m;
   }
 
-  // ---- expressions, from the loosest binding to the tightest:
+  // ---- expressions: precedence climbing over one table, kBinary, whose
+  // levels run from the loosest binding to the tightest:
   //   Or Xor / And / comparisons, Is, IsA / + - / * / \ Mod / Not / unary - / ^ / . ()
+  // Not and a sign are prefixes between * and ^: their operand takes only
+  // the operators that bind tighter than they do. The right side of ^ is a
+  // sign or a postfix (2 ^ -1); every binary level associates to the left.
+
+  struct BinaryOperator {
+    const char *text;
+    bool word;  // a keyword (And), not a symbol (+)
+    Op op;
+    int level;
+    bool isA;   // IsA: a class name on the right, not an expression
+  };
+  static constexpr int kNotLevel = 6, kSignLevel = 7, kPowerLevel = 8;
+  static constexpr BinaryOperator kBinary[] = {
+      {"or", true, Op::Or, 1, false},   {"xor", true, Op::Xor, 1, false}, {"and", true, Op::And, 2, false},
+      {"=", false, Op::Eq, 3, false},   {"<>", false, Op::Ne, 3, false},  {"<", false, Op::Lt, 3, false},
+      {">", false, Op::Gt, 3, false},   {"<=", false, Op::Le, 3, false},  {">=", false, Op::Ge, 3, false},
+      {"is", true, Op::Is, 3, false},   {"isa", true, Op::Is, 3, true},   {"+", false, Op::Add, 4, false},
+      {"-", false, Op::Sub, 4, false},  {"*", false, Op::Mul, 5, false},  {"/", false, Op::Div, 5, false},
+      {"\\", false, Op::IntDiv, 5, false}, {"mod", true, Op::Mod, 5, false}, {"^", false, Op::Pow, kPowerLevel, false},
+  };
+
+  const BinaryOperator *binaryOperator() const {
+    for (const BinaryOperator &o : kBinary)
+      if (o.word ? atWord(o.text) : atSymbol(o.text)) return &o;
+    return nullptr;
+  }
 
   ExprPtr expression() {
     Nesting nesting(*this);
-    return disjunction();
+    return binary(1, true);
   }
 
-  ExprPtr disjunction() {
-    ExprPtr left = conjunction();
+  // An operand and the operators of minLevel and tighter after it; a sign's
+  // operand cannot start with Not.
+  ExprPtr binary(int minLevel, bool mayStartWithNot) {
+    ExprPtr left = operand(mayStartWithNot);
     int operators = 0;
     for (;;) {
       const Position at = here();
-      Op op;
-      if (acceptWord("or")) {
-        op = Op::Or;
-      } else if (acceptWord("xor")) {
-        op = Op::Xor;
-      } else {
-        return left;
-      }
+      const BinaryOperator *o = binaryOperator();
+      if (!o || o->level < minLevel) return left;
+      next();
       chain(operators);
-      left = std::make_unique<BinaryExpr>(at, op, std::move(left), conjunction());
-    }
-  }
-
-  ExprPtr conjunction() {
-    ExprPtr left = comparison();
-    int operators = 0;
-    for (;;) {
-      const Position at = here();
-      if (!acceptWord("and")) return left;
-      chain(operators);
-      left = std::make_unique<BinaryExpr>(at, Op::And, std::move(left), comparison());
-    }
-  }
-
-  ExprPtr comparison() {
-    ExprPtr left = additive();
-    static const std::pair<const char *, Op> kOps[] = {{"=", Op::Eq}, {"<>", Op::Ne}, {"<", Op::Lt},
-                                                       {">", Op::Gt}, {"<=", Op::Le}, {">=", Op::Ge}};
-    int operators = 0;
-    for (;;) {
-      const Position at = here();
-      bool matched = false;
-      if (atSymbol("=") || atSymbol("<>") || atSymbol("<") || atSymbol(">") || atSymbol("<=") || atSymbol(">=") ||
-          atWord("is") || atWord("isa"))
-        chain(operators);
-      for (const auto &o : kOps) {
-        if (acceptSymbol(o.first)) {
-          left = std::make_unique<BinaryExpr>(at, o.second, std::move(left), additive());
-          matched = true;
-          break;
-        }
-      }
-      if (matched) continue;
-      if (acceptWord("is")) {
-        left = std::make_unique<BinaryExpr>(at, Op::Is, std::move(left), additive());
-      } else if (acceptWord("isa")) {
+      if (o->isA) {
         left = std::make_unique<IsAExpr>(at, std::move(left), name("a class name"));
       } else {
-        return left;
+        ExprPtr right = o->level == kPowerLevel ? exponent() : binary(o->level + 1, true);
+        left = std::make_unique<BinaryExpr>(at, o->op, std::move(left), std::move(right));
       }
     }
   }
 
-  ExprPtr additive() {
-    ExprPtr left = multiplicative();
-    int operators = 0;
-    for (;;) {
-      const Position at = here();
-      Op op;
-      if (acceptSymbol("+")) {
-        op = Op::Add;
-      } else if (acceptSymbol("-")) {
-        op = Op::Sub;
-      } else {
-        return left;
-      }
-      chain(operators);
-      left = std::make_unique<BinaryExpr>(at, op, std::move(left), multiplicative());
-    }
-  }
-
-  ExprPtr multiplicative() {
-    ExprPtr left = negation();
-    int operators = 0;
-    for (;;) {
-      const Position at = here();
-      Op op;
-      if (acceptSymbol("*")) {
-        op = Op::Mul;
-      } else if (acceptSymbol("/")) {
-        op = Op::Div;
-      } else if (acceptSymbol("\\")) {
-        op = Op::IntDiv;
-      } else if (acceptWord("mod")) {
-        op = Op::Mod;
-      } else {
-        return left;
-      }
-      chain(operators);
-      left = std::make_unique<BinaryExpr>(at, op, std::move(left), negation());
-    }
-  }
-
-  ExprPtr negation() {
+  ExprPtr operand(bool mayStartWithNot) {
     const Position at = here();
-    if (acceptWord("not")) {
+    if (mayStartWithNot && acceptWord("not")) {
       Nesting nesting(*this);
-      return std::make_unique<UnaryExpr>(at, Op::Not, negation());
+      return std::make_unique<UnaryExpr>(at, Op::Not, binary(kNotLevel, true));
     }
-    return unary();
-  }
-
-  ExprPtr unary() {
-    const Position at = here();
     if (atSymbol("-") || atSymbol("+")) {
       Nesting nesting(*this);
       const Op op = next().isSymbol("-") ? Op::Neg : Op::Plus;
-      return std::make_unique<UnaryExpr>(at, op, unary());
+      return std::make_unique<UnaryExpr>(at, op, binary(kSignLevel, false));
     }
-    return power();
-  }
-
-  ExprPtr power() {
-    ExprPtr left = postfix();
-    int operators = 0;
-    for (;;) {
-      const Position at = here();
-      if (!acceptSymbol("^")) return left;
-      chain(operators);
-      left = std::make_unique<BinaryExpr>(at, Op::Pow, std::move(left), exponent());
-    }
+    return postfix();
   }
 
   // The right side of ^ may carry its own sign: 2 ^ -1.

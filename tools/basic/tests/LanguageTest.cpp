@@ -831,6 +831,55 @@ TEST_F(BasicLimits, ChainsLongerThan1000AreRefused) {
   EXPECT_EQ(longer.err, "t.rbs:1:4015: error: expected at most 1000 operators in a row, found the number 1\n");
 }
 
+// Operators bind as the precedence table says, each level to the left; the
+// results are those the parser gave before it read the levels from one table.
+TEST_F(BasicLimits, OperatorsBindByTheirLevels) {
+  const struct {
+    const char *expression, *printed;
+  } cases[] = {
+      {"2 + 3 * 4 - 6 / 2", "11"},
+      {"2 * 3 ^ 2", "18"},
+      {"-2 ^ 2", "-4"},
+      {"2 ^ -1", "0.5"},
+      {"2 ^ 3 ^ 2", "64"},
+      {"-3 * -2", "6"},
+      {"7 \\ 2 * 3", "9"},
+      {"7 Mod 4 * 2", "6"},
+      {"1 + 7 Mod 4", "4"},
+      {"10 - 4 - 3", "3"},
+      {"100 / 10 / 5", "2"},
+      {"1 + 2 = 3", "True"},
+      {"1 < 2 = True", "True"},
+      {"Not 1 = 2", "False"},
+      {"Not True And False", "False"},
+      {"Not (True And False)", "True"},
+      {"True Or False And False", "True"},
+      {"True Xor True Or True", "True"},
+      {"False And True Or True", "True"},
+      {"1 + 2 * 3 > 6 And 2 ^ 2 = 4", "True"},
+      {"Not 5 + 1", "-5"},
+      {"- 3 ^ 2 * 2", "-18"},
+      {"2 * - 3", "-6"},
+      {"1 = 1 = True", "True"},
+      {"\"a\" + \"b\" = \"ab\"", "True"},
+      {"5 And 3 Or 8", "9"},
+      {"5 Xor 1 + 1", "7"},
+      {"Not Not True", "True"},
+      {"3 - -3", "6"},
+      {"2 ^ 2 ^ -1", "0.25"},
+      {"6 \\ 4 Mod 3", "1"},
+      {"1 + 1 < 3 Or 1 / 0 > 1", "True"},
+  };
+  for (const auto &c : cases) {
+    const Outcome o = runProgram(host, std::string("Print Str(") + c.expression + ")\n");
+    EXPECT_EQ(o.out, std::string(c.printed) + "\n") << c.expression;
+    EXPECT_EQ(o.err, "") << c.expression;
+  }
+  // Not takes no sign's place, nor a power's right side.
+  for (const char *misplaced : {"Print Str(- Not True)\n", "Print Str(2 ^ Not 1)\n"})
+    EXPECT_EQ(runProgram(host, misplaced).code, basic::kExitParseError) << misplaced;
+}
+
 // Each method's name is checked against the names before it by a table, not
 // one by one: 100,000 methods (2 MB) parse in a second, where comparing them
 // pairwise took minutes. The alarm only keeps a relapse from hanging the run.
