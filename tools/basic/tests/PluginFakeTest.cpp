@@ -320,6 +320,63 @@ Print Str(f.Pick(provider)) + Str(f.Pick(file)) + Str(f.Pick(files(0))) + Str(f.
 INSTANTIATE_TEST_SUITE_P(Choices, BasicOverloadChoice, ::testing::ValuesIn(kChoices),
                          [](const auto &info) { return caseName(info.param); });
 
+// One rule: each set of arguments goes to the overload the host's dispatcher
+// picks when host code calls f.Pick, and to the same one from a program; the
+// interpreter's conversions on top of it (a Double for an Integer) find one
+// where the host's rule alone takes none. 0: none takes them; -1: ambiguous.
+class OneOverloadRule : public BasicOverloadChoice {};
+
+TEST_F(OneOverloadRule, HostAndInterpreterChooseAlike) {
+  // i Integer 1, d Double 1.5, s String "x", b Boolean, n a plain Nil, f the
+  // FolderItem, F a nil FolderItem, p a nil CGDataProviderXQV.
+  const struct {
+    const char *arguments;
+    int host, interpreter;
+  } cases[] = {
+      {"i", 1, 1},  {"d", 2, 2},  {"s", 3, 3},  {"f", 5, 5},   {"F", 5, 5},  {"p", 4, 4},  {"n", -1, -1},
+      {"b", 0, 0},  {"if", 6, 6}, {"is", 7, 7}, {"ds", 7, 7},  {"in", 6, 6}, {"dn", 7, 7}, {"ff", 0, 0},
+      {"df", 0, 6},  // the interpreter's conversion: Pick(n as integer, g as FolderItem), 1.5 as 1
+  };
+  host::Value f = host.folderItem("/docs/a.pdf");
+  for (const auto &c : cases) {
+    std::vector<host::Arg> args;
+    std::string program = "Dim file As FolderItem\nDim provider As CGDataProviderXQV\nDim r As Integer = f.Pick(";
+    for (const char *a = c.arguments; *a; ++a) {
+      if (a != c.arguments) program += ", ";
+      switch (*a) {
+        case 'i': args.emplace_back(1), program += "1"; break;
+        case 'd': args.emplace_back(1.5), program += "1.5"; break;
+        case 's': args.emplace_back("x"), program += "\"x\""; break;
+        case 'b': args.emplace_back(true), program += "True"; break;
+        case 'n': args.emplace_back(nullptr), program += "Nil"; break;
+        case 'f': args.emplace_back(f), program += "f"; break;
+        case 'F': args.push_back(host::Arg::nilOf("FolderItem")), program += "file"; break;
+        case 'p': args.push_back(host::Arg::nilOf("CGDataProviderXQV")), program += "provider"; break;
+      }
+    }
+    program += ")\nPrint Str(r)\n";
+
+    int chosen = 0;
+    try {
+      chosen = f.call("Pick", args).toInt();
+    } catch (const host::NoMatch &) {
+      chosen = 0;
+    } catch (const host::Error &e) {
+      EXPECT_NE(std::string(e.what()).find("ambiguous call"), std::string::npos) << e.what();
+      chosen = -1;
+    }
+    EXPECT_EQ(chosen, c.host) << "host, " << c.arguments;
+
+    const Outcome o = runProgram(host, std::string(kOpening) + program);
+    if (c.interpreter > 0) {
+      EXPECT_EQ(o.out, std::to_string(c.interpreter) + "\n") << "interpreter, " << c.arguments << ": " << o.err;
+    } else {
+      EXPECT_NE(o.err.find(c.interpreter < 0 ? "ambiguous call" : "no FolderItem.Pick("), std::string::npos)
+          << "interpreter, " << c.arguments << ": " << o.err;
+    }
+  }
+}
+
 // An object goes when its last variable does: when a variable is set to Nil,
 // at the end of the block that declared it, and a temporary at the end of
 // its statement. Each FolderItem opening logs one look-up, which marks the
