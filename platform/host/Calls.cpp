@@ -71,7 +71,9 @@ int fitOf(const Param &p, const Arg &a) {
   if (a.var()) return kNoFit;
   if (const Type *t = a.nilType()) return sameType(*t, p.type) ? kExact : kNoFit;
   const Value &v = a.value();
-  const Kind kind = v.kind() == Kind::Object && v.isNil() ? Kind::Nil : v.kind();
+  // A nil object is a nil for an object parameter, not for a String one.
+  if (v.kind() == Kind::Object && v.isNil()) return p.type.kind == Kind::Object ? kLoose : kNoFit;
+  const Kind kind = v.kind();
   switch (fitOfKind(p.type.kind, kind)) {
     case Fit::None: return kNoFit;
     case Fit::Loose: return kLoose;

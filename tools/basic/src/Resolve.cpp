@@ -172,6 +172,9 @@ class Resolver {
           if (d.array) t = t.arrayOf();
           if (d.bound) expression(*d.bound);
           if (d.init) expression(*d.init);
+          auto same = scopes_.back().find(key(d.name));
+          if (same != scopes_.back().end() && same->second.constant)
+            fail(d.at, quoted(d.name) + " is declared already in this block");
           declare(d.name, t);
         }
         return;

@@ -623,6 +623,7 @@ Show
     {"OfAClass", "Const k As FolderItem = 1\n", "", 2,
      "t.rbs:1:12: error: a Const is an Integer, a Double, a Boolean or a String, not FolderItem\n"},
     {"Twice", "Const k = 1\nConst K = 2\n", "", 2, "t.rbs:2:1: error: 'K' is declared already in this block\n"},
+    {"ThenAVariable", "Const k = 1\nDim k As Integer\n", "", 2, "t.rbs:2:5: error: 'k' is declared already in this block\n"},
     {"LocalOfAnotherMethod", "Sub A()\n  Const kMine = 1\nEnd Sub\nSub B()\n  Print Str(kMine)\nEnd Sub\n", "", 2,
      "t.rbs:5:13: error: undeclared identifier 'kMine'\n"},
     {"FaultInItsValue", "Const k = 1 \\ 0\n", "", 2, "t.rbs:1:13: error: division by zero in '\\'\n"},
