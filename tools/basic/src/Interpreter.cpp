@@ -506,17 +506,7 @@ Value Interpreter::eval(const Expr &e) {
   line_ = e.at.line;
   checkStack();
   switch (e.kind) {
-    case ExprKind::Literal: {
-      const auto &l = static_cast<const LiteralExpr &>(e);
-      switch (l.literal) {
-        case LiteralKind::Integer: return Value::ofInteger(l.integer);
-        case LiteralKind::Double: return Value::ofDouble(l.number);
-        case LiteralKind::String: return Value::ofString(l.text);
-        case LiteralKind::Boolean: return Value::ofBoolean(l.boolean);
-        case LiteralKind::Nil: return Value();
-      }
-      return Value();
-    }
+    case ExprKind::Literal: return literalValue(static_cast<const LiteralExpr &>(e));
     case ExprKind::Name:
     case ExprKind::Member: return invoke(e, {}, true, false);
     case ExprKind::Call: {
@@ -551,26 +541,10 @@ Value Interpreter::evalBinary(const BinaryExpr &e) {
       line_ = e.at.line;
       return logical(e.op, left, right);
     }
-    case Op::Xor: {
-      const Value left = eval(*e.left), right = eval(*e.right);
-      line_ = e.at.line;
-      return logical(e.op, left, right);
-    }
-    case Op::Eq:
-    case Op::Ne:
-    case Op::Lt:
-    case Op::Gt:
-    case Op::Le:
-    case Op::Ge:
-    case Op::Is: {
-      const Value left = eval(*e.left), right = eval(*e.right);
-      line_ = e.at.line;
-      return Value::ofBoolean(compare(e.op, left, right));
-    }
     default: {
       const Value left = eval(*e.left), right = eval(*e.right);
       line_ = e.at.line;
-      return arithmetic(e.op, left, right);
+      return binary(e.op, left, right);
     }
   }
 }

@@ -118,6 +118,22 @@ Value logical(Op op, const Value &a, const Value &b) {
   throw mismatch(op, a, b);
 }
 
+Value binary(Op op, const Value &a, const Value &b) {
+  switch (op) {
+    case Op::And:
+    case Op::Or:
+    case Op::Xor: return logical(op, a, b);
+    case Op::Eq:
+    case Op::Ne:
+    case Op::Lt:
+    case Op::Gt:
+    case Op::Le:
+    case Op::Ge:
+    case Op::Is: return Value::ofBoolean(compare(op, a, b));
+    default: return arithmetic(op, a, b);
+  }
+}
+
 Value unary(Op op, const Value &v) {
   switch (op) {
     case Op::Neg:

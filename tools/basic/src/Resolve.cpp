@@ -34,6 +34,17 @@ DataType typeNamed(const TypeName &t, const host::Host &host) {
   return t.array ? type.arrayOf() : type;
 }
 
+Value literalValue(const LiteralExpr &l) {
+  switch (l.literal) {
+    case LiteralKind::Integer: return Value::ofInteger(l.integer);
+    case LiteralKind::Double: return Value::ofDouble(l.number);
+    case LiteralKind::String: return Value::ofString(l.text);
+    case LiteralKind::Boolean: return Value::ofBoolean(l.boolean);
+    case LiteralKind::Nil: return Value();
+  }
+  return Value();
+}
+
 namespace {
 
 std::string quoted(const std::string &name) { return "'" + name + "'"; }
@@ -344,17 +355,9 @@ class Resolver {
   bool fold(const Expr &e, Value &out) const {
     try {
       switch (e.kind) {
-        case ExprKind::Literal: {
-          const auto &l = static_cast<const LiteralExpr &>(e);
-          switch (l.literal) {
-            case LiteralKind::Integer: out = Value::ofInteger(l.integer); return true;
-            case LiteralKind::Double: out = Value::ofDouble(l.number); return true;
-            case LiteralKind::String: out = Value::ofString(l.text); return true;
-            case LiteralKind::Boolean: out = Value::ofBoolean(l.boolean); return true;
-            case LiteralKind::Nil: return false;
-          }
-          return false;
-        }
+        case ExprKind::Literal:
+          out = literalValue(static_cast<const LiteralExpr &>(e));
+          return out.kind != ValueKind::Nil;
         case ExprKind::Name: {
           const auto &n = static_cast<const NameExpr &>(e);
           return n.resolved == NameKind::Constant && fold(*n.constant, out);
@@ -369,20 +372,9 @@ class Resolver {
         case ExprKind::Binary: {
           const auto &b = static_cast<const BinaryExpr &>(e);
           Value l, r;
-          if (!fold(*b.left, l) || !fold(*b.right, r)) return false;
-          switch (b.op) {
-            case Op::And:
-            case Op::Or:
-            case Op::Xor: out = logical(b.op, l, r); return true;
-            case Op::Eq:
-            case Op::Ne:
-            case Op::Lt:
-            case Op::Gt:
-            case Op::Le:
-            case Op::Ge: out = Value::ofBoolean(compare(b.op, l, r)); return true;
-            case Op::Is: return false;
-            default: out = arithmetic(b.op, l, r); return true;
-          }
+          if (b.op == Op::Is || !fold(*b.left, l) || !fold(*b.right, r)) return false;
+          out = binary(b.op, l, r);
+          return true;
         }
         default: return false;
       }

@@ -17,8 +17,12 @@
 #include "DataType.h"
 #include "Host.h"
 #include "Syntax.h"
+#include "Value.h"
 
 namespace basic {
+
+// A literal's value, as the program holds it (Nil for Nil).
+Value literalValue(const LiteralExpr &l);
 
 // Throws ParseError at the first fault.
 void resolveProgram(Program &program, host::Host &host);
