@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "Text.h"
+
 namespace basic {
 
 // "" when given is from min to max; else "NAME takes 2 arguments, not 3"
@@ -14,6 +16,18 @@ inline std::string arityError(const std::string &callee, int min, int max, size_
   auto plural = [](int n) { return std::to_string(n) + (n == 1 ? " argument" : " arguments"); };
   const std::string wanted = min == max ? plural(min) : std::to_string(min) + " to " + plural(max);
   return callee + " takes " + wanted + ", not " + std::to_string(given);
+}
+
+// The methods of every array (a.Append(x)) and the arguments each takes; -1
+// for a name that is no array method.
+inline int arrayMethodArguments(const std::string &name) {
+  static const struct {
+    const char *name;
+    int arguments;
+  } kMethods[] = {{"ubound", 0}, {"append", 1}, {"insert", 2}, {"remove", 1}, {"pop", 0}, {"indexof", 1}, {"sort", 0}};
+  for (const auto &m : kMethods)
+    if (text::equalFolded(name, m.name)) return m.arguments;
+  return -1;
 }
 
 }  // namespace basic

@@ -759,11 +759,12 @@ Value Interpreter::callArrayMethod(const Value &arrayValue, const std::string &n
   const std::shared_ptr<ArrayData> array = arrayValue.array;
   std::vector<Value> a;
   for (const ExprPtr &e : args) a.push_back(eval(*e));
-  auto want = [&](size_t n) { checkArity("the array method " + name, static_cast<int>(n), static_cast<int>(n), a.size()); };
+  const int wanted = arrayMethodArguments(name);
+  if (wanted < 0) throw RuntimeError("an array has no method " + quoted(name));
+  checkArity("the array method " + name, wanted, wanted, a.size());
   const DataType element = array->element;
   const std::string what = "an element of a " + element.arrayOf().name() + " array";
   if (text::equalFolded(name, "Ubound")) {
-    want(0);
     return Value::ofInteger(static_cast<int32_t>(array->items.size()) - 1);
   }
   auto grows = [&]() {
@@ -772,13 +773,11 @@ Value Interpreter::callArrayMethod(const Value &arrayValue, const std::string &n
                          " elements; an array holds at most " + std::to_string(kMaxArrayElements));
   };
   if (text::equalFolded(name, "Append")) {
-    want(1);
     grows();
     array->items.push_back(convert(a[0], element, what));
     return Value();
   }
   if (text::equalFolded(name, "Insert")) {
-    want(2);
     if (!a[0].isNumber()) throw RuntimeError("Insert takes an Integer index, not " + a[0].describe());
     const int32_t at = a[0].kind == ValueKind::Integer ? a[0].integer : truncateToInteger(a[0].number);
     if (at < 0 || static_cast<size_t>(at) > array->items.size())
@@ -789,26 +788,22 @@ Value Interpreter::callArrayMethod(const Value &arrayValue, const std::string &n
     return Value();
   }
   if (text::equalFolded(name, "Remove")) {
-    want(1);
     const size_t at = index(*array, a[0], "the array");
     array->items.erase(array->items.begin() + static_cast<std::ptrdiff_t>(at));
     return Value();
   }
   if (text::equalFolded(name, "Pop")) {
-    want(0);
     if (array->items.empty()) throw RuntimeError("OutOfBoundsException: Pop of an empty array");
     Value last = std::move(array->items.back());
     array->items.pop_back();
     return last;
   }
   if (text::equalFolded(name, "IndexOf")) {
-    want(1);
     for (size_t i = 0; i < array->items.size(); ++i)
       if (compare(Op::Eq, array->items[i], a[0])) return Value::ofInteger(static_cast<int32_t>(i));
     return Value::ofInteger(-1);
   }
   if (text::equalFolded(name, "Sort")) {
-    want(0);
     if (element.base != BaseType::Integer && element.base != BaseType::Double && element.base != BaseType::String)
       throw RuntimeError("Sort orders numbers and strings, not a " + element.arrayOf().name() + " array");
     std::stable_sort(array->items.begin(), array->items.end(),

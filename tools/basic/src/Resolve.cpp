@@ -554,8 +554,18 @@ class Resolver {
 
   // self.name(args), where the declared type of self says which members it has.
   Static member(const Static &self, const MemberExpr &m, const ExprList *args) {
-    if (!self.known || self.type.array) return {};
+    if (!self.known) return {};
     const size_t count = args ? args->size() : 0;
+    if (self.type.array) {
+      const int wanted = arrayMethodArguments(m.name);
+      if (wanted < 0) fail(m.at, "an array has no method " + quoted(m.name));
+      const std::string wrong = arityError("the array method " + m.name, wanted, wanted, count);
+      if (!wrong.empty()) fail(m.at, wrong);
+      if (text::equalFolded(m.name, "Ubound") || text::equalFolded(m.name, "IndexOf"))
+        return knownAs(DataType::of(BaseType::Integer));
+      if (text::equalFolded(m.name, "Pop")) return knownAs(self.type.element());
+      return {};
+    }
     switch (self.type.base) {
       case BaseType::String: {
         const Builtin *b = findBuiltin(m.name);

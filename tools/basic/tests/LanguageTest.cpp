@@ -583,6 +583,10 @@ const ProgramCase kResolvedOnce[] = {
      "If False Then Print Here.Nme\n", "", 2, "t.rbs:4:21: error: FolderItem has no member 'Nme'\n"},
     {"MethodAStringLacks", "Dim s As String\nIf False Then Print s.Lenn\n", "", 2,
      "t.rbs:2:21: error: a String has no method 'Lenn'\n"},
+    {"MethodAnArrayLacks", "Dim a() As Integer\nIf False Then a.Add 1\n", "", 2,
+     "t.rbs:2:15: error: an array has no method 'Add'\n"},
+    {"ArrayMethodsCount", "Dim a() As Integer\nIf False Then a.Append 1, 2\n", "", 2,
+     "t.rbs:2:15: error: the array method Append takes 1 argument, not 2\n"},
     {"MemberAnExceptionLacks", "Try\nCatch e As IOException\n  Print e.Mesage\nEnd Try\n", "", 2,
      "t.rbs:3:9: error: IOException has no member 'Mesage'\n"},
 };
