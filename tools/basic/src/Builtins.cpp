@@ -450,7 +450,7 @@ Value GetFolderItem(host::Host &host, const Args &a) {
 Value NewPicture(host::Host &host, const Args &a) {
   const int32_t w = integerArg(a, 0, "NewPicture"), h = integerArg(a, 1, "NewPicture");
   if (a.size() > 2 && integerArg(a, 2, "NewPicture") != 32)
-    throw RuntimeError("NewPicture makes pictures of depth 32, not " + std::to_string(integerArg(a, 2, "NewPicture")));
+    throw RuntimeError("UnsupportedFormatException", "NewPicture makes pictures of depth 32, not " + std::to_string(integerArg(a, 2, "NewPicture")));
   host::Value picture = host.picture(w, h);
   host::Host::fill(picture, 0xFFFFFFFF);
   return Value::ofObject(picture);

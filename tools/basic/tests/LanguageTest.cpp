@@ -678,6 +678,10 @@ const RaisedCase kRaised[] = {
      "cannot open /nonexistent/x: No such file or directory"},
     {"StackOverflowException", "Function F(n As Integer) As Integer\n  Return F(n + 1)\nEnd Function\n", "Print Str(F(0))",
      "stack overflow: more than 800 nested method calls"},
+    {"UnsupportedFormatException", "Dim code As Integer = 12345\n", "Print ConvertEncoding(\"a\", code)",
+     "ConvertEncoding to an encoding of code 12345, which is none of Encodings"},
+    {"UnsupportedFormatException", "Dim depth As Integer = 8\n", "Dim p As Picture = NewPicture(2, 2, depth)",
+     "NewPicture makes pictures of depth 32, not 8"},
     {"RuntimeException", "Dim zero As Integer\n", "Print Str(1 \\ zero)", "division by zero in '\\'"},
 };
 INSTANTIATE_TEST_SUITE_P(Exceptions, RaisedByTheRuntime, ::testing::ValuesIn(kRaised),
