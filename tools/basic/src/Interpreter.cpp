@@ -374,7 +374,8 @@ Interpreter::Flow Interpreter::execForEach(const ForEachStmt &s) {
   VariableRef var = lookup(s.variable);
   if (!var) throw RuntimeError("undeclared identifier " + quoted(s.variable));
   const Value collection = eval(*s.collection);
-  if (collection.kind != ValueKind::Array) throw RuntimeError("TypeMismatchException", "For Each takes an array, not " + collection.describe());
+  if (collection.kind != ValueKind::Array)
+    throw RuntimeError("TypeMismatchException", "For Each takes an array, not " + collection.describe());
   const std::shared_ptr<ArrayData> items = collection.array;
   for (size_t i = 0; i < items->items.size(); ++i) {
     var->value = convert(items->items[i], var->type, quoted(s.variable));
@@ -451,7 +452,8 @@ __attribute__((noinline)) Interpreter::Flow Interpreter::runHandled(const Protec
       pending.reset();
       attempt([&] {
         ScopeGuard scope(*this);
-        if (!h.variable.empty()) declare(h.variable, resolve(h.type.name.empty() ? TypeName{"RuntimeException", false, h.at} : h.type), caught);
+        if (!h.variable.empty())
+          declare(h.variable, resolve(h.type.name.empty() ? TypeName{"RuntimeException", false, h.at} : h.type), caught);
         return runStatements(h.body);
       });
       if (pending && !pending->exceptionClass) throw *pending;
@@ -533,8 +535,9 @@ Value Interpreter::evalBinary(const BinaryExpr &e) {
         // Booleans stop at the first operand that decides.
         if (left.boolean == (e.op == Op::Or)) return left;
         const Value right = eval(*e.right);
-        if (right.kind != ValueKind::Boolean) throw RuntimeError("TypeMismatchException", std::string("cannot apply '") + opText(e.op) + "' to " +
-                                                               left.describe() + " and " + right.describe());
+        if (right.kind != ValueKind::Boolean)
+          throw RuntimeError("TypeMismatchException", std::string("cannot apply '") + opText(e.op) + "' to " +
+                                                           left.describe() + " and " + right.describe());
         return right;
       }
       const Value right = eval(*e.right);
@@ -559,11 +562,13 @@ Value Interpreter::evalIsA(const IsAExpr &e) {
   if (!any && !dictionary && !exception && !host_.hasClass(e.className))
     throw RuntimeError("unknown class " + quoted(e.className));
   if (v.isNilObject()) return Value::ofBoolean(false);
-  if (v.kind == ValueKind::Exception) return Value::ofBoolean(any || (exception && exceptionIsA(v.exception->className, exception)));
+  if (v.kind == ValueKind::Exception)
+    return Value::ofBoolean(any || (exception && exceptionIsA(v.exception->className, exception)));
   if (exception) return Value::ofBoolean(false);
   if (v.kind == ValueKind::Dictionary) return Value::ofBoolean(any || dictionary);
   if (dictionary) return Value::ofBoolean(false);
-  if (v.kind != ValueKind::Object) throw RuntimeError("TypeMismatchException", "IsA takes an object, not " + v.describe());
+  if (v.kind != ValueKind::Object)
+    throw RuntimeError("TypeMismatchException", "IsA takes an object, not " + v.describe());
   return Value::ofBoolean(any || text::equalFolded(v.object.className(), e.className));
 }
 
@@ -601,7 +606,8 @@ Value Interpreter::evalNew(const NewExpr &e) {
 
 bool Interpreter::condition(const Expr &e, const char *user) {
   const Value v = eval(e);
-  if (v.kind != ValueKind::Boolean) throw RuntimeError("TypeMismatchException", std::string(user) + " takes a Boolean, not " + v.describe());
+  if (v.kind != ValueKind::Boolean)
+    throw RuntimeError("TypeMismatchException", std::string(user) + " takes a Boolean, not " + v.describe());
   return v.boolean;
 }
 

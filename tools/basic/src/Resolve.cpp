@@ -158,7 +158,8 @@ class Resolver {
         if (!cls) fail(h.type.at, "an exception handler takes an exception class, not " + quoted(h.type.name));
       }
       if (!h.variable.empty())
-        declare(h.variable, DataType{BaseType::Exception, h.type.name.empty() ? "RuntimeException" : exceptionClass(h.type.name), false});
+        declare(h.variable, DataType{BaseType::Exception,
+                                     h.type.name.empty() ? "RuntimeException" : exceptionClass(h.type.name), false});
       statements(h.body);
       scopes_.pop_back();
     }
