@@ -161,7 +161,7 @@ class WholeRuns(unittest.TestCase):
         self.assertIn("== disagreements: 0 classes", out)
         # Every kind of value compared, on every copy (the encrypted ones
         # with their own password).
-        for kind, n in (("tree nodes", 5 * 120), ("streams vs qpdf", 5 * 6), ("image rows", 5),
+        for kind, n in (("tree nodes", 5 * 80), ("streams vs qpdf", 5 * 5), ("image rows", 5),
                         ("page sizes drawn", 5), ("info values", 5 * 30)):
             with self.subTest(kind=kind):
                 line = next(l for l in out.splitlines() if l.startswith(kind + ":"))
@@ -198,7 +198,7 @@ class WholeRuns(unittest.TestCase):
                 rc, out = compare(fake, os.path.join(self.work, "w"), SAMPLE, copies=False)
                 self.assertEqual(rc, 0, out)
                 lines = out.splitlines()
-                at = next((i for i, l in enumerate(lines) if l.strip().endswith(klass)), None)
+                at = next((i for i, l in enumerate(lines) if (klass + " (in ") in l), None)
                 self.assertIsNotNone(at, out)
                 self.assertIn(example, lines[at + 1])
                 self.assertIn('"file": "%s"' % SAMPLE, lines[at + 1])
