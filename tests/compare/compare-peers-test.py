@@ -135,7 +135,7 @@ class Rules(unittest.TestCase):
         ]
         for row, fields in cases:
             with self.subTest(row=row):
-                self.assertEqual(peers.FileCheck.table(header + row + "\n", True), [fields])
+                self.assertEqual(peers.FileCheck.table(header + row + "\n"), [fields])
 
 
 def compare(build, work, *files, copies=True):
