@@ -3,6 +3,7 @@
 #include "StandIns.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -249,9 +250,27 @@ void registerFolderItem(HostState &s) {
   });
   addNative(folder, "Exists as Boolean",
             [](const Value &self, const std::vector<Value> &) { return Value::boolean(exists(pathOf(self))); });
-  addNative(folder, "Directory as Boolean", [](const Value &self, const std::vector<Value> &) {
+  for (const char *name : {"Directory", "IsFolder"})
+    addNative(folder, std::string(name) + " as Boolean", [](const Value &self, const std::vector<Value> &) {
+      struct stat st;
+      return Value::boolean(::stat(pathOf(self).c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+    });
+  // Nil for nothing there. A file system that keeps no creation time (statx
+  // gives no birth time) answers the modification date for it.
+  addNative(folder, "ModificationDate as Date", [](const Value &self, const std::vector<Value> &) {
     struct stat st;
-    return Value::boolean(::stat(pathOf(self).c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+    if (::stat(pathOf(self).c_str(), &st) != 0) return Value();
+    return newDate(static_cast<double>(st.st_mtim.tv_sec));
+  });
+  addNative(folder, "CreationDate as Date", [](const Value &self, const std::vector<Value> &) {
+    struct stat st;
+    if (::stat(pathOf(self).c_str(), &st) != 0) return Value();
+#ifdef STATX_BTIME
+    struct statx born;
+    if (::statx(AT_FDCWD, pathOf(self).c_str(), 0, STATX_BTIME, &born) == 0 && (born.stx_mask & STATX_BTIME))
+      return newDate(static_cast<double>(born.stx_btime.tv_sec));
+#endif
+    return newDate(static_cast<double>(st.st_mtim.tv_sec));
   });
   // A file's size in bytes; 0 for a folder or for nothing there.
   addNative(folder, "Length as Integer", [](const Value &self, const std::vector<Value> &) {
@@ -300,6 +319,7 @@ void *newMemoryBlockObject(HostState &s, std::string bytes) {
 }
 
 void registerHostClasses(HostState &s) {
+  registerDate(s);
   registerFolderItem(s);
   registerMemoryBlock(s);
 

@@ -60,6 +60,10 @@ struct GraphicsData {
 
 void *newMemoryBlockObject(HostState &s, std::string bytes);
 Value newFolderItem(const std::string &path);
+// Date (DateClass.cpp): the class, and a new Date of a moment (seconds since
+// 1970-01-01 00:00 GMT) in the process's zone then.
+void registerDate(HostState &s);
+Value newDate(double unixSeconds);
 
 // The host-side data of a host class's instance; throws Error for any other value.
 template <class T>
