@@ -263,7 +263,7 @@ void registerDate(HostState &s) {
   addNative(c, "TotalSeconds as Double",
             [](const Value &self, const std::vector<Value> &) { return Value::number(localSeconds(dateOf(self))); });
   addNative(c, "TotalSeconds(Assigns value as Double)", [](const Value &self, const std::vector<Value> &a) {
-    setLocal(dateOf(self), a[0].toDouble(), "Date.TotalSeconds of " + std::to_string(a[0].toDouble()));
+    setLocal(dateOf(self), a[0].toDouble(), "Date.TotalSeconds of " + format("%.15g", a[0].toDouble()));
     return Value();
   });
   addField(c, "Year", &Fields::year);
@@ -277,7 +277,7 @@ void registerDate(HostState &s) {
   addNative(c, "GMTOffset(Assigns hours as Double)", [](const Value &self, const std::vector<Value> &a) {
     const double hours = a[0].toDouble();
     if (!std::isfinite(hours) || std::fabs(hours) > 24)
-      throw Error("OutOfBoundsException: Date.GMTOffset of " + std::to_string(hours) + " hours");
+      throw Error("OutOfBoundsException: Date.GMTOffset of " + format("%.15g", hours) + " hours");
     dateOf(self).gmtOffset = hours;
     return Value();
   });
