@@ -19,10 +19,13 @@ using Args = std::vector<Value>;
 
 std::string ordinal(size_t i) { return "argument " + std::to_string(i + 1); }
 
-const Value &stringArg(const Args &a, size_t i, const char *fn) {
-  if (a[i].kind != ValueKind::String)
+// A String, or what converts to one (a MemoryBlock), as REALbasic passes it.
+Value stringArg(const Args &a, size_t i, const char *fn) {
+  if (a[i].kind == ValueKind::String) return a[i];
+  const Implicit c = implicitConversion(a[i], DataType::of(BaseType::String));
+  if (c == Implicit::None)
     throw RuntimeError(std::string(fn) + " takes a String as " + ordinal(i) + ", not " + a[i].describe());
-  return a[i];
+  return applyImplicit(c, a[i]);
 }
 
 double numberArg(const Args &a, size_t i, const char *fn) {

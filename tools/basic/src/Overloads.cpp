@@ -18,17 +18,15 @@ bool fit(const host::ParameterDeclaration &p, const ArgumentType &a, Passing &pa
     passing = Passing::ByRef;
     return !a.byRefType.empty() && sameClass(a.byRefType, p.type.name());
   }
+  if (implicitConversion(a.kind, a.className, declaredType(p.type)) != Implicit::None) {
+    passing = Passing::Converted;
+    loose = true;
+    return true;
+  }
   passing = Passing::AsIs;
   switch (p.type.kind) {
-    case host::Kind::Integer:
-    case host::Kind::Double: {
-      const ValueKind own = p.type.kind == host::Kind::Integer ? ValueKind::Integer : ValueKind::Double;
-      if (a.kind == own) return true;
-      if (a.kind != ValueKind::Integer && a.kind != ValueKind::Double) return false;
-      passing = Passing::Converted;
-      loose = true;
-      return true;
-    }
+    case host::Kind::Integer: return a.kind == ValueKind::Integer;
+    case host::Kind::Double: return a.kind == ValueKind::Double;
     case host::Kind::Boolean: return a.kind == ValueKind::Boolean;
     case host::Kind::String:
       if (a.kind == ValueKind::String) return true;
@@ -61,6 +59,18 @@ int fitOf(const host::MethodDeclaration &d, const std::vector<ArgumentType> &arg
 }
 
 }  // namespace
+
+DataType declaredType(const host::Type &t) {
+  switch (t.kind) {
+    case host::Kind::Integer: return DataType::of(BaseType::Integer);
+    case host::Kind::Double: return DataType::of(BaseType::Double);
+    case host::Kind::Boolean: return DataType::of(BaseType::Boolean);
+    case host::Kind::String: return DataType::of(BaseType::String);
+    case host::Kind::Object: return DataType::ofClass(t.className);
+    case host::Kind::Nil: break;
+  }
+  return DataType::of(BaseType::Variant);
+}
 
 OverloadChoice chooseOverload(const std::vector<const host::MethodDeclaration *> &overloads,
                               const std::vector<ArgumentType> &args, const std::string &call) {

@@ -1,7 +1,8 @@
 // Which of a host method's overloads a call takes, from the declarations the
 // plugins registered, and how each argument goes to it: as it is, as the
-// other numeric kind (a Double's fraction dropped, as the host language
-// converts an argument), by reference (a variable or an array element of the
+// parameter's type by one of the language's implicit conversions
+// (implicitConversion, Value.h: the other numeric kind, a String for a
+// MemoryBlock and the other way), by reference (a variable or an array element of the
 // parameter's own type, for a ByRef parameter), or as a nil of the
 // parameter's type.
 //
@@ -32,6 +33,9 @@ struct OverloadChoice {
   const host::MethodDeclaration *declaration = nullptr;  // null: none takes the arguments
   std::vector<Passing> passing;                         // one for each argument
 };
+
+// A host declaration's type as the program's types name it.
+DataType declaredType(const host::Type &t);
 
 // Throws RuntimeError naming the candidates when several take the arguments
 // equally well; call is the call's name as a message gives it (Class.Name).

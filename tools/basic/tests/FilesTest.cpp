@@ -443,4 +443,73 @@ Print Str(m.Size) + " " + Str(m.Byte(9))
 INSTANTIATE_TEST_SUITE_P(MemoryBlocks, FileProgram, ::testing::ValuesIn(kBlocks),
                          [](const ::testing::TestParamInfo<FileCase> &i) { return std::string(i.param.name); });
 
+// String and MemoryBlock convert to each other wherever one goes where the
+// other is declared: each direction on assignment (a variable, an array
+// element, a host property), as an argument (a program's method, a
+// built-in, a host method) and as a result (a program's function, a host
+// method's result assigned).
+const FileCase kStringsAndBlocks[] = {
+    {"OnAssignment", R"rbs(Dim m As MemoryBlock = "ab" + ChrB(0) + ChrB(255)
+Print Str(m.Size) + " " + EncodeHex(m.StringValue(0, m.Size))
+Dim s As String = m
+Print EncodeHex(s) + " " + Str(LenB(s))
+m = ""
+Print Str(m.Size)
+Dim blocks(1) As MemoryBlock
+blocks(1) = "xyz"
+Dim texts(0) As String
+texts(0) = blocks(1)
+Print Str(blocks(1).Size) + " " + texts(0)
+Dim d As New Date
+Dim day As MemoryBlock = "2020-02-02"
+d.SQLDate = day
+Print d.SQLDate
+)rbs",
+     "4 616200FF\n616200FF 4\n0\n3 xyz\n2020-02-02\n", 0, ""},
+    {"InCalls", R"rbs(Sub TakesBlock(m As MemoryBlock)
+  Print "block of " + Str(m.Size)
+End Sub
+Sub TakesString(s As String)
+  Print "string " + s
+End Sub
+TakesBlock "four"
+Dim m As MemoryBlock = NewMemoryBlock(2)
+m.Byte(0) = 104
+m.Byte(1) = 105
+TakesString m
+Print Str(Len(m)) + " " + Str(InStr(m, "i")) + " " + Uppercase(m) + " " + m.StringValue(0, 1)
+Dim b As BinaryStream = GetFolderItem(Args(1)).Child("out.bin").CreateBinaryFile("")
+b.Write m
+b.Close
+)rbs",
+     "block of 4\nstring hi\n2 2 HI h\n", 0, "", "out.bin", "hi"},
+    {"InResults", R"rbs(Function Block(s As String) As MemoryBlock
+  Return s
+End Function
+Function Text(m As MemoryBlock) As String
+  Return m
+End Function
+Print Str(Block("abc").Size) + " " + Text(Block("round trip"))
+Dim f As FolderItem = GetFolderItem(Args(1)).Child("in.bin")
+Dim w As BinaryStream = f.CreateBinaryFile("")
+w.Write "data"
+w.Close
+Dim r As BinaryStream = f.OpenAsBinaryFile
+Dim read As MemoryBlock = r.Read(4)
+r.Close
+Print Str(read.Size) + " " + read.StringValue(1, 3)
+)rbs",
+     "3 round trip\n4 ata\n", 0, "", "in.bin", "data"},
+    // No other type converts to either.
+    {"AnIntegerIsNoMemoryBlock", "Dim m As MemoryBlock = 3\n", "", 1,
+     "t.rbs:1: runtime error: 'm' is MemoryBlock and cannot hold Integer 3\n"},
+    {"ANilBlockIsNoString", "Dim m As MemoryBlock\nDim s As String = m\n", "", 1,
+     "t.rbs:2: runtime error: 's' is String and cannot hold Nil\n"},
+    {"AFolderItemIsNoString", "Sub S(s As String)\nEnd Sub\nS GetFolderItem(Args(1))\n", "", 1,
+     "t.rbs:3: runtime error: parameter 's' of 'S' is String and cannot hold FolderItem object\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(StringsAndBlocks, FileProgram, ::testing::ValuesIn(kStringsAndBlocks),
+                         [](const ::testing::TestParamInfo<FileCase> &i) { return std::string(i.param.name); });
+
 }  // namespace
