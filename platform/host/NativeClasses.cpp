@@ -73,6 +73,13 @@ uint32_t decodeUnsigned(const unsigned char *at, int size, bool littleEndian) {
   return v;
 }
 
+uint32_t overWhite(uint32_t argb) {
+  const uint32_t clear = 255 - (argb >> 24);
+  uint32_t rgb = 0;
+  for (int shift = 16; shift >= 0; shift -= 8) rgb |= std::min<uint32_t>(255, ((argb >> shift) & 0xFF) + clear) << shift;
+  return rgb;
+}
+
 void encodeUnsigned(unsigned char *at, int size, bool littleEndian, uint32_t v) {
   for (int i = 0; i < size; ++i) at[littleEndian ? i : size - 1 - i] = static_cast<unsigned char>(v >> (8 * i));
 }
@@ -312,6 +319,26 @@ void registerFolderItem(HostState &s) {
   registerFileClasses(s, folder);
 }
 
+#ifdef XQV_HOST_PNG
+// Picture.Save's formats and qualities, as REALbasic numbers them.
+constexpr int32_t kSaveAsPNG = 23, kSaveAsJPEG = 22, kQualityDefault = -1;
+// What libjpeg gives without a quality asked for.
+constexpr int32_t kJpegDefaultQuality = 75;
+
+void savePicture(const Value &self, const Value &file, int32_t format, int32_t quality) {
+  if (file.isNil()) throw Error("NilObjectException: Picture.Save to a Nil FolderItem");
+  if (quality != kQualityDefault && (quality < 0 || quality > 100))
+    throw Error("OutOfBoundsException: Picture.Save at quality " + std::to_string(quality) +
+                "; a quality is 0 to 100, or Picture.QualityDefault");
+  const Surface &surface = *nativeData<PictureData>(self, "Picture").surface;
+  if (format == kSaveAsPNG) return writePNG(surface, pathOf(file));
+  if (format == kSaveAsJPEG)
+    return writeJPEG(surface, pathOf(file), quality == kQualityDefault ? kJpegDefaultQuality : std::max(quality, 1));
+  throw Error("UnsupportedFormatException: Picture.Save takes Picture.SaveAsPNG (" + std::to_string(kSaveAsPNG) +
+              ") or Picture.SaveAsJPEG (" + std::to_string(kSaveAsJPEG) + "), not " + std::to_string(format));
+}
+#endif
+
 }  // namespace
 
 void *newMemoryBlockObject(HostState &s, std::string bytes) {
@@ -336,11 +363,26 @@ void registerHostClasses(HostState &s) {
   });
 
 #ifdef XQV_HOST_PNG
+  // Save f as PNG; Save f, format[, quality] as PNG or JPEG, REALbasic's
+  // constants naming both.
+  picture.constants = {
+      {"SaveAsPNG", kSaveAsPNG},         {"SaveAsJPEG", kSaveAsJPEG},     {"QualityDefault", kQualityDefault},
+      {"QualityMin", 0},                 {"QualityLow", 25},              {"QualityMedium", 50},
+      {"QualityHigh", 80},               {"QualityMax", 100},
+  };
   addNative(picture, "Save(f as FolderItem)", [](const Value &self, const std::vector<Value> &a) {
-    if (a[0].isNil()) throw Error("Picture.Save to a nil FolderItem");
-    writePNG(*nativeData<PictureData>(self, "Picture").surface, pathOf(a[0]));
+    savePicture(self, a[0], kSaveAsPNG, kQualityDefault);
     return Value();
   });
+  addNative(picture, "Save(f as FolderItem, format as Integer)", [](const Value &self, const std::vector<Value> &a) {
+    savePicture(self, a[0], a[1].toInt(), kQualityDefault);
+    return Value();
+  });
+  addNative(picture, "Save(f as FolderItem, format as Integer, quality as Integer)",
+            [](const Value &self, const std::vector<Value> &a) {
+              savePicture(self, a[0], a[1].toInt(), a[2].toInt());
+              return Value();
+            });
 #endif
 
   ClassInfo &graphics = s.addClass("Graphics");
@@ -358,11 +400,8 @@ void registerHostClasses(HostState &s) {
     if (x < 0 || y < 0 || x >= s.width || y >= s.height)
       throw Error("OutOfBoundsException: Graphics.Pixel(" + std::to_string(x) + ", " + std::to_string(y) +
                   ") outside " + std::to_string(s.width) + " by " + std::to_string(s.height) + " pixels");
-    const uint32_t argb = s.pixels[static_cast<size_t>(y) * static_cast<size_t>(s.width) + static_cast<size_t>(x)];
-    const uint32_t clear = 255 - (argb >> 24);
-    uint32_t rgb = 0;
-    for (int shift = 16; shift >= 0; shift -= 8) rgb |= std::min<uint32_t>(255, ((argb >> shift) & 0xFF) + clear) << shift;
-    return Value::integer(static_cast<int32_t>(rgb));
+    return Value::integer(static_cast<int32_t>(
+        overWhite(s.pixels[static_cast<size_t>(y) * static_cast<size_t>(s.width) + static_cast<size_t>(x)])));
   });
 #ifdef XQV_HOST_PNG
   registerDrawing(graphics);

@@ -96,8 +96,12 @@ void registerDrawing(ClassInfo &graphics);
 std::string absolutePath(const std::string &path);
 std::string parentPath(const std::string &path);  // "" for the root
 std::string leafName(const std::string &path);
+// A premultiplied ARGB word's colour as it shows over white, &hRRGGBB.
+uint32_t overWhite(uint32_t argb);
 #ifdef XQV_HOST_PNG
-void writePNG(const Surface &s, const std::string &path);  // throws Error
+// The picture into the file at path, made or emptied; throw Error.
+void writePNG(const Surface &s, const std::string &path);
+void writeJPEG(const Surface &s, const std::string &path, int quality);  // quality 0 to 100
 #endif
 
 }  // namespace host

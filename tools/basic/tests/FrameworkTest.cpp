@@ -277,6 +277,60 @@ Print Str(g.StringWidth(ChrB(233)) = g.StringWidth("é")) + " " + Str(g.StringWi
      "t.rbs:2: runtime error: IOException: cannot create /dev/full: not a regular file\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Drawing, FrameworkProgram, ::testing::ValuesIn(kDrawing), named);
+
+// A 4 by 4 picture, red on the left half and blue on the right, drawn at an
+// offset, scaled and in part; Row prints a row of pixels.
+#define SOURCE                                                          \
+  "Function Source() As Picture\n"                                      \
+  "  Dim p As Picture = NewPicture(4, 4)\n"                             \
+  "  Dim g As Graphics = p.Graphics\n"                                  \
+  "  g.ForeColor = &cFF0000\n"                                          \
+  "  g.FillRect 0, 0, 2, 4\n"                                           \
+  "  g.ForeColor = &c0000FF\n"                                          \
+  "  g.FillRect 2, 0, 2, 4\n"                                           \
+  "  Return p\n"                                                        \
+  "End Function\n"                                                      \
+  "Sub Row(g As Graphics, y As Integer)\n"                              \
+  "  Dim line As String\n"                                              \
+  "  For x As Integer = 0 To g.Width - 1\n"                             \
+  "    Select Case g.Pixel(x, y)\n"                                     \
+  "    Case &hFF0000\n"                                                 \
+  "      line = line + \"r\"\n"                                         \
+  "    Case &h0000FF\n"                                                 \
+  "      line = line + \"b\"\n"                                         \
+  "    Case &hFFFFFF\n"                                                 \
+  "      line = line + \".\"\n"                                         \
+  "    Case Else\n"                                                     \
+  "      line = line + \"~\"\n"                                         \
+  "    End Select\n"                                                    \
+  "  Next\n"                                                            \
+  "  Print line\n"                                                      \
+  "End Sub\n"                                                           \
+  "Dim p As Picture = NewPicture(12, 6)\n"                              \
+  "Dim g As Graphics = p.Graphics\n"
+
+const ProgramCase kDrawPicture[] = {
+    {"AtAnOffset", SOURCE "g.DrawPicture Source, 3, 1\nFor y As Integer = 0 To 5\n  Row g, y\nNext\n",
+     "............\n...rrbb.....\n...rrbb.....\n...rrbb.....\n...rrbb.....\n............\n", 0, ""},
+    {"PastTheEdges", SOURCE "g.DrawPicture Source, -1, 4\ng.DrawPicture Source, 10, -3\nRow g, 0\nRow g, 3\nRow g, 4\nRow g, 5\n",
+     "..........rr\n............\nrbb.........\nrbb.........\n", 0, ""},
+    // Doubled: the inner pixels of each half keep their colour, the seam blends.
+    {"Scaled", SOURCE "g.DrawPicture Source, 2, 0, 8, 4, 0, 0, 4, 4\nRow g, 0\nRow g, 3\nRow g, 4\n",
+     "..rrr~~bbb..\n..rrr~~bbb..\n............\n", 0, ""},
+    {"ScaledToAWholeBox", SOURCE "g.DrawPicture Source, 0, 0, 12, 6\nRow g, 0\nRow g, 5\n",
+     "rrrrr~~bbbbb\nrrrrr~~bbbbb\n", 0, ""},
+    // Its edges take nothing from the pixels beside the part.
+    {"APartScaled", SOURCE "g.DrawPicture Source, 0, 0, 6, 6, 2, 0, 2, 2\ng.DrawPicture Source, 6, 0, 1, 1, 1, 1, 1, 1\nRow g, 0\nRow g, 5\n",
+     "bbbbbbr.....\nbbbbbb......\n", 0, ""},
+    {"APictureOnItself", SOURCE "g.DrawPicture Source, 0, 0\ng.DrawPicture p, 4, 0\nRow g, 0\n", "rrbbrrbb....\n", 0, ""},
+    {"NothingForAnEmptyBox", SOURCE "g.DrawPicture Source, 0, 0, 0, 4\ng.DrawPicture Source, 0, 0, 4, 4, 4, 0, 2, 2\nRow g, 0\n",
+     "............\n", 0, ""},
+    {"ANilPicture", SOURCE "Dim none As Picture\ng.DrawPicture none, 0, 0\n", "", 1,
+     "t.rbs:29: runtime error: NilObjectException: Graphics.DrawPicture of a Nil Picture\n"},
+    {"ANegativeBox", SOURCE "g.DrawPicture Source, 0, 0, -4, 4\n", "", 1,
+     "t.rbs:28: runtime error: Graphics.DrawPicture of -4 by 4 pixels\n"},
+};
+INSTANTIATE_TEST_SUITE_P(DrawPicture, FrameworkProgram, ::testing::ValuesIn(kDrawPicture), named);
 #endif
 
 }  // namespace
