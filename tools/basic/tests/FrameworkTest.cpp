@@ -6,6 +6,16 @@
 
 #include "FakeHostTest.h"
 
+#ifdef XQV_TEST_REAL_PLATFORM
+#include <turbojpeg.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <vector>
+#endif
+
 namespace {
 
 class FrameworkProgram : public FakeHostTest, public ::testing::WithParamInterface<ProgramCase> {};
@@ -331,6 +341,96 @@ const ProgramCase kDrawPicture[] = {
      "t.rbs:28: runtime error: Graphics.DrawPicture of -4 by 4 pixels\n"},
 };
 INSTANTIATE_TEST_SUITE_P(DrawPicture, FrameworkProgram, ::testing::ValuesIn(kDrawPicture), named);
+
+const ProgramCase kSaveFailures[] = {
+    {"AFormatOfNone", "Dim p As Picture = NewPicture(2, 2)\np.Save GetFolderItem(\"/dev/null\"), 5\n", "", 1,
+     "t.rbs:2: runtime error: UnsupportedFormatException: Picture.Save takes Picture.SaveAsPNG (23) or "
+     "Picture.SaveAsJPEG (22), not 5\n"},
+    {"AQualityOfNone", "Dim p As Picture = NewPicture(2, 2)\np.Save GetFolderItem(\"/dev/null\"), Picture.SaveAsJPEG, 101\n",
+     "", 1,
+     "t.rbs:2: runtime error: OutOfBoundsException: Picture.Save at quality 101; a quality is 0 to 100, or "
+     "Picture.QualityDefault\n"},
+    {"ANilFile", "Dim p As Picture = NewPicture(2, 2)\nDim f As FolderItem\np.Save f, Picture.SaveAsJPEG\n", "", 1,
+     "t.rbs:3: runtime error: NilObjectException: Picture.Save to a Nil FolderItem\n"},
+    {"AJPEGOntoADevice", "Dim p As Picture = NewPicture(2, 2)\np.Save GetFolderItem(\"/dev/full\"), Picture.SaveAsJPEG\n",
+     "", 1, "t.rbs:2: runtime error: IOException: cannot create /dev/full: not a regular file\n"},
+    {"TheConstants", "Print Str(Picture.SaveAsPNG) + \" \" + Str(Picture.SaveAsJPEG) + \" \" + Str(Picture.QualityDefault) + \" \" + Str(Picture.QualityMin) + \" \" + Str(Picture.QualityLow) + \" \" + Str(Picture.QualityMedium) + \" \" + Str(Picture.QualityHigh) + \" \" + Str(Picture.QualityMax)\n",
+     "23 22 -1 0 25 50 80 100\n", 0, ""},
+};
+INSTANTIATE_TEST_SUITE_P(SaveFailures, FrameworkProgram, ::testing::ValuesIn(kSaveFailures), named);
+
+// A JPEG saved decodes to the picture's size and, away from the seam, its
+// colours; a higher quality keeps more.
+class JpegSave : public FakeHostTest {
+ protected:
+  void SetUp() override {
+    FakeHostTest::SetUp();
+    char pattern[] = "/tmp/xqv-jpeg-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override {
+    for (const char *name : {"/high.jpg", "/low.jpg", "/default.jpg"}) ::unlink((dir + name).c_str());
+    ::rmdir(dir.c_str());
+    FakeHostTest::TearDown();
+  }
+  // The RGB bytes of a JPEG file, and its size.
+  static std::vector<unsigned char> decode(const std::string &path, int &width, int &height) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    tjhandle d = tjInitDecompress();
+    int subsampling = 0, colours = 0;
+    std::vector<unsigned char> rgb;
+    auto *data = reinterpret_cast<unsigned char *>(const_cast<char *>(bytes.data()));
+    if (tjDecompressHeader3(d, data, bytes.size(), &width, &height, &subsampling, &colours) == 0) {
+      rgb.resize(static_cast<size_t>(width) * height * 3);
+      if (tjDecompress2(d, data, bytes.size(), rgb.data(), width, 0, height, TJPF_RGB, 0) != 0) rgb.clear();
+    }
+    tjDestroy(d);
+    return rgb;
+  }
+  std::string dir;
+};
+
+TEST_F(JpegSave, DecodesToThePicture) {
+  const Outcome o = runProgram(host, R"rbs(Dim p As Picture = NewPicture(40, 30)
+Dim g As Graphics = p.Graphics
+g.ForeColor = &cFF0000
+g.FillRect 0, 0, 20, 30
+g.ForeColor = &c0000FF
+g.FillRect 20, 0, 20, 30
+For x As Integer = 0 To 39 Step 2
+  g.ForeColor = RGB(x * 6, 255 - x * 6, 128)
+  g.DrawLine x, 0, x, 3
+Next
+Dim folder As FolderItem = GetFolderItem(Args(1))
+p.Save folder.Child("high.jpg"), Picture.SaveAsJPEG, Picture.QualityMax
+p.Save folder.Child("low.jpg"), Picture.SaveAsJPEG, Picture.QualityLow
+p.Save folder.Child("default.jpg"), Picture.SaveAsJPEG
+Print Str(folder.Child("high.jpg").Length > folder.Child("low.jpg").Length)
+)rbs",
+                               {dir});
+  EXPECT_EQ(o.err, "");
+  EXPECT_EQ(o.out, "True\n");
+  for (const char *name : {"/high.jpg", "/low.jpg", "/default.jpg"}) {
+    SCOPED_TRACE(name);
+    int width = 0, height = 0;
+    const std::vector<unsigned char> rgb = decode(dir + name, width, height);
+    ASSERT_FALSE(rgb.empty());
+    EXPECT_EQ(width, 40);
+    EXPECT_EQ(height, 30);
+    const struct {
+      int x, y;
+      int r, g, b;
+    } kSpots[] = {{5, 15, 255, 0, 0}, {14, 25, 255, 0, 0}, {26, 15, 0, 0, 255}, {35, 28, 0, 0, 255}};
+    for (const auto &spot : kSpots) {
+      const unsigned char *px = &rgb[(static_cast<size_t>(spot.y) * width + spot.x) * 3];
+      EXPECT_NEAR(px[0], spot.r, 24) << spot.x << "," << spot.y;
+      EXPECT_NEAR(px[1], spot.g, 24) << spot.x << "," << spot.y;
+      EXPECT_NEAR(px[2], spot.b, 24) << spot.x << "," << spot.y;
+    }
+  }
+}
 #endif
 
 }  // namespace
