@@ -3,12 +3,14 @@
 // qpdf can open, where each must end normally and give back everything.
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <turbojpeg.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <sstream>
@@ -137,6 +139,10 @@ const OpeningCase kOpenings[] = {
     {"EmptyUserPassword", "infotext", {"@owner-only.pdf"}, 0, "Title: Secret\n"},
     {"ThumbnailsWithoutFolder", "thumbnails", {"@colors.pdf", "/nonexistent-xqv"}, 3,
      "/nonexistent-xqv: no such folder\n"},
+    {"ContactSheetOfNoColumns", "contactsheet", {"@colors.pdf", "/nonexistent-xqv/s.jpg", "0"}, 2,
+     "the columns must be a number from 1 to 100, not 0\n"},
+    {"ContactSheetPasswordWrong", "contactsheet", {"@rc4-40.pdf", "/nonexistent-xqv/s.jpg", "2", "16", "nope"}, 5,
+     XQV_FIXTURE_DIR "/rc4-40.pdf: wrong password\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Examples, BasicExampleOpening, ::testing::ValuesIn(kOpenings),
                          [](const auto &info) { return std::string(info.param.name); });
@@ -220,6 +226,53 @@ TEST_F(BasicExamples, ThumbnailsDrawEveryPage) {
   pixelOf(folder + "/colors-004.png", 0, 0, w, h);
   EXPECT_EQ(w, 20);
   EXPECT_EQ(h, 40);
+}
+
+// The RGB bytes of a JPEG file and its size; none when it does not decode.
+std::vector<unsigned char> jpegPixels(const std::string &path, int &width, int &height) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  tjhandle d = tjInitDecompress();
+  int subsampling = 0, colours = 0;
+  std::vector<unsigned char> rgb;
+  auto *data = reinterpret_cast<unsigned char *>(const_cast<char *>(bytes.data()));
+  if (tjDecompressHeader3(d, data, bytes.size(), &width, &height, &subsampling, &colours) == 0) {
+    rgb.resize(static_cast<size_t>(width) * height * 3);
+    if (tjDecompress2(d, data, bytes.size(), rgb.data(), width, 0, height, TJPF_RGB, 0) != 0) rgb.clear();
+  }
+  tjDestroy(d);
+  return rgb;
+}
+
+TEST_F(BasicExamples, ContactSheetOfEveryPage) {
+  const FreshFolder fresh("contactsheet");
+  const std::string sheet = fresh.path() + "/sheet.jpg";
+  const Outcome o = runExample(host, "contactsheet", {fixture("colors.pdf"), sheet, "3", "40"});
+  EXPECT_EQ(o.err, "");
+  EXPECT_EQ(o.code, 0);
+  EXPECT_EQ(o.out, "sheet.jpg 152x130, 5 pages\n");
+  int w = 0, h = 0;
+  const std::vector<unsigned char> rgb = jpegPixels(sheet, w, h);
+  ASSERT_FALSE(rgb.empty());
+  EXPECT_EQ(w, 152);
+  EXPECT_EQ(h, 130);
+  // Three cells of 48 by 61 pixels across, two rows, from (8, 8); page 1 is
+  // 40 by 20 in the middle of its cell's top 40 by 40, page 5 40 by 40.
+  const struct {
+    int x, y;
+    int r, g, b;
+  } kSpots[] = {
+      {8 + 10, 18 + 5, 0, 0, 255},  {8 + 30, 18 + 5, 255, 255, 0},     // page 1: blue, yellow above
+      {8 + 10, 18 + 15, 255, 0, 0}, {8 + 30, 18 + 15, 0, 255, 0},      // red, green below
+      {56 + 10, 69 + 10, 0, 0, 255}, {56 + 30, 69 + 30, 255, 255, 255},  // page 5, its second row
+      {2, 2, 255, 255, 255},        {150, 127, 255, 255, 255},         // the margins
+  };
+  for (const auto &spot : kSpots) {
+    const unsigned char *px = &rgb[(static_cast<size_t>(spot.y) * w + spot.x) * 3];
+    EXPECT_NEAR(px[0], spot.r, 40) << spot.x << "," << spot.y;
+    EXPECT_NEAR(px[1], spot.g, 40) << spot.x << "," << spot.y;
+    EXPECT_NEAR(px[2], spot.b, 40) << spot.x << "," << spot.y;
+  }
 }
 
 // ---- the examples of everyday jobs, on examples.pdf
@@ -412,7 +465,7 @@ TEST_P(BasicExamplesOnCorpus, EndsNormallyAndGivesEverythingBack) {
   // What each example takes between the file and the password.
   const std::map<std::string, std::vector<std::string>> kMiddle = {
       {"thumbnails", {folder, "16"}}, {"captioned", {folder, "16"}}, {"extractimages", {folder}},
-      {"boxescsv", {folder + "/boxes.csv"}}, {"content", {"1"}}};
+      {"boxescsv", {folder + "/boxes.csv"}}, {"content", {"1"}}, {"contactsheet", {folder + "/sheet.jpg", "4", "16"}}};
   const auto middle = kMiddle.find(name);
   const std::vector<CorpusFile> files = corpusFiles(corpus);
   ASSERT_FALSE(files.empty());
@@ -434,7 +487,7 @@ TEST_P(BasicExamplesOnCorpus, EndsNormallyAndGivesEverythingBack) {
 INSTANTIATE_TEST_SUITE_P(Corpus, BasicExamplesOnCorpus,
                          ::testing::Values("info", "keys", "tree", "infotext", "thumbnails", "pagesizes",
                                            "boxescsv", "images", "fonts", "outlines", "annotations",
-                                           "objecttypes", "captioned", "content", "extractimages"),
+                                           "objecttypes", "captioned", "content", "extractimages", "contactsheet"),
                          [](const auto &info) { return std::string(info.param); });
 
 }  // namespace
