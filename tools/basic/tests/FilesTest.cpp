@@ -8,6 +8,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -511,5 +512,55 @@ Print Str(read.Size) + " " + read.StringValue(1, 3)
 
 INSTANTIATE_TEST_SUITE_P(StringsAndBlocks, FileProgram, ::testing::ValuesIn(kStringsAndBlocks),
                          [](const ::testing::TestParamInfo<FileCase> &i) { return std::string(i.param.name); });
+
+// A folder of 100,000 items is read once for Count and once more at most for
+// the items after it: a loop over every item ends well within a limit that a
+// reading for every item (10^10 names) would pass by hours, and the program's
+// objects are given back as it goes.
+class LargeFolder : public HostTest {
+ protected:
+  void SetUp() override {
+    fake::reset();
+    char pattern[] = "/tmp/xqv-folder-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override {
+    HostTest::TearDown();
+    const std::string command = "rm -rf '" + dir + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+  }
+  std::string dir;
+};
+
+TEST_F(LargeFolder, EveryItemOfAHundredThousand) {
+  constexpr int kItems = 100000;
+  for (int i = 0; i < kItems; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/%06d%s", (i * 7919) % kItems, i % 10 == 0 ? ".pdf" : "");
+    const int fd = ::open((dir + name).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0) << name;
+    ::close(fd);
+  }
+  basic::Limits limits;
+  limits.milliseconds = 120000;
+  const Outcome o = runProgram(host, R"rbs(Dim folder As FolderItem = GetFolderItem(Args(1))
+Dim n As Integer = folder.Count
+Dim pdfs As Integer
+Dim previous As String
+Dim sorted As Boolean = True
+For i As Integer = 1 To n
+  Dim item As FolderItem = folder.Item(i)
+  If item.Name.Right(4) = ".pdf" Then pdfs = pdfs + 1
+  If StrComp(item.Name, previous, 0) <= 0 Then sorted = False
+  previous = item.Name
+Next
+Print Str(n) + " " + Str(pdfs) + " " + Str(sorted) + " " + folder.Item(1).Name + " " + folder.Item(n).Name
+)rbs",
+                               {dir}, limits);
+  EXPECT_EQ(o.err, "");
+  EXPECT_EQ(o.code, 0);
+  EXPECT_EQ(o.out, "100000 10000 True 000000.pdf 099999\n");
+}
 
 }  // namespace
