@@ -198,7 +198,8 @@ void addField(ClassInfo &c, const char *name, int64_t Fields::*field) {
   addNative(c, std::string(name) + " as Integer", [field](const Value &self, const std::vector<Value> &) {
     return Value::integer(static_cast<int32_t>(fieldsOf(dateOf(self)).*field));
   });
-  addNative(c, std::string(name) + "(Assigns value as Integer)", [field, name](const Value &self, const std::vector<Value> &a) {
+  addNative(c, std::string(name) + "(Assigns value as Integer)",
+            [field, name](const Value &self, const std::vector<Value> &a) {
     DateData &d = dateOf(self);
     Fields f = fieldsOf(d);
     f.*field = a[0].toInt();
@@ -289,22 +290,27 @@ void registerDate(HostState &s) {
   });
 
   addForm(c, "SQLDate", sqlDate);
-  addForm(c, "SQLDateTime", [](const Fields &f) { return sqlDate(f) + format(" %02lld:%02lld:%02lld", ll(f.hour), ll(f.minute), ll(f.second)); });
   // Setting the date alone leaves midnight.
   addNative(c, "SQLDate(Assigns value as String)", [](const Value &self, const std::vector<Value> &a) {
     setFields(dateOf(self), parseSql(a[0].bytes(), false, "SQLDate"), "Date.SQLDate");
     return Value();
   });
+  addForm(c, "SQLDateTime", [](const Fields &f) {
+    return sqlDate(f) + format(" %02lld:%02lld:%02lld", ll(f.hour), ll(f.minute), ll(f.second));
+  });
   addNative(c, "SQLDateTime(Assigns value as String)", [](const Value &self, const std::vector<Value> &a) {
     setFields(dateOf(self), parseSql(a[0].bytes(), true, "SQLDateTime"), "Date.SQLDateTime");
     return Value();
   });
-  addForm(c, "ShortDate", [](const Fields &f) { return format("%lld/%lld/%02lld", ll(f.month), ll(f.day), ll((f.year % 100 + 100) % 100)); });
+  addForm(c, "ShortDate", [](const Fields &f) {
+    return format("%lld/%lld/%02lld", ll(f.month), ll(f.day), ll((f.year % 100 + 100) % 100));
+  });
   addForm(c, "AbbreviatedDate", [](const Fields &f) {
     return std::string(kMonths[f.month - 1], 3) + format(" %lld, %lld", ll(f.day), ll(f.year));
   });
   addForm(c, "LongDate", [](const Fields &f) {
-    return std::string(kWeekdays[dayOfWeek(f) - 1]) + ", " + kMonths[f.month - 1] + format(" %lld, %lld", ll(f.day), ll(f.year));
+    return std::string(kWeekdays[dayOfWeek(f) - 1]) + ", " + kMonths[f.month - 1] +
+           format(" %lld, %lld", ll(f.day), ll(f.year));
   });
   addForm(c, "ShortTime", [](const Fields &f) { return clockTime(f, false); });
   addForm(c, "LongTime", [](const Fields &f) { return clockTime(f, true); });

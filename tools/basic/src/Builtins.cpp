@@ -537,6 +537,12 @@ const Builtin *findBuiltin(const std::string &name) {
   return nullptr;
 }
 
+std::vector<std::string> builtinNames() {
+  std::vector<std::string> names;
+  for (const Builtin &b : kBuiltins) names.push_back(b.name);
+  return names;
+}
+
 std::string textOf(const Value &v, const std::string &user) {
   switch (v.kind) {
     case ValueKind::Integer: return std::to_string(v.integer);
