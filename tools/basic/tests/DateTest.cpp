@@ -11,6 +11,7 @@
 
 #include "FakePlatform.h"
 #include "ProgramRun.h"
+#include "tests/support/FreshFolder.h"
 #include "tests/support/HostTest.h"
 
 namespace {
@@ -173,22 +174,13 @@ INSTANTIATE_TEST_SUITE_P(Dates, DateProgram, ::testing::ValuesIn(kDates),
 // A file's dates, as set with touch -d would set them.
 class FileDates : public ZoneTest {
  protected:
-  void SetUp() override {
-    fake::reset();
-    char pattern[] = "/tmp/xqv-dates-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override {
-    ::unlink((dir + "/f").c_str());
-    ::rmdir(dir.c_str());
-    ZoneTest::TearDown();
-  }
-  std::string dir;
+  void SetUp() override { fake::reset(); }
 };
 
 TEST_F(FileDates, ModificationAndCreationDates) {
   setZone("EST5EDT,M3.2.0,M11.1.0");
+  const FreshFolder fresh("dates");
+  const std::string &dir = fresh.path();
   const std::string file = dir + "/f";
   const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT, 0644);
   ASSERT_GE(fd, 0);

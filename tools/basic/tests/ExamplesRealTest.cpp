@@ -3,7 +3,6 @@
 // qpdf can open, where each must end normally and give back everything.
 #include <cairo.h>
 #include <gtest/gtest.h>
-#include <turbojpeg.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,7 +17,9 @@
 #include "CorpusTables.h"
 #include "FixtureValues.h"
 #include "ProgramRun.h"
+#include "tests/support/FreshFolder.h"
 #include "tests/support/HostTest.h"
+#include "tests/support/JpegPixels.h"
 
 namespace {
 
@@ -30,26 +31,6 @@ Outcome runExample(host::Host &host, const std::string &name, const std::vector<
   const int code = basic::run(host, example(name), args, out, err);
   return {code, out.str(), err.str()};
 }
-
-// A new empty folder of its own under the test's temporary folder (other
-// runs of the suite on the machine may be making theirs at the same time),
-// removed with what it holds when the test ends.
-class FreshFolder {
- public:
-  explicit FreshFolder(const std::string &leaf) : path_(::testing::TempDir() + "xqv-basic-" + leaf + "-XXXXXX") {
-    if (!::mkdtemp(&path_[0])) ADD_FAILURE() << "cannot make " << path_;
-  }
-  ~FreshFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  FreshFolder(const FreshFolder &) = delete;
-  FreshFolder &operator=(const FreshFolder &) = delete;
-  const std::string &path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 // The arguments with each "@name" replaced by the fixture's path.
 std::vector<std::string> withFixtures(const std::vector<std::string> &args) {
@@ -203,7 +184,7 @@ uint32_t pixelOf(const std::string &png, int x, int y, int &width, int &height) 
 }
 
 TEST_F(BasicExamples, ThumbnailsDrawEveryPage) {
-  const FreshFolder fresh("thumbnails");
+  const FreshFolder fresh("basic-thumbnails");
   const std::string folder = fresh.path();
   const Outcome o = runExample(host, "thumbnails", {fixture("colors.pdf"), folder, "40"});
   EXPECT_EQ(o.err, "");
@@ -228,24 +209,8 @@ TEST_F(BasicExamples, ThumbnailsDrawEveryPage) {
   EXPECT_EQ(h, 40);
 }
 
-// The RGB bytes of a JPEG file and its size; none when it does not decode.
-std::vector<unsigned char> jpegPixels(const std::string &path, int &width, int &height) {
-  std::ifstream in(path, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  tjhandle d = tjInitDecompress();
-  int subsampling = 0, colours = 0;
-  std::vector<unsigned char> rgb;
-  auto *data = reinterpret_cast<unsigned char *>(const_cast<char *>(bytes.data()));
-  if (tjDecompressHeader3(d, data, bytes.size(), &width, &height, &subsampling, &colours) == 0) {
-    rgb.resize(static_cast<size_t>(width) * height * 3);
-    if (tjDecompress2(d, data, bytes.size(), rgb.data(), width, 0, height, TJPF_RGB, 0) != 0) rgb.clear();
-  }
-  tjDestroy(d);
-  return rgb;
-}
-
 TEST_F(BasicExamples, ContactSheetOfEveryPage) {
-  const FreshFolder fresh("contactsheet");
+  const FreshFolder fresh("basic-contactsheet");
   const std::string sheet = fresh.path() + "/sheet.jpg";
   const Outcome o = runExample(host, "contactsheet", {fixture("colors.pdf"), sheet, "3", "40"});
   EXPECT_EQ(o.err, "");
@@ -361,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, BasicExampleJob, ::testing::ValuesIn(kJobs),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(BasicExamples, BoxesCsvHasARowForEveryBoxOfEveryPage) {
-  const FreshFolder fresh("csv");
+  const FreshFolder fresh("basic-csv");
   const std::string folder = fresh.path();
   const Outcome o = runExample(host, "boxescsv", {fixture("basic.pdf"), folder + "/boxes.csv"});
   EXPECT_EQ(o.err, "");
@@ -391,7 +356,7 @@ std::string imageData(host::Host &host, int page, const char *name) {
 }
 
 TEST_F(BasicExamples, ExtractedImagesHoldTheStreamsData) {
-  const FreshFolder fresh("extract");
+  const FreshFolder fresh("basic-extract");
   const std::string folder = fresh.path();
   const Outcome o = runExample(host, "extractimages", {fixture("examples.pdf"), folder});
   EXPECT_EQ(o.err, "");
@@ -407,7 +372,7 @@ TEST_F(BasicExamples, ExtractedImagesHoldTheStreamsData) {
 }
 
 TEST_F(BasicExamples, CaptionedThumbnailsOnWhite) {
-  const FreshFolder fresh("captioned");
+  const FreshFolder fresh("basic-captioned");
   const std::string folder = fresh.path();
   const Outcome o = runExample(host, "captioned", {fixture("colors.pdf"), folder, "40"});
   EXPECT_EQ(o.err, "");
@@ -460,7 +425,7 @@ TEST_P(BasicExamplesOnCorpus, EndsNormallyAndGivesEverythingBack) {
   struct stat st;
   if (::stat((corpus + "/oracle.tsv").c_str(), &st) != 0) GTEST_SKIP() << "no corpus at " << corpus;
   const std::string name = GetParam();
-  const FreshFolder fresh("corpus-" + name);
+  const FreshFolder fresh("basic-corpus-" + name);
   const std::string folder = fresh.path();
   // What each example takes between the file and the password.
   const std::map<std::string, std::vector<std::string>> kMiddle = {

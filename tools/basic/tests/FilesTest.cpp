@@ -18,6 +18,7 @@
 #include "FakePlatform.h"
 #include "ProgramRun.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/FreshFolder.h"
 #include "tests/support/HostTest.h"
 
 namespace {
@@ -519,21 +520,12 @@ INSTANTIATE_TEST_SUITE_P(StringsAndBlocks, FileProgram, ::testing::ValuesIn(kStr
 // objects are given back as it goes.
 class LargeFolder : public HostTest {
  protected:
-  void SetUp() override {
-    fake::reset();
-    char pattern[] = "/tmp/xqv-folder-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override {
-    HostTest::TearDown();
-    const std::string command = "rm -rf '" + dir + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0);
-  }
-  std::string dir;
+  void SetUp() override { fake::reset(); }
 };
 
 TEST_F(LargeFolder, EveryItemOfAHundredThousand) {
+  const FreshFolder fresh("folder");
+  const std::string &dir = fresh.path();
   constexpr int kItems = 100000;
   for (int i = 0; i < kItems; ++i) {
     char name[32];

@@ -7,13 +7,8 @@
 #include "FakeHostTest.h"
 
 #ifdef XQV_TEST_REAL_PLATFORM
-#include <turbojpeg.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <vector>
+#include "tests/support/FreshFolder.h"
+#include "tests/support/JpegPixels.h"
 #endif
 
 namespace {
@@ -361,38 +356,11 @@ INSTANTIATE_TEST_SUITE_P(SaveFailures, FrameworkProgram, ::testing::ValuesIn(kSa
 
 // A JPEG saved decodes to the picture's size and, away from the seam, its
 // colours; a higher quality keeps more.
-class JpegSave : public FakeHostTest {
- protected:
-  void SetUp() override {
-    FakeHostTest::SetUp();
-    char pattern[] = "/tmp/xqv-jpeg-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override {
-    for (const char *name : {"/high.jpg", "/low.jpg", "/default.jpg"}) ::unlink((dir + name).c_str());
-    ::rmdir(dir.c_str());
-    FakeHostTest::TearDown();
-  }
-  // The RGB bytes of a JPEG file, and its size.
-  static std::vector<unsigned char> decode(const std::string &path, int &width, int &height) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    tjhandle d = tjInitDecompress();
-    int subsampling = 0, colours = 0;
-    std::vector<unsigned char> rgb;
-    auto *data = reinterpret_cast<unsigned char *>(const_cast<char *>(bytes.data()));
-    if (tjDecompressHeader3(d, data, bytes.size(), &width, &height, &subsampling, &colours) == 0) {
-      rgb.resize(static_cast<size_t>(width) * height * 3);
-      if (tjDecompress2(d, data, bytes.size(), rgb.data(), width, 0, height, TJPF_RGB, 0) != 0) rgb.clear();
-    }
-    tjDestroy(d);
-    return rgb;
-  }
-  std::string dir;
-};
+class JpegSave : public FakeHostTest {};
 
 TEST_F(JpegSave, DecodesToThePicture) {
+  const FreshFolder fresh("jpeg");
+  const std::string &dir = fresh.path();
   const Outcome o = runProgram(host, R"rbs(Dim p As Picture = NewPicture(40, 30)
 Dim g As Graphics = p.Graphics
 g.ForeColor = &cFF0000
@@ -415,7 +383,7 @@ Print Str(folder.Child("high.jpg").Length > folder.Child("low.jpg").Length)
   for (const char *name : {"/high.jpg", "/low.jpg", "/default.jpg"}) {
     SCOPED_TRACE(name);
     int width = 0, height = 0;
-    const std::vector<unsigned char> rgb = decode(dir + name, width, height);
+    const std::vector<unsigned char> rgb = jpegPixels(dir + name, width, height);
     ASSERT_FALSE(rgb.empty());
     EXPECT_EQ(width, 40);
     EXPECT_EQ(height, 30);
