@@ -144,7 +144,8 @@ Value HostBridge::dispatch(const host::ClassDeclarations *declared, const std::s
     switch (choice.passing[i]) {
       case Passing::AsIs: hostArgs.emplace_back(toHost(a.value)); break;
       case Passing::Converted: {
-        hostArgs.emplace_back(toHost(applyImplicit(implicitConversion(a.value, declaredType(p.type)), a.value)));
+        hostArgs.emplace_back(
+            toHost(applyImplicit(implicitConversion(a.value, declaredBase(p.type.kind), p.type.className), a.value)));
         break;
       }
       // A nil of the parameter's own type: the host takes the same overload.
@@ -223,8 +224,9 @@ void HostBridge::set(const Value &self, const std::string &name, const Value &v)
           break;
         }
     }
-    const host::Value value =
-        toHost(wanted ? applyImplicit(implicitConversion(v, declaredType(*wanted)), v) : v);
+    const Implicit conversion =
+        wanted ? implicitConversion(v, declaredBase(wanted->kind), wanted->className) : Implicit::None;
+    const host::Value value = toHost(applyImplicit(conversion, v));
     try {
       object.set(name, host::Arg(value));
     } catch (const host::Error &e) {

@@ -18,7 +18,7 @@ bool fit(const host::ParameterDeclaration &p, const ArgumentType &a, Passing &pa
     passing = Passing::ByRef;
     return !a.byRefType.empty() && sameClass(a.byRefType, p.type.name());
   }
-  if (implicitConversion(a.kind, a.className, declaredType(p.type)) != Implicit::None) {
+  if (implicitConversion(a.kind, a.className, declaredBase(p.type.kind), p.type.className) != Implicit::None) {
     passing = Passing::Converted;
     loose = true;
     return true;
@@ -60,16 +60,16 @@ int fitOf(const host::MethodDeclaration &d, const std::vector<ArgumentType> &arg
 
 }  // namespace
 
-DataType declaredType(const host::Type &t) {
-  switch (t.kind) {
-    case host::Kind::Integer: return DataType::of(BaseType::Integer);
-    case host::Kind::Double: return DataType::of(BaseType::Double);
-    case host::Kind::Boolean: return DataType::of(BaseType::Boolean);
-    case host::Kind::String: return DataType::of(BaseType::String);
-    case host::Kind::Object: return DataType::ofClass(t.className);
+BaseType declaredBase(host::Kind kind) {
+  switch (kind) {
+    case host::Kind::Integer: return BaseType::Integer;
+    case host::Kind::Double: return BaseType::Double;
+    case host::Kind::Boolean: return BaseType::Boolean;
+    case host::Kind::String: return BaseType::String;
+    case host::Kind::Object: return BaseType::Class;
     case host::Kind::Nil: break;
   }
-  return DataType::of(BaseType::Variant);
+  return BaseType::Variant;
 }
 
 OverloadChoice chooseOverload(const std::vector<const host::MethodDeclaration *> &overloads,

@@ -34,8 +34,9 @@ struct OverloadChoice {
   std::vector<Passing> passing;                         // one for each argument
 };
 
-// A host declaration's type as the program's types name it.
-DataType declaredType(const host::Type &t);
+// A host declaration's kind as the program's types name it: Class for an
+// object of any class.
+BaseType declaredBase(host::Kind kind);
 
 // Throws RuntimeError naming the candidates when several take the arguments
 // equally well; call is the call's name as a message gives it (Class.Name).

@@ -101,8 +101,7 @@ Value defaultValue(const DataType &type) {
   return Value();
 }
 
-Implicit implicitConversion(ValueKind kind, const std::string &className, const DataType &to) {
-  if (to.array) return Implicit::None;
+Implicit implicitConversion(ValueKind kind, const std::string &className, BaseType to, const std::string &toClass) {
   static const struct {
     ValueKind from;
     const char *fromClass;  // for an object: its class
@@ -117,8 +116,8 @@ Implicit implicitConversion(ValueKind kind, const std::string &className, const 
       {ValueKind::Object,  "MemoryBlock", BaseType::String,  "",            Implicit::MemoryBlockToString},
   };
   for (const auto &c : kImplicit)
-    if (c.from == kind && c.to == to.base && text::equalFolded(c.fromClass, className) &&
-        (to.base != BaseType::Class || text::equalFolded(c.toClass, to.className)))
+    if (c.from == kind && c.to == to && text::equalFolded(c.fromClass, className) &&
+        (to != BaseType::Class || text::equalFolded(c.toClass, toClass)))
       return c.conversion;
   return Implicit::None;
 }

@@ -74,9 +74,16 @@ enum class Implicit { None, IntegerToDouble, DoubleToInteger, StringToMemoryBloc
 
 // The conversion a value of kind (an object's of className) needs to go to
 // `to`; None also where it needs none, or where no conversion makes it one.
-Implicit implicitConversion(ValueKind kind, const std::string &className, const DataType &to);
+Implicit implicitConversion(ValueKind kind, const std::string &className, BaseType to, const std::string &toClass);
+inline Implicit implicitConversion(ValueKind kind, const std::string &className, const DataType &to) {
+  return to.array ? Implicit::None : implicitConversion(kind, className, to.base, to.className);
+}
+inline Implicit implicitConversion(const Value &v, BaseType to, const std::string &toClass) {
+  return implicitConversion(v.kind, v.kind == ValueKind::Object && !v.object.isNil() ? v.object.className() : "", to,
+                            toClass);
+}
 inline Implicit implicitConversion(const Value &v, const DataType &to) {
-  return implicitConversion(v.kind, v.kind == ValueKind::Object && !v.object.isNil() ? v.object.className() : "", to);
+  return to.array ? Implicit::None : implicitConversion(v, to.base, to.className);
 }
 // v converted as c says (v itself for None); a MemoryBlock made holds its own reference.
 Value applyImplicit(Implicit c, const Value &v);
