@@ -551,6 +551,9 @@ std::string textOf(const Value &v, const std::string &user) {
     case ValueKind::String: return v.text;
     default: break;
   }
+  // What converts to a String (a MemoryBlock) goes as one.
+  const Implicit c = implicitConversion(v, DataType::of(BaseType::String));
+  if (c != Implicit::None) return applyImplicit(c, v).text;
   throw RuntimeError(user + " takes a String, a number or a Boolean, not " + v.describe());
 }
 

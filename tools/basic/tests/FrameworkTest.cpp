@@ -37,8 +37,10 @@ StdOut.Flush
      "first\nt.rbs:2: runtime error: StdErr.Write takes one argument, not 0\n"},
     {"NoSuchStreamMethod", "StdOut.Print \"x\"\n", "", 1, "t.rbs:1: runtime error: StdOut has no method 'Print'\n"},
     {"AVariableHidesTheModule", "Dim StdOut As String = \"mine\"\nPrint StdOut.Left(2)\n", "mi\n", 0, ""},
-    {"StreamsTakeNoObjects", "StdOut.WriteLine NewMemoryBlock(1)\n", "", 1,
-     "t.rbs:1: runtime error: StdOut.WriteLine takes a String, a number or a Boolean, not MemoryBlock object\n"},
+    {"StreamsTakeNoObjects", "StdOut.WriteLine GetFolderItem(\"/\")\n", "", 1,
+     "t.rbs:1: runtime error: StdOut.WriteLine takes a String, a number or a Boolean, not FolderItem object\n"},
+    // A MemoryBlock converts to the String it holds, as wherever a String goes.
+    {"AMemoryBlockGoesAsItsBytes", "Dim m As MemoryBlock = \"abc\"\nStdOut.WriteLine m\nPrint m\n", "abc\nabc\n", 0, ""},
 };
 INSTANTIATE_TEST_SUITE_P(Streams, FrameworkProgram, ::testing::ValuesIn(kStreams), named);
 
