@@ -113,6 +113,8 @@ double zoneOffsetAt(double unixSeconds) {
   const double most = static_cast<double>(std::numeric_limits<time_t>::max());
   const double least = static_cast<double>(std::numeric_limits<time_t>::min());
   const time_t t = static_cast<time_t>(unixSeconds > most ? most : unixSeconds < least ? least : unixSeconds);
+  // localtime_r reads TZ once unless asked again: a zone set since counts.
+  ::tzset();
   struct tm local;
   if (!::localtime_r(&t, &local)) return 0;
   return static_cast<double>(local.tm_gmtoff) / 3600.0;
@@ -193,6 +195,13 @@ Fields parseSql(const std::string &text, bool withTime, const char *what) {
   return f;
 }
 
+// An offset from GMT, at most a day either way.
+double checkedOffset(double hours, const char *what) {
+  if (!std::isfinite(hours) || std::fabs(hours) > 24)
+    throw Error(std::string("OutOfBoundsException: ") + what + " of " + format("%.15g", hours) + " hours from GMT");
+  return hours;
+}
+
 // One settable Integer field: its getter and its setter.
 void addField(ClassInfo &c, const char *name, int64_t Fields::*field) {
   addNative(c, std::string(name) + " as Integer", [field](const Value &self, const std::vector<Value> &) {
@@ -255,7 +264,7 @@ void registerDate(HostState &s) {
             "second as Integer, gmtOffset as Double)",
             [](const Value &self, const std::vector<Value> &a) {
               DateData &d = dateOf(self);
-              d.gmtOffset = a[6].toDouble();
+              d.gmtOffset = checkedOffset(a[6].toDouble(), "New Date");
               const Fields f{a[0].toInt(), a[1].toInt(), a[2].toInt(), a[3].toInt(), a[4].toInt(), a[5].toInt()};
               setLocal(d, secondsOf(f), "the date " + std::to_string(f.year));
               return Value();
@@ -276,10 +285,7 @@ void registerDate(HostState &s) {
   addNative(c, "GMTOffset as Double",
             [](const Value &self, const std::vector<Value> &) { return Value::number(dateOf(self).gmtOffset); });
   addNative(c, "GMTOffset(Assigns hours as Double)", [](const Value &self, const std::vector<Value> &a) {
-    const double hours = a[0].toDouble();
-    if (!std::isfinite(hours) || std::fabs(hours) > 24)
-      throw Error("OutOfBoundsException: Date.GMTOffset of " + format("%.15g", hours) + " hours");
-    dateOf(self).gmtOffset = hours;
+    dateOf(self).gmtOffset = checkedOffset(a[0].toDouble(), "Date.GMTOffset");
     return Value();
   });
   addNative(c, "DayOfWeek as Integer", [](const Value &self, const std::vector<Value> &) {

@@ -165,6 +165,10 @@ Print d.SQLDateTime
     {"ASQLDateTimeOfNoTime", "UTC0", k2024, "Dim d As New Date\nd.SQLDateTime = \"2023-02-28 24:00:00\"\n", "", 1,
      "t.rbs:2: runtime error: UnsupportedFormatException: Date.SQLDateTime takes \"YYYY-MM-DD[ HH:MM:SS]\", not "
      "\"2023-02-28 24:00:00\"\n"},
+    {"AnOffsetPastADay", "UTC0", k2024, "Dim d As New Date\nd.GMTOffset = -25\n", "", 1,
+     "t.rbs:2: runtime error: OutOfBoundsException: Date.GMTOffset of -25 hours from GMT\n"},
+    {"ANewDateOffsetPastADay", "UTC0", k2024, "Dim d As New Date(2024, 1, 1, 0, 0, 0, 30.5)\n", "", 1,
+     "t.rbs:1: runtime error: OutOfBoundsException: New Date of 30.5 hours from GMT\n"},
     {"TotalSecondsPastWhatADateHolds", "UTC0", k2024, "Dim d As New Date\nd.TotalSeconds = 1e300\n", "", 1,
      "t.rbs:2: runtime error: OutOfBoundsException: Date.TotalSeconds of 1e+300 is past the dates a Date holds\n"},
 };
