@@ -50,6 +50,7 @@ struct Section {
   std::vector<host::ConstantDescription> constants;
   std::vector<std::string> methodNotes;    // for each method: its note, "" where an earlier one of its name has it
   std::vector<std::string> propertyNotes;  // for each property
+  std::vector<std::string> methodKinds;    // for each method of the language's framework: Method, Class, Property
 };
 
 std::string noteOf(const std::string &className, const std::string &member) {
@@ -69,7 +70,7 @@ std::vector<std::string> methodNotes(const std::string &className, const std::ve
 }
 
 Section sectionOf(const std::string &title, const host::ClassDescription &c, bool fromPlugins) {
-  Section s{title, {}, {}, {}, {}, {}};
+  Section s{title, {}, {}, {}, {}, {}, {}};
   if (fromPlugins) {
     s.properties = c.properties;
     s.constants = c.constants;
@@ -82,11 +83,12 @@ Section sectionOf(const std::string &title, const host::ClassDescription &c, boo
 }
 
 Section sectionOf(const basic::FrameworkSection &f, const std::string &only) {
-  Section s{f.title, {}, {}, {}, {}, {}};
+  Section s{f.title, {}, {}, {}, {}, {}, {}};
   for (const basic::FrameworkMember &m : f.members)
     if (only.empty() || sameName(m.name, only) || sameName(f.name, only)) {
       s.methods.push_back(m.declaration);
       s.methodNotes.push_back(m.note);
+      s.methodKinds.push_back(m.kind);
     }
   return s;
 }
@@ -106,7 +108,7 @@ void writeText(std::ostream &out, const std::vector<Section> &sections) {
       if (!s.propertyNotes[i].empty()) out << kNoteIndent << s.propertyNotes[i] << '\n';
     }
     for (size_t i = 0; i < s.methods.size(); ++i) {
-      out << "  Method " << s.methods[i] << '\n';
+      out << "  " << (s.methodKinds.empty() ? "Method" : s.methodKinds[i]) << ' ' << s.methods[i] << '\n';
       if (!s.methodNotes[i].empty()) out << kNoteIndent << s.methodNotes[i] << '\n';
     }
     for (const host::ConstantDescription &k : s.constants) out << "  Const " << k.name << " = " << k.value << '\n';
@@ -175,7 +177,7 @@ void runClasses(host::Host &host, const ClassesOptions &options) {
   for (const host::ClassDescription &c : classes)
     if (c.hostClass && hasPluginMethods(c) && (only.empty() || sameName(c.name, only)))
       sections.push_back(sectionOf("Extension of " + c.name, c, true));
-  Section globals{"Global methods", {}, {}, {}, {}, {}};
+  Section globals{"Global methods", {}, {}, {}, {}, {}, {}};
   for (const std::string &g : host.globalMethods())
     if (only.empty() || sameName(declaredName(g), only)) globals.methods.push_back(g);
   globals.methodNotes = methodNotes("", globals.methods);

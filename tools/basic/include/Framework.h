@@ -1,5 +1,6 @@
 // The language's own framework as a reference lists it: the built-in
-// functions, Dictionary, the arrays' methods and the modules, each member
+// functions, Dictionary, the exception classes, the arrays' methods and the
+// modules, each member
 // with its call and one sentence on what it gives and what it gives or
 // raises when it cannot. (The host's classes are in the host's registry.)
 #pragma once
@@ -13,6 +14,7 @@ struct FrameworkMember {
   std::string name;         // as a program spells it
   std::string declaration;  // how it is called
   std::string note;         // "" for a built-in the reference does not describe
+  std::string kind = "Method";  // or Class, Property
 };
 
 struct FrameworkSection {

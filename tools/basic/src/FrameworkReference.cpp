@@ -1,6 +1,7 @@
 #include "Framework.h"
 
 #include "Builtins.h"
+#include "Exceptions.h"
 #include "Text.h"
 
 namespace basic {
@@ -107,6 +108,23 @@ const Row kStdErr[] = {
     {"Flush", "StdErr.Flush", "Hands what was written to the system."},
 };
 
+// Each class by name (exceptionClassNames lists them), then the members every one has.
+const Row kExceptionClasses[] = {
+    {"RuntimeException", "RuntimeException", "What every other class is a kind of, and what a runtime error that names no other class is (a call the host refuses, a Quit code past 255)."},
+    {"NilObjectException", "NilObjectException", "A member of Nil used, or Nil given where an object must be."},
+    {"OutOfBoundsException", "OutOfBoundsException", "An index or an offset outside an array, a MemoryBlock, a picture or the dates a Date holds."},
+    {"TypeMismatchException", "TypeMismatchException", "A value of another type where one is declared, and no conversion makes it one."},
+    {"IOException", "IOException", "A file that cannot be opened, read or written; the path and the system's reason are in the Message."},
+    {"UnsupportedFormatException", "UnsupportedFormatException", "Text of no form a Date takes, or a picture format Save does not write."},
+    {"StackOverflowException", "StackOverflowException", "Calls nested past the stack the program runs on."},
+    {"IllegalCastException", "IllegalCastException", "A cast ClassName(x) of an object of another class."},
+    {"KeyNotFoundException", "KeyNotFoundException", "A Dictionary key read or removed that is not there."},
+};
+const Row kExceptionMembers[] = {
+    {"Message", "e.Message As String", "What went wrong, as the error prints it without its class; settable."},
+    {"ErrorNumber", "e.ErrorNumber As Integer", "0 unless the program set it; settable."},
+};
+
 const Row kEncodings[] = {
     {"UTF8", "Encodings.UTF8", "The code &h08000100 of UTF-8."},
     {"ASCII", "Encodings.ASCII", "The code &h0600 of ASCII."},
@@ -133,8 +151,17 @@ std::vector<FrameworkSection> frameworkReference() {
       if (text::equalFolded(r.name, name)) m = {r.name, r.declaration, r.note};
     builtins.members.push_back(std::move(m));
   }
+  FrameworkSection exceptions{"Language exception classes", "Exceptions", {}};
+  for (const std::string &name : exceptionClassNames()) {
+    FrameworkMember m{name, name, "", "Class"};
+    for (const Row &r : kExceptionClasses)
+      if (text::equalFolded(r.name, name)) m.note = r.note;
+    exceptions.members.push_back(std::move(m));
+  }
+  for (const Row &r : kExceptionMembers) exceptions.members.push_back({r.name, r.declaration, r.note, "Property"});
   return {builtins,
           section("Language class Dictionary", "Dictionary", kDictionary),
+          exceptions,
           section("Arrays", "Arrays", kArrays),
           section("Module StdOut", "StdOut", kStdOut),
           section("Module StdErr", "StdErr", kStdErr),

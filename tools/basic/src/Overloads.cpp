@@ -10,39 +10,45 @@ constexpr int kNoFit = -1;
 
 bool sameClass(const std::string &a, const std::string &b) { return text::equalFolded(a, b); }
 
+// The host's kind of a value, false for one the host has no kind for (an array).
+bool hostKind(ValueKind k, host::Kind &out) {
+  switch (k) {
+    case ValueKind::Nil: out = host::Kind::Nil; return true;
+    case ValueKind::Integer: out = host::Kind::Integer; return true;
+    case ValueKind::Double: out = host::Kind::Double; return true;
+    case ValueKind::Boolean: out = host::Kind::Boolean; return true;
+    case ValueKind::String: out = host::Kind::String; return true;
+    case ValueKind::Object: out = host::Kind::Object; return true;
+    case ValueKind::Array:
+    case ValueKind::Dictionary:
+    case ValueKind::Exception: return false;
+  }
+  return false;
+}
+
 // The way an argument goes to a parameter, and whether that is a loose fit
 // (a conversion, or a plain nil); false when the parameter cannot take it.
+// The host's rule (host::fitOfKind), then the interpreter's conversions.
 bool fit(const host::ParameterDeclaration &p, const ArgumentType &a, Passing &passing, bool &loose) {
   loose = false;
   if (p.byRef) {
     passing = Passing::ByRef;
     return !a.byRefType.empty() && sameClass(a.byRefType, p.type.name());
   }
-  if (implicitConversion(a.kind, a.className, declaredBase(p.type.kind), p.type.className) != Implicit::None) {
-    passing = Passing::Converted;
-    loose = true;
-    return true;
+  if (a.kind == ValueKind::Nil && !a.className.empty()) {
+    passing = Passing::Nil;
+    return p.type.kind == host::Kind::Object && sameClass(a.className, p.type.className);
   }
-  passing = Passing::AsIs;
-  switch (p.type.kind) {
-    case host::Kind::Integer: return a.kind == ValueKind::Integer;
-    case host::Kind::Double: return a.kind == ValueKind::Double;
-    case host::Kind::Boolean: return a.kind == ValueKind::Boolean;
-    case host::Kind::String:
-      if (a.kind == ValueKind::String) return true;
-      passing = Passing::Nil;
-      loose = true;
-      return a.kind == ValueKind::Nil && a.className.empty();
-    case host::Kind::Object:
-      if (a.kind == ValueKind::Object) return sameClass(a.className, p.type.className);
-      if (a.kind != ValueKind::Nil) return false;
-      passing = Passing::Nil;
-      if (!a.className.empty()) return sameClass(a.className, p.type.className);
-      loose = true;
-      return true;
-    case host::Kind::Nil: return false;
-  }
-  return false;
+  host::Kind kind;
+  if (!hostKind(a.kind, kind)) return false;
+  host::Fit f = host::fitOfKind(p.type.kind, kind);
+  if (f == host::Fit::Exact && kind == host::Kind::Object && !sameClass(a.className, p.type.className))
+    f = host::Fit::None;
+  if (f == host::Fit::None) f = languageFit(a.kind, a.className, p.type);
+  if (f == host::Fit::None) return false;
+  loose = f == host::Fit::Loose;
+  passing = kind == host::Kind::Nil ? Passing::Nil : kind == p.type.kind ? Passing::AsIs : Passing::Converted;
+  return true;
 }
 
 // The number of loose fits, or kNoFit; passing says how each argument goes.
@@ -70,6 +76,11 @@ BaseType declaredBase(host::Kind kind) {
     case host::Kind::Nil: break;
   }
   return BaseType::Variant;
+}
+
+host::Fit languageFit(ValueKind from, const std::string &fromClass, const host::Type &to) {
+  return implicitConversion(from, fromClass, declaredBase(to.kind), to.className) == Implicit::None ? host::Fit::None
+                                                                                                   : host::Fit::Loose;
 }
 
 OverloadChoice chooseOverload(const std::vector<const host::MethodDeclaration *> &overloads,

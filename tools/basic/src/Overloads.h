@@ -1,15 +1,17 @@
 // Which of a host method's overloads a call takes, from the declarations the
 // plugins registered, and how each argument goes to it: as it is, as the
-// parameter's type by one of the language's implicit conversions
-// (implicitConversion, Value.h: the other numeric kind, a String for a
-// MemoryBlock and the other way), by reference (a variable or an array element of the
+// other numeric kind (a Double's fraction dropped, as the host language
+// converts an argument), by reference (a variable or an array element of the
 // parameter's own type, for a ByRef parameter), or as a nil of the
 // parameter's type.
 //
-// An overload that takes every argument as it is comes before one that needs
-// conversions or a plain nil; of two that need the same number of those,
-// neither comes first and the call is ambiguous. A nil whose variable is
-// declared of a class is a nil of that class: it fits only that class.
+// The rule is the host's own (host::fitOfKind): an overload that takes every
+// argument as it is comes before one that needs conversions or a plain nil;
+// of two that need the same number of those, neither comes first and the
+// call is ambiguous. A nil whose variable is declared of a class is a nil of
+// that class: it fits only that class. On top of the host's rule the
+// interpreter converts what the language converts in a call
+// (languageFit), each such argument a loose fit.
 #pragma once
 
 #include <string>
@@ -33,6 +35,13 @@ struct OverloadChoice {
   const host::MethodDeclaration *declaration = nullptr;  // null: none takes the arguments
   std::vector<Passing> passing;                         // one for each argument
 };
+
+// The language's conversions of an argument of kind `from` (an object's of
+// fromClass) for a parameter of type `to` that the host's rule does not
+// take: Fit::Loose for one the language makes (implicitConversion, Value.h:
+// a Double for an Integer, a String for a MemoryBlock and the other way),
+// Fit::None for none.
+host::Fit languageFit(ValueKind from, const std::string &fromClass, const host::Type &to);
 
 // A host declaration's kind as the program's types name it: Class for an
 // object of any class.

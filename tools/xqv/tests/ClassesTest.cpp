@@ -156,7 +156,8 @@ TEST_F(XqvClasses, EveryMemberSaysWhatItGivesOnFailure) {
     return name;
   };
   auto isMember = [](const std::string &line) {
-    return line.compare(0, 9, "  Method ") == 0 || line.compare(0, 11, "  Property ") == 0;
+    return line.compare(0, 9, "  Method ") == 0 || line.compare(0, 11, "  Property ") == 0 ||
+           line.compare(0, 8, "  Class ") == 0;
   };
   std::string title;
   size_t members = 0;
@@ -171,7 +172,7 @@ TEST_F(XqvClasses, EveryMemberSaysWhatItGivesOnFailure) {
   }
   EXPECT_GT(members, 300u);
   // The language's own classes answer by name.
-  for (const char *name : {"Dictionary", "StdOut", "Encodings", "Len"}) {
+  for (const char *name : {"Dictionary", "StdOut", "Encodings", "Len", "IOException"}) {
     const RunResult one = run({"classes", name});
     EXPECT_EQ(one.exitCode, 0) << name << ": " << one.err;
   }
