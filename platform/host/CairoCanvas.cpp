@@ -98,7 +98,30 @@ void fontExtents(const CanvasPen &pen, double *height, double *ascent) {
   *ascent = e.ascent;
 }
 
-const CanvasEngine theEngine = {drawShape, drawText, textAdvance, fontExtents};
+void drawPicture(const CanvasPen &pen, const uint32_t *fromPixels, int fromWidth, const int32_t from[4],
+                 const double to[4]) {
+  Canvas canvas(pen);
+  cairo_t *cr = canvas.cr();
+  // The part alone, so that a scaled part's edges take nothing from the
+  // pixels beside it; cairo only reads it.
+  const uint32_t *first = fromPixels + static_cast<size_t>(from[1]) * static_cast<size_t>(fromWidth) + from[0];
+  cairo_surface_t *source = cairo_image_surface_create_for_data(
+      reinterpret_cast<unsigned char *>(const_cast<uint32_t *>(first)), CAIRO_FORMAT_ARGB32, from[2], from[3],
+      fromWidth * 4);
+  cairo_rectangle(cr, to[0], to[1], to[2], to[3]);
+  cairo_clip(cr);
+  cairo_translate(cr, to[0], to[1]);
+  cairo_scale(cr, to[2] / from[2], to[3] / from[3]);
+  cairo_set_source_surface(cr, source, 0, 0);
+  // Edges keep their colour when scaled, instead of fading into nothing
+  // past the part drawn; a scaled picture is averaged, not sampled.
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  cairo_paint(cr);
+  cairo_surface_destroy(source);
+}
+
+const CanvasEngine theEngine = {drawShape, drawText, textAdvance, fontExtents, drawPicture};
 
 }  // namespace
 }  // namespace host

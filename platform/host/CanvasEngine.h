@@ -28,6 +28,11 @@ struct CanvasEngine {
   void (*drawText)(const CanvasPen &pen, const char *text, int32_t x, int32_t baseline);
   double (*textAdvance)(const CanvasPen &pen, const char *text);
   void (*fontExtents)(const CanvasPen &pen, double *height, double *ascent);
+  // The part from of a picture (the same words as a pen's, rows of
+  // fromWidth words), a box x, y, width, height inside it, over the box to,
+  // scaled to fill it and filtered where it is scaled; neither box is empty.
+  void (*drawPicture)(const CanvasPen &pen, const uint32_t *fromPixels, int fromWidth, const int32_t from[4],
+                      const double to[4]);
 };
 
 }  // namespace host

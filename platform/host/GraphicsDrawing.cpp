@@ -4,6 +4,7 @@
 // its edges are not smoothed; text is, and DrawString's y is its baseline.
 // The drawing itself is cairo's, in a module loaded on the first call that
 // draws or measures (CanvasEngine.h).
+#include <algorithm>
 #include <cmath>
 
 #include "CanvasEngine.h"
@@ -68,9 +69,54 @@ void box(const std::vector<Value> &a, int32_t v[4]) {
   for (int i = 0; i < 4; ++i) v[i] = a[static_cast<size_t>(i)].toInt();
 }
 
+// DrawPicture's arguments after the picture: x, y, then as many of the
+// destination's width and height and the source's x, y, width and height as
+// given, the rest as REALbasic defaults them (the whole picture, unscaled).
+void drawPicture(const Value &self, const std::vector<Value> &a) {
+  if (a[0].isNil()) throw Error("NilObjectException: Graphics.DrawPicture of a Nil Picture");
+  const std::shared_ptr<Surface> from = nativeData<PictureData>(a[0], "Picture").surface;
+  const int32_t given[8] = {0, 0, from->width, from->height, 0, 0, from->width, from->height};
+  int32_t v[8];
+  for (size_t i = 0; i < 8; ++i) v[i] = i + 1 < a.size() ? a[i + 1].toInt() : given[i];
+  checkSize("DrawPicture", v[2], v[3]);
+  if (v[6] < 0 || v[7] < 0)
+    throw Error("Graphics.DrawPicture of a source " + std::to_string(v[6]) + " by " + std::to_string(v[7]) + " pixels");
+  // The part of the source inside the picture, and where that part goes.
+  const double scaleX = v[6] ? static_cast<double>(v[2]) / v[6] : 0, scaleY = v[7] ? static_cast<double>(v[3]) / v[7] : 0;
+  const int64_t left = std::max<int64_t>(v[4], 0), top = std::max<int64_t>(v[5], 0);
+  const int64_t right = std::min<int64_t>(int64_t(v[4]) + v[6], from->width);
+  const int64_t bottom = std::min<int64_t>(int64_t(v[5]) + v[7], from->height);
+  if (v[2] == 0 || v[3] == 0 || right <= left || bottom <= top) return;
+  const int32_t part[4] = {static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right - left),
+                           static_cast<int32_t>(bottom - top)};
+  const double to[4] = {v[0] + (left - v[4]) * scaleX, v[1] + (top - v[5]) * scaleY, part[2] * scaleX, part[3] * scaleY};
+  GraphicsData &g = graphics(self);
+  // A picture drawn on itself is read from a copy of its pixels.
+  std::vector<uint32_t> copy;
+  const uint32_t *pixels = from->pixels.data();
+  if (from == g.surface) {
+    copy = from->pixels;
+    pixels = copy.data();
+  }
+  canvas().drawPicture(pen(g), pixels, from->width, part, to);
+}
+
 }  // namespace
 
 void registerDrawing(ClassInfo &c) {
+  // DrawPicture image, x, y[, destWidth, destHeight[, sourceX, sourceY[, sourceWidth, sourceHeight]]]:
+  // REALbasic's optional parameters, as overloads of 3 to 9 parameters.
+  static const char *const kParams[] = {"image as Picture", "x as Integer", "y as Integer",
+                                        "destWidth as Integer", "destHeight as Integer", "sourceX as Integer",
+                                        "sourceY as Integer", "sourceWidth as Integer", "sourceHeight as Integer"};
+  std::string params;
+  for (size_t n = 0; n < 9; ++n) {
+    params += (n ? ", " : "") + std::string(kParams[n]);
+    if (n >= 2) addNative(c, "DrawPicture(" + params + ")", [](const Value &self, const std::vector<Value> &a) {
+      drawPicture(self, a);
+      return Value();
+    });
+  }
   addNative(c, "ForeColor as Integer", [](const Value &self, const std::vector<Value> &) {
     return Value::integer(static_cast<int32_t>(graphics(self).foreColor));
   });

@@ -51,8 +51,9 @@ Value Host::call(std::string_view function, Args args) { return callMethod(nullp
 
 Value Host::newObject(std::string_view className, Args args) {
   ClassInfo *c = state_->findClass(className);
-  if (!c || !c->record) throw Error("no class " + std::string(className) + " to create an instance of");
-  Value self = Value::adoptObject(state_->newInstance(*c));
+  if (!c || (!c->record && !c->makeNative))
+    throw Error("no class " + std::string(className) + " to create an instance of");
+  Value self = Value::adoptObject(state_->newInstance(*c, c->record ? nullptr : c->makeNative()));
   if (self.isNil()) throw Error("out of memory for a " + std::string(className));
   const MemberIndex::Member *constructor = c->index.find("Constructor", c->properties, c->methods);
   if ((constructor && !constructor->methods.empty()) || !args.empty()) callMethod(&self, c, "Constructor", args);
@@ -135,5 +136,10 @@ void Host::clearFaults() {
   state_->emptyNames = false;
 }
 void Host::giveEmptyNames(bool on) { state_->emptyNames = on; }
+void Host::fixClock(double unixSeconds) {
+  state_->clockFixed = true;
+  state_->fixedClock = unixSeconds;
+}
+void Host::useSystemClock() { state_->clockFixed = false; }
 
 }  // namespace host

@@ -67,6 +67,9 @@ struct ClassInfo {
   std::vector<Method> methods;
   std::vector<Constant> constants;
   std::function<void(void *native)> freeNative;
+  // A host class that New makes (Date): the native data of a new instance,
+  // which its Constructor overloads then set.
+  std::function<void *()> makeNative;
   int64_t live = 0;
   MemberIndex index;  // properties and methods by name
   // The members calls by name found last, as kept references, by the address
@@ -156,6 +159,9 @@ class HostState {
   std::vector<std::string> errors;
   std::set<std::string> missingEntries, failingEntries, nilClasses;
   bool emptyNames = false;
+  // The clock New Date reads: the system's, unless host code fixed it.
+  bool clockFixed = false;
+  double fixedClock = 0;  // seconds since 1970-01-01 00:00 GMT
   std::vector<void *> libraries;  // dlopen handles; plugins are never unloaded
 };
 

@@ -3,6 +3,7 @@
 #include "StandIns.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,6 +71,13 @@ uint32_t decodeUnsigned(const unsigned char *at, int size, bool littleEndian) {
   uint32_t v = 0;
   for (int i = 0; i < size; ++i) v |= static_cast<uint32_t>(at[littleEndian ? i : size - 1 - i]) << (8 * i);
   return v;
+}
+
+uint32_t overWhite(uint32_t argb) {
+  const uint32_t clear = 255 - (argb >> 24);
+  uint32_t rgb = 0;
+  for (int shift = 16; shift >= 0; shift -= 8) rgb |= std::min<uint32_t>(255, ((argb >> shift) & 0xFF) + clear) << shift;
+  return rgb;
 }
 
 void encodeUnsigned(unsigned char *at, int size, bool littleEndian, uint32_t v) {
@@ -249,9 +257,27 @@ void registerFolderItem(HostState &s) {
   });
   addNative(folder, "Exists as Boolean",
             [](const Value &self, const std::vector<Value> &) { return Value::boolean(exists(pathOf(self))); });
-  addNative(folder, "Directory as Boolean", [](const Value &self, const std::vector<Value> &) {
+  for (const char *name : {"Directory", "IsFolder"})
+    addNative(folder, std::string(name) + " as Boolean", [](const Value &self, const std::vector<Value> &) {
+      struct stat st;
+      return Value::boolean(::stat(pathOf(self).c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+    });
+  // Nil for nothing there. A file system that keeps no creation time (statx
+  // gives no birth time) answers the modification date for it.
+  addNative(folder, "ModificationDate as Date", [](const Value &self, const std::vector<Value> &) {
     struct stat st;
-    return Value::boolean(::stat(pathOf(self).c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+    if (::stat(pathOf(self).c_str(), &st) != 0) return Value();
+    return newDate(static_cast<double>(st.st_mtim.tv_sec));
+  });
+  addNative(folder, "CreationDate as Date", [](const Value &self, const std::vector<Value> &) {
+    struct stat st;
+    if (::stat(pathOf(self).c_str(), &st) != 0) return Value();
+#ifdef STATX_BTIME
+    struct statx born;
+    if (::statx(AT_FDCWD, pathOf(self).c_str(), 0, STATX_BTIME, &born) == 0 && (born.stx_mask & STATX_BTIME))
+      return newDate(static_cast<double>(born.stx_btime.tv_sec));
+#endif
+    return newDate(static_cast<double>(st.st_mtim.tv_sec));
   });
   // A file's size in bytes; 0 for a folder or for nothing there.
   addNative(folder, "Length as Integer", [](const Value &self, const std::vector<Value> &) {
@@ -293,6 +319,26 @@ void registerFolderItem(HostState &s) {
   registerFileClasses(s, folder);
 }
 
+#ifdef XQV_HOST_PNG
+// Picture.Save's formats and qualities, as REALbasic numbers them.
+constexpr int32_t kSaveAsPNG = 23, kSaveAsJPEG = 22, kQualityDefault = -1;
+// What libjpeg gives without a quality asked for.
+constexpr int32_t kJpegDefaultQuality = 75;
+
+void savePicture(const Value &self, const Value &file, int32_t format, int32_t quality) {
+  if (file.isNil()) throw Error("NilObjectException: Picture.Save to a Nil FolderItem");
+  if (quality != kQualityDefault && (quality < 0 || quality > 100))
+    throw Error("OutOfBoundsException: Picture.Save at quality " + std::to_string(quality) +
+                "; a quality is 0 to 100, or Picture.QualityDefault");
+  const Surface &surface = *nativeData<PictureData>(self, "Picture").surface;
+  if (format == kSaveAsPNG) return writePNG(surface, pathOf(file));
+  if (format == kSaveAsJPEG)
+    return writeJPEG(surface, pathOf(file), quality == kQualityDefault ? kJpegDefaultQuality : std::max(quality, 1));
+  throw Error("UnsupportedFormatException: Picture.Save takes Picture.SaveAsPNG (" + std::to_string(kSaveAsPNG) +
+              ") or Picture.SaveAsJPEG (" + std::to_string(kSaveAsJPEG) + "), not " + std::to_string(format));
+}
+#endif
+
 }  // namespace
 
 void *newMemoryBlockObject(HostState &s, std::string bytes) {
@@ -300,6 +346,7 @@ void *newMemoryBlockObject(HostState &s, std::string bytes) {
 }
 
 void registerHostClasses(HostState &s) {
+  registerDate(s);
   registerFolderItem(s);
   registerMemoryBlock(s);
 
@@ -316,11 +363,26 @@ void registerHostClasses(HostState &s) {
   });
 
 #ifdef XQV_HOST_PNG
+  // Save f as PNG; Save f, format[, quality] as PNG or JPEG, REALbasic's
+  // constants naming both.
+  picture.constants = {
+      {"SaveAsPNG", kSaveAsPNG},         {"SaveAsJPEG", kSaveAsJPEG},     {"QualityDefault", kQualityDefault},
+      {"QualityMin", 0},                 {"QualityLow", 25},              {"QualityMedium", 50},
+      {"QualityHigh", 80},               {"QualityMax", 100},
+  };
   addNative(picture, "Save(f as FolderItem)", [](const Value &self, const std::vector<Value> &a) {
-    if (a[0].isNil()) throw Error("Picture.Save to a nil FolderItem");
-    writePNG(*nativeData<PictureData>(self, "Picture").surface, pathOf(a[0]));
+    savePicture(self, a[0], kSaveAsPNG, kQualityDefault);
     return Value();
   });
+  addNative(picture, "Save(f as FolderItem, format as Integer)", [](const Value &self, const std::vector<Value> &a) {
+    savePicture(self, a[0], a[1].toInt(), kQualityDefault);
+    return Value();
+  });
+  addNative(picture, "Save(f as FolderItem, format as Integer, quality as Integer)",
+            [](const Value &self, const std::vector<Value> &a) {
+              savePicture(self, a[0], a[1].toInt(), a[2].toInt());
+              return Value();
+            });
 #endif
 
   ClassInfo &graphics = s.addClass("Graphics");
@@ -338,11 +400,8 @@ void registerHostClasses(HostState &s) {
     if (x < 0 || y < 0 || x >= s.width || y >= s.height)
       throw Error("OutOfBoundsException: Graphics.Pixel(" + std::to_string(x) + ", " + std::to_string(y) +
                   ") outside " + std::to_string(s.width) + " by " + std::to_string(s.height) + " pixels");
-    const uint32_t argb = s.pixels[static_cast<size_t>(y) * static_cast<size_t>(s.width) + static_cast<size_t>(x)];
-    const uint32_t clear = 255 - (argb >> 24);
-    uint32_t rgb = 0;
-    for (int shift = 16; shift >= 0; shift -= 8) rgb |= std::min<uint32_t>(255, ((argb >> shift) & 0xFF) + clear) << shift;
-    return Value::integer(static_cast<int32_t>(rgb));
+    return Value::integer(static_cast<int32_t>(
+        overWhite(s.pixels[static_cast<size_t>(y) * static_cast<size_t>(s.width) + static_cast<size_t>(x)])));
   });
 #ifdef XQV_HOST_PNG
   registerDrawing(graphics);

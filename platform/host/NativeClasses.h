@@ -60,6 +60,10 @@ struct GraphicsData {
 
 void *newMemoryBlockObject(HostState &s, std::string bytes);
 Value newFolderItem(const std::string &path);
+// Date (DateClass.cpp): the class, and a new Date of a moment (seconds since
+// 1970-01-01 00:00 GMT) in the process's zone then.
+void registerDate(HostState &s);
+Value newDate(double unixSeconds);
 
 // The host-side data of a host class's instance; throws Error for any other value.
 template <class T>
@@ -92,8 +96,12 @@ void registerDrawing(ClassInfo &graphics);
 std::string absolutePath(const std::string &path);
 std::string parentPath(const std::string &path);  // "" for the root
 std::string leafName(const std::string &path);
+// A premultiplied ARGB word's colour as it shows over white, &hRRGGBB.
+uint32_t overWhite(uint32_t argb);
 #ifdef XQV_HOST_PNG
-void writePNG(const Surface &s, const std::string &path);  // throws Error
+// The picture into the file at path, made or emptied; throw Error.
+void writePNG(const Surface &s, const std::string &path);
+void writeJPEG(const Surface &s, const std::string &path, int quality);  // quality 0 to 100
 #endif
 
 }  // namespace host

@@ -317,7 +317,8 @@ const OptionRow kOutlineJson = XQV_FLAG("--json", outline.json,
                                         "the items as one JSON document: title, level, kids, open, page and the name "
                                         "of a named destination");
 
-const OptionRow kClassesHost = XQV_FLAG("--host", classes.hostClasses, "also the host's own classes and their methods");
+const OptionRow kClassesHost = XQV_FLAG("--host", classes.hostClasses,
+                                          "also the host's own classes and the language's own framework");
 const OptionRow kClassesMarkdown = XQV_FLAG("--markdown", classes.markdown, "the same as a Markdown document");
 
 #undef XQV_FLAG
@@ -434,7 +435,8 @@ const std::vector<CommandRow> &commandTable() {
        "[NAME] [--host] [--markdown]",
        "Prints what the loaded plugins registered, read from the host: every class with its properties, methods "
        "and constants, the methods they added to the host's own classes (Extension of ...), and the global "
-       "methods. NAME shows only the class or global method of that name.",
+       "methods, each member with what it gives and what it gives or raises when it cannot. NAME shows only "
+       "the class, global method, built-in or module of that name.",
        {&kClassesHost, &kClassesMarkdown}, false, "Options:", "xqv classes CGPDFPageXQV"},
       {Command::Completion, "completion", "the shell completion of xqv (xqv completion bash)", "bash",
        "Prints a bash completion of xqv's commands, options and their values, made from the same tables as the "

@@ -397,6 +397,10 @@ class Host {
   void giveEmptyNames(bool on);
   // Every instance and string the host would make fails for want of memory.
   void failAllocations(bool on);
+  // The moment New Date reads as now, in seconds since 1970-01-01 00:00 GMT,
+  // until useSystemClock; the zone is always the process's (TZ).
+  void fixClock(double unixSeconds);
+  void useSystemClock();
 
   // Exceptions the host's entry points caught instead of letting them into a
   // plugin, over the process (while no host was current too). Each caught

@@ -19,10 +19,13 @@ using Args = std::vector<Value>;
 
 std::string ordinal(size_t i) { return "argument " + std::to_string(i + 1); }
 
-const Value &stringArg(const Args &a, size_t i, const char *fn) {
-  if (a[i].kind != ValueKind::String)
+// A String, or what converts to one (a MemoryBlock), as REALbasic passes it.
+Value stringArg(const Args &a, size_t i, const char *fn) {
+  if (a[i].kind == ValueKind::String) return a[i];
+  const Implicit c = implicitConversion(a[i], DataType::of(BaseType::String));
+  if (c == Implicit::None)
     throw RuntimeError("TypeMismatchException", std::string(fn) + " takes a String as " + ordinal(i) + ", not " + a[i].describe());
-  return a[i];
+  return applyImplicit(c, a[i]);
 }
 
 double numberArg(const Args &a, size_t i, const char *fn) {
@@ -534,6 +537,12 @@ const Builtin *findBuiltin(const std::string &name) {
   return nullptr;
 }
 
+std::vector<std::string> builtinNames() {
+  std::vector<std::string> names;
+  for (const Builtin &b : kBuiltins) names.push_back(b.name);
+  return names;
+}
+
 std::string textOf(const Value &v, const std::string &user) {
   switch (v.kind) {
     case ValueKind::Integer: return std::to_string(v.integer);
@@ -542,6 +551,9 @@ std::string textOf(const Value &v, const std::string &user) {
     case ValueKind::String: return v.text;
     default: break;
   }
+  // What converts to a String (a MemoryBlock) goes as one.
+  const Implicit c = implicitConversion(v, DataType::of(BaseType::String));
+  if (c != Implicit::None) return applyImplicit(c, v).text;
   throw RuntimeError("TypeMismatchException", user + " takes a String, a number or a Boolean, not " + v.describe());
 }
 

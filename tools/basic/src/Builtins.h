@@ -21,6 +21,8 @@ struct Builtin {
 
 // The built-in of that name (case-insensitive), or null. Borrowed: static.
 const Builtin *findBuiltin(const std::string &name);
+// Every built-in's name, in the table's order.
+std::vector<std::string> builtinNames();
 
 // Print's and Str's text of a scalar or a string; throws RuntimeError for others.
 std::string textOf(const Value &v, const std::string &user);

@@ -1,5 +1,7 @@
 #include "Exceptions.h"
 
+#include <iterator>
+
 #include "Text.h"
 
 namespace basic {
@@ -18,6 +20,8 @@ const char *exceptionClass(const std::string &name) {
     if (text::equalFolded(name, c)) return c;
   return nullptr;
 }
+
+std::vector<std::string> exceptionClassNames() { return std::vector<std::string>(std::begin(kClasses), std::end(kClasses)); }
 
 bool exceptionIsA(const std::string &cls, const std::string &ancestor) {
   return text::equalFolded(ancestor, "RuntimeException") || text::equalFolded(cls, ancestor);

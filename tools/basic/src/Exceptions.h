@@ -7,11 +7,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace basic {
 
 // The class of that name (case-insensitive) in its own spelling, or null.
 const char *exceptionClass(const std::string &name);
+// Every class, RuntimeException first.
+std::vector<std::string> exceptionClassNames();
 
 // True when an exception of class cls is caught by a handler for ancestor:
 // the same class, or RuntimeException, which every other is a kind of.

@@ -103,13 +103,6 @@ Value HostBridge::fromHost(const host::Value &v) {
   return Value();
 }
 
-// The other numeric kind of a number, as the host language converts an
-// argument for a parameter of that kind: Double to Integer drops the fraction.
-host::Value otherNumber(const Value &v) {
-  return v.kind == ValueKind::Double ? host::Value::integer(truncateToInteger(v.number))
-                                     : host::Value::number(static_cast<double>(v.integer));
-}
-
 ArgumentType HostBridge::typeOf(const Argument &a) {
   ArgumentType t;
   t.kind = a.value.isNilObject() ? ValueKind::Nil : a.value.kind;
@@ -152,7 +145,11 @@ Value HostBridge::dispatch(const host::ClassDeclarations *declared, const std::s
     const host::ParameterDeclaration &p = choice.declaration->params[i];
     switch (choice.passing[i]) {
       case Passing::AsIs: hostArgs.emplace_back(toHost(a.value)); break;
-      case Passing::Converted: hostArgs.emplace_back(otherNumber(a.value)); break;
+      case Passing::Converted: {
+        hostArgs.emplace_back(
+            toHost(applyImplicit(implicitConversion(a.value, declaredBase(p.type.kind), p.type.className), a.value)));
+        break;
+      }
       // A nil of the parameter's own type: the host takes the same overload.
       case Passing::Nil: hostArgs.push_back(host::Arg::nilOf(p.type.name())); break;
       case Passing::ByRef:
@@ -216,25 +213,22 @@ Value HostBridge::get(const Value &self, const std::string &name) {
 void HostBridge::set(const Value &self, const std::string &name, const Value &v) {
   const host::Value &object = objectOf(self, name);
   sized(memberOf(object, name) + " = " + v.describe(), [&] {
-    host::Value value = toHost(v);
-    // A property of the other numeric kind takes the number converted; so
-    // does a host class's settable property, a method whose one parameter Assigns.
-    if (v.isNumber()) {
-      const host::ClassDeclarations &declared = host_.declarations(object.className());
-      host::Kind wanted = host::Kind::Nil;
-      if (const host::PropertyDeclaration *p = declared.property(name)) {
-        wanted = p->type.kind;
-      } else {
-        for (const host::MethodDeclaration *m : declared.overloads(name))
-          if (m->params.size() == 1 && m->params[0].assigns) {
-            wanted = m->params[0].type.kind;
-            break;
-          }
-      }
-      const bool other = (wanted == host::Kind::Integer && v.kind == ValueKind::Double) ||
-                         (wanted == host::Kind::Double && v.kind == ValueKind::Integer);
-      if (other) value = otherNumber(v);
+    // A property, or a host class's settable property (a method whose one
+    // parameter Assigns), takes the value as the language converts it to its type.
+    const host::ClassDeclarations &declared = host_.declarations(object.className());
+    const host::Type *wanted = nullptr;
+    if (const host::PropertyDeclaration *p = declared.property(name)) {
+      wanted = &p->type;
+    } else {
+      for (const host::MethodDeclaration *m : declared.overloads(name))
+        if (m->params.size() == 1 && m->params[0].assigns) {
+          wanted = &m->params[0].type;
+          break;
+        }
     }
+    const Implicit conversion =
+        wanted ? implicitConversion(v, declaredBase(wanted->kind), wanted->className) : Implicit::None;
+    const host::Value value = toHost(applyImplicit(conversion, v));
     try {
       object.set(name, host::Arg(value));
     } catch (const host::Error &e) {

@@ -44,7 +44,7 @@ bool fit(const host::ParameterDeclaration &p, const ArgumentType &a, Passing &pa
   host::Fit f = host::fitOfKind(p.type.kind, kind);
   if (f == host::Fit::Exact && kind == host::Kind::Object && !sameClass(a.className, p.type.className))
     f = host::Fit::None;
-  if (f == host::Fit::None) f = implicitConversion(a.kind, p.type);
+  if (f == host::Fit::None) f = languageFit(a.kind, a.className, p.type);
   if (f == host::Fit::None) return false;
   loose = f == host::Fit::Loose;
   passing = kind == host::Kind::Nil ? Passing::Nil : kind == p.type.kind ? Passing::AsIs : Passing::Converted;
@@ -66,10 +66,21 @@ int fitOf(const host::MethodDeclaration &d, const std::vector<ArgumentType> &arg
 
 }  // namespace
 
-host::Fit implicitConversion(ValueKind from, const host::Type &to) {
-  // A Double for an Integer parameter: its fraction dropped, as an assignment drops it.
-  if (from == ValueKind::Double && to.kind == host::Kind::Integer) return host::Fit::Loose;
-  return host::Fit::None;
+BaseType declaredBase(host::Kind kind) {
+  switch (kind) {
+    case host::Kind::Integer: return BaseType::Integer;
+    case host::Kind::Double: return BaseType::Double;
+    case host::Kind::Boolean: return BaseType::Boolean;
+    case host::Kind::String: return BaseType::String;
+    case host::Kind::Object: return BaseType::Class;
+    case host::Kind::Nil: break;
+  }
+  return BaseType::Variant;
+}
+
+host::Fit languageFit(ValueKind from, const std::string &fromClass, const host::Type &to) {
+  return implicitConversion(from, fromClass, declaredBase(to.kind), to.className) == Implicit::None ? host::Fit::None
+                                                                                                   : host::Fit::Loose;
 }
 
 OverloadChoice chooseOverload(const std::vector<const host::MethodDeclaration *> &overloads,

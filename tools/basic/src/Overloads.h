@@ -11,7 +11,7 @@
 // call is ambiguous. A nil whose variable is declared of a class is a nil of
 // that class: it fits only that class. On top of the host's rule the
 // interpreter converts what the language converts in a call
-// (implicitConversion), each such argument a loose fit.
+// (languageFit), each such argument a loose fit.
 #pragma once
 
 #include <string>
@@ -36,10 +36,16 @@ struct OverloadChoice {
   std::vector<Passing> passing;                         // one for each argument
 };
 
-// The language's conversions of an argument of kind `from` for a parameter
-// of type `to` that the host's rule does not take: Fit::Loose for one it
-// makes (a Double for an Integer), Fit::None for none.
-host::Fit implicitConversion(ValueKind from, const host::Type &to);
+// The language's conversions of an argument of kind `from` (an object's of
+// fromClass) for a parameter of type `to` that the host's rule does not
+// take: Fit::Loose for one the language makes (implicitConversion, Value.h:
+// a Double for an Integer, a String for a MemoryBlock and the other way),
+// Fit::None for none.
+host::Fit languageFit(ValueKind from, const std::string &fromClass, const host::Type &to);
+
+// A host declaration's kind as the program's types name it: Class for an
+// object of any class.
+BaseType declaredBase(host::Kind kind);
 
 // Throws RuntimeError naming the candidates when several take the arguments
 // equally well; call is the call's name as a message gives it (Class.Name).

@@ -110,6 +110,38 @@ Value defaultValue(const DataType &type) {
   return Value();
 }
 
+Implicit implicitConversion(ValueKind kind, const std::string &className, BaseType to, const std::string &toClass) {
+  static const struct {
+    ValueKind from;
+    const char *fromClass;  // for an object: its class
+    BaseType to;
+    const char *toClass;
+    Implicit conversion;
+  } kImplicit[] = {
+      // from                 class           to                 class           conversion
+      {ValueKind::Integer, "",            BaseType::Double,  "",            Implicit::IntegerToDouble},
+      {ValueKind::Double,  "",            BaseType::Integer, "",            Implicit::DoubleToInteger},
+      {ValueKind::String,  "",            BaseType::Class,   "MemoryBlock", Implicit::StringToMemoryBlock},
+      {ValueKind::Object,  "MemoryBlock", BaseType::String,  "",            Implicit::MemoryBlockToString},
+  };
+  for (const auto &c : kImplicit)
+    if (c.from == kind && c.to == to && text::equalFolded(c.fromClass, className) &&
+        (to != BaseType::Class || text::equalFolded(c.toClass, toClass)))
+      return c.conversion;
+  return Implicit::None;
+}
+
+Value applyImplicit(Implicit c, const Value &v) {
+  switch (c) {
+    case Implicit::None: return v;
+    case Implicit::IntegerToDouble: return Value::ofDouble(v.toDouble());
+    case Implicit::DoubleToInteger: return Value::ofInteger(truncateToInteger(v.number));
+    case Implicit::StringToMemoryBlock: return Value::ofObject(host::Host::current().memoryBlock(v.text));
+    case Implicit::MemoryBlockToString: return Value::ofString(host::Host::blockBytes(v.object), host::kEncodingUnknown);
+  }
+  return v;
+}
+
 Value convert(const Value &v, const DataType &type, const std::string &what) {
   auto mismatch = [&]() -> RuntimeError {
     return RuntimeError("TypeMismatchException", what + " is " + type.name() + " and cannot hold " + v.describe());
@@ -118,13 +150,14 @@ Value convert(const Value &v, const DataType &type, const std::string &what) {
     if (v.kind != ValueKind::Array || !v.array->element.sameAs(type.element())) throw mismatch();
     return v;
   }
+  const Implicit implicit = implicitConversion(v, type);
+  if (implicit != Implicit::None) return applyImplicit(implicit, v);
   switch (type.base) {
     case BaseType::Integer:
       if (v.kind == ValueKind::Integer) return v;
-      if (v.kind == ValueKind::Double) return Value::ofInteger(truncateToInteger(v.number));
       break;
     case BaseType::Double:
-      if (v.isNumber()) return Value::ofDouble(v.toDouble());
+      if (v.kind == ValueKind::Double) return v;
       break;
     case BaseType::Boolean:
       if (v.kind == ValueKind::Boolean) return v;

@@ -64,10 +64,36 @@ struct ArrayData {
 // What a variable of the type holds before anything is assigned.
 Value defaultValue(const DataType &type);
 
-// The value as a variable of the type holds it: Double to Integer as
-// truncateToInteger converts it, Integer to Double widens, Nil becomes no object; anything else
-// that is not of the type throws RuntimeError naming `what` ("'x'",
-// "parameter 'n' of Walk").
+// The conversions REALbasic makes by itself where a value of one type goes
+// where another is declared: assigned to a variable, a property or an array
+// element, passed to a parameter (of a program's method, a built-in's or a
+// host method's) and returned as a method's result. One table
+// (implicitConversion) says which; every one of those paths applies it.
+//   IntegerToDouble      an Integer widens to a Double
+//   DoubleToInteger      a Double's fraction is dropped (truncateToInteger)
+//   StringToMemoryBlock  a new MemoryBlock of the String's bytes
+//   MemoryBlockToString  a String of the block's bytes, of no known encoding
+enum class Implicit { None, IntegerToDouble, DoubleToInteger, StringToMemoryBlock, MemoryBlockToString };
+
+// The conversion a value of kind (an object's of className) needs to go to
+// `to`; None also where it needs none, or where no conversion makes it one.
+Implicit implicitConversion(ValueKind kind, const std::string &className, BaseType to, const std::string &toClass);
+inline Implicit implicitConversion(ValueKind kind, const std::string &className, const DataType &to) {
+  return to.array ? Implicit::None : implicitConversion(kind, className, to.base, to.className);
+}
+inline Implicit implicitConversion(const Value &v, BaseType to, const std::string &toClass) {
+  return implicitConversion(v.kind, v.kind == ValueKind::Object && !v.object.isNil() ? v.object.className() : "", to,
+                            toClass);
+}
+inline Implicit implicitConversion(const Value &v, const DataType &to) {
+  return to.array ? Implicit::None : implicitConversion(v, to.base, to.className);
+}
+// v converted as c says (v itself for None); a MemoryBlock made holds its own reference.
+Value applyImplicit(Implicit c, const Value &v);
+
+// The value as a variable of the type holds it: of the type, or converted
+// as implicitConversion says, Nil becoming no object; anything else throws
+// RuntimeError naming `what` ("'x'", "parameter 'n' of Walk").
 Value convert(const Value &v, const DataType &type, const std::string &what);
 
 // The Integer a Double converts to: the fraction dropped (toward zero); a

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <sstream>
@@ -17,7 +18,9 @@
 #include "FixtureValues.h"
 #include "PlainPdf.h"
 #include "ProgramRun.h"
+#include "tests/support/FreshFolder.h"
 #include "tests/support/HostTest.h"
+#include "tests/support/JpegPixels.h"
 
 namespace {
 
@@ -29,26 +32,6 @@ Outcome runExample(host::Host &host, const std::string &name, const std::vector<
   const int code = basic::run(host, example(name), args, out, err);
   return {code, out.str(), err.str()};
 }
-
-// A new empty folder of its own under the test's temporary folder (other
-// runs of the suite on the machine may be making theirs at the same time),
-// removed with what it holds when the test ends.
-class FreshFolder {
- public:
-  explicit FreshFolder(const std::string &leaf) : path_(::testing::TempDir() + "xqv-basic-" + leaf + "-XXXXXX") {
-    if (!::mkdtemp(&path_[0])) ADD_FAILURE() << "cannot make " << path_;
-  }
-  ~FreshFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  FreshFolder(const FreshFolder &) = delete;
-  FreshFolder &operator=(const FreshFolder &) = delete;
-  const std::string &path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 // The arguments with each "@name" replaced by the fixture's path.
 std::vector<std::string> withFixtures(const std::vector<std::string> &args) {
@@ -138,6 +121,10 @@ const OpeningCase kOpenings[] = {
     {"EmptyUserPassword", "infotext", {"@owner-only.pdf"}, 0, "Title: Secret\n"},
     {"ThumbnailsWithoutFolder", "thumbnails", {"@colors.pdf", "/nonexistent-xqv"}, 3,
      "/nonexistent-xqv: no such folder\n"},
+    {"ContactSheetOfNoColumns", "contactsheet", {"@colors.pdf", "/nonexistent-xqv/s.jpg", "0"}, 2,
+     "the columns must be a number from 1 to 100, not 0\n"},
+    {"ContactSheetPasswordWrong", "contactsheet", {"@rc4-40.pdf", "/nonexistent-xqv/s.jpg", "2", "16", "nope"}, 5,
+     XQV_FIXTURE_DIR "/rc4-40.pdf: wrong password\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Examples, BasicExampleOpening, ::testing::ValuesIn(kOpenings),
                          [](const auto &info) { return std::string(info.param.name); });
@@ -198,7 +185,7 @@ uint32_t pixelOf(const std::string &png, int x, int y, int &width, int &height) 
 }
 
 TEST_F(BasicExamples, ThumbnailsDrawEveryPage) {
-  const FreshFolder fresh("thumbnails");
+  const FreshFolder fresh("basic-thumbnails");
   const std::string folder = fresh.path();
   const Outcome o = runExample(host, "thumbnails", {fixture("colors.pdf"), folder, "40"});
   EXPECT_EQ(o.err, "");
@@ -221,6 +208,37 @@ TEST_F(BasicExamples, ThumbnailsDrawEveryPage) {
   pixelOf(folder + "/colors-004.png", 0, 0, w, h);
   EXPECT_EQ(w, 20);
   EXPECT_EQ(h, 40);
+}
+
+TEST_F(BasicExamples, ContactSheetOfEveryPage) {
+  const FreshFolder fresh("basic-contactsheet");
+  const std::string sheet = fresh.path() + "/sheet.jpg";
+  const Outcome o = runExample(host, "contactsheet", {fixture("colors.pdf"), sheet, "3", "40"});
+  EXPECT_EQ(o.err, "");
+  EXPECT_EQ(o.code, 0);
+  EXPECT_EQ(o.out, "sheet.jpg 152x130, 5 pages\n");
+  int w = 0, h = 0;
+  const std::vector<unsigned char> rgb = jpegPixels(sheet, w, h);
+  ASSERT_FALSE(rgb.empty());
+  EXPECT_EQ(w, 152);
+  EXPECT_EQ(h, 130);
+  // Three cells of 48 by 61 pixels across, two rows, from (8, 8); page 1 is
+  // 40 by 20 in the middle of its cell's top 40 by 40, page 5 40 by 40.
+  const struct {
+    int x, y;
+    int r, g, b;
+  } kSpots[] = {
+      {8 + 10, 18 + 5, 0, 0, 255},  {8 + 30, 18 + 5, 255, 255, 0},     // page 1: blue, yellow above
+      {8 + 10, 18 + 15, 255, 0, 0}, {8 + 30, 18 + 15, 0, 255, 0},      // red, green below
+      {56 + 10, 69 + 10, 0, 0, 255}, {56 + 30, 69 + 30, 255, 255, 255},  // page 5, its second row
+      {2, 2, 255, 255, 255},        {150, 127, 255, 255, 255},         // the margins
+  };
+  for (const auto &spot : kSpots) {
+    const unsigned char *px = &rgb[(static_cast<size_t>(spot.y) * w + spot.x) * 3];
+    EXPECT_NEAR(px[0], spot.r, 40) << spot.x << "," << spot.y;
+    EXPECT_NEAR(px[1], spot.g, 40) << spot.x << "," << spot.y;
+    EXPECT_NEAR(px[2], spot.b, 40) << spot.x << "," << spot.y;
+  }
 }
 
 // ---- the examples of everyday jobs, on examples.pdf
@@ -310,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, BasicExampleJob, ::testing::ValuesIn(kJobs),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(BasicExamples, BoxesCsvHasARowForEveryBoxOfEveryPage) {
-  const FreshFolder fresh("csv");
+  const FreshFolder fresh("basic-csv");
   const std::string folder = fresh.path();
   const Outcome o = runExample(host, "boxescsv", {fixture("basic.pdf"), folder + "/boxes.csv"});
   EXPECT_EQ(o.err, "");
@@ -340,7 +358,7 @@ std::string imageData(host::Host &host, int page, const char *name) {
 }
 
 TEST_F(BasicExamples, ExtractedImagesHoldTheStreamsData) {
-  const FreshFolder fresh("extract");
+  const FreshFolder fresh("basic-extract");
   const std::string folder = fresh.path();
   const Outcome o = runExample(host, "extractimages", {fixture("examples.pdf"), folder});
   EXPECT_EQ(o.err, "");
@@ -359,7 +377,7 @@ TEST_F(BasicExamples, ExtractedImagesHoldTheStreamsData) {
 // leave the folder, one of no name) and one of an annotation, none given
 // twice; the program lists them all and saves them inside the folder.
 TEST_F(BasicExamples, AttachmentsListedAndSavedInsideTheFolder) {
-  const FreshFolder fresh("attachments");
+  const FreshFolder fresh("basic-attachments");
   const auto stream = [](const std::string &data) {
     return "<< /Type /EmbeddedFile /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
   };
@@ -396,7 +414,7 @@ TEST_F(BasicExamples, AttachmentsListedAndSavedInsideTheFolder) {
 // Destinations by name, in the catalog's /Dests and in its name tree (names
 // differing only in case), through GoTo actions too; a loop ends with a line.
 TEST_F(BasicExamples, OutlinesFollowNamedDestinations) {
-  const FreshFolder fresh("outlines");
+  const FreshFolder fresh("basic-outlines");
   const std::string pdf = fixtures::plain::plainPdfOf({
       "<< /Type /Catalog /Pages 2 0 R /Outlines 5 0 R /Dests << /Old [4 0 R /Fit] >> "
       "/Names << /Dests << /Kids [6 0 R] >> >> >>",
@@ -420,7 +438,7 @@ TEST_F(BasicExamples, OutlinesFollowNamedDestinations) {
 // Fonts of a form the page draws (a form naming itself read once), a
 // subset's name, a CFF program and a ToUnicode map.
 TEST_F(BasicExamples, FontsOfFormsSubsetsAndUnicode) {
-  const FreshFolder fresh("fonts");
+  const FreshFolder fresh("basic-fonts");
   const auto stream = [](const std::string &dictionary, const std::string &data) {
     return "<< " + dictionary + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
   };
@@ -445,7 +463,7 @@ TEST_F(BasicExamples, FontsOfFormsSubsetsAndUnicode) {
 }
 
 TEST_F(BasicExamples, CaptionedThumbnailsOnWhite) {
-  const FreshFolder fresh("captioned");
+  const FreshFolder fresh("basic-captioned");
   const std::string folder = fresh.path();
   const Outcome o = runExample(host, "captioned", {fixture("colors.pdf"), folder, "40"});
   EXPECT_EQ(o.err, "");
@@ -498,12 +516,12 @@ TEST_P(BasicExamplesOnCorpus, EndsNormallyAndGivesEverythingBack) {
   struct stat st;
   if (::stat((corpus + "/oracle.tsv").c_str(), &st) != 0) GTEST_SKIP() << "no corpus at " << corpus;
   const std::string name = GetParam();
-  const FreshFolder fresh("corpus-" + name);
+  const FreshFolder fresh("basic-corpus-" + name);
   const std::string folder = fresh.path();
   // What each example takes between the file and the password.
   const std::map<std::string, std::vector<std::string>> kMiddle = {
       {"thumbnails", {folder, "16"}}, {"captioned", {folder, "16"}}, {"extractimages", {folder}},
-      {"boxescsv", {folder + "/boxes.csv"}}, {"content", {"1"}}};
+      {"boxescsv", {folder + "/boxes.csv"}}, {"content", {"1"}}, {"contactsheet", {folder + "/sheet.jpg", "4", "16"}}};
   const auto middle = kMiddle.find(name);
   const std::vector<CorpusFile> files = corpusFiles(corpus);
   ASSERT_FALSE(files.empty());
@@ -525,7 +543,8 @@ TEST_P(BasicExamplesOnCorpus, EndsNormallyAndGivesEverythingBack) {
 INSTANTIATE_TEST_SUITE_P(Corpus, BasicExamplesOnCorpus,
                          ::testing::Values("info", "keys", "tree", "infotext", "thumbnails", "pagesizes",
                                            "boxescsv", "images", "fonts", "outlines", "annotations",
-                                           "objecttypes", "captioned", "content", "extractimages", "attachments"),
+                                           "objecttypes", "captioned", "content", "extractimages", "attachments",
+                                           "contactsheet"),
                          [](const auto &info) { return std::string(info.param); });
 
 }  // namespace

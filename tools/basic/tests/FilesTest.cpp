@@ -8,6 +8,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "FakePlatform.h"
 #include "ProgramRun.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/FreshFolder.h"
 #include "tests/support/HostTest.h"
 
 namespace {
@@ -447,5 +449,115 @@ Print Str(m.Size) + " " + Str(m.Byte(9))
 
 INSTANTIATE_TEST_SUITE_P(MemoryBlocks, FileProgram, ::testing::ValuesIn(kBlocks),
                          [](const ::testing::TestParamInfo<FileCase> &i) { return std::string(i.param.name); });
+
+// String and MemoryBlock convert to each other wherever one goes where the
+// other is declared: each direction on assignment (a variable, an array
+// element, a host property), as an argument (a program's method, a
+// built-in, a host method) and as a result (a program's function, a host
+// method's result assigned).
+const FileCase kStringsAndBlocks[] = {
+    {"OnAssignment", R"rbs(Dim m As MemoryBlock = "ab" + ChrB(0) + ChrB(255)
+Print Str(m.Size) + " " + EncodeHex(m.StringValue(0, m.Size))
+Dim s As String = m
+Print EncodeHex(s) + " " + Str(LenB(s))
+m = ""
+Print Str(m.Size)
+Dim blocks(1) As MemoryBlock
+blocks(1) = "xyz"
+Dim texts(0) As String
+texts(0) = blocks(1)
+Print Str(blocks(1).Size) + " " + texts(0)
+Dim d As New Date
+Dim day As MemoryBlock = "2020-02-02"
+d.SQLDate = day
+Print d.SQLDate
+)rbs",
+     "4 616200FF\n616200FF 4\n0\n3 xyz\n2020-02-02\n", 0, ""},
+    {"InCalls", R"rbs(Sub TakesBlock(m As MemoryBlock)
+  Print "block of " + Str(m.Size)
+End Sub
+Sub TakesString(s As String)
+  Print "string " + s
+End Sub
+TakesBlock "four"
+Dim m As MemoryBlock = NewMemoryBlock(2)
+m.Byte(0) = 104
+m.Byte(1) = 105
+TakesString m
+Print Str(Len(m)) + " " + Str(InStr(m, "i")) + " " + Uppercase(m) + " " + m.StringValue(0, 1)
+Dim b As BinaryStream = GetFolderItem(Args(1)).Child("out.bin").CreateBinaryFile("")
+b.Write m
+b.Close
+)rbs",
+     "block of 4\nstring hi\n2 2 HI h\n", 0, "", "out.bin", "hi"},
+    {"InResults", R"rbs(Function Block(s As String) As MemoryBlock
+  Return s
+End Function
+Function Text(m As MemoryBlock) As String
+  Return m
+End Function
+Print Str(Block("abc").Size) + " " + Text(Block("round trip"))
+Dim f As FolderItem = GetFolderItem(Args(1)).Child("in.bin")
+Dim w As BinaryStream = f.CreateBinaryFile("")
+w.Write "data"
+w.Close
+Dim r As BinaryStream = f.OpenAsBinaryFile
+Dim read As MemoryBlock = r.Read(4)
+r.Close
+Print Str(read.Size) + " " + read.StringValue(1, 3)
+)rbs",
+     "3 round trip\n4 ata\n", 0, "", "in.bin", "data"},
+    // No other type converts to either.
+    {"AnIntegerIsNoMemoryBlock", "Dim m As MemoryBlock = 3\n", "", 1,
+     "t.rbs:1: runtime error: 'm' is MemoryBlock and cannot hold Integer 3\n"},
+    {"ANilBlockIsNoString", "Dim m As MemoryBlock\nDim s As String = m\n", "", 1,
+     "t.rbs:2: runtime error: 's' is String and cannot hold Nil\n"},
+    {"AFolderItemIsNoString", "Sub S(s As String)\nEnd Sub\nS GetFolderItem(Args(1))\n", "", 1,
+     "t.rbs:3: runtime error: parameter 's' of 'S' is String and cannot hold FolderItem object\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(StringsAndBlocks, FileProgram, ::testing::ValuesIn(kStringsAndBlocks),
+                         [](const ::testing::TestParamInfo<FileCase> &i) { return std::string(i.param.name); });
+
+// A folder of 100,000 items is read once for Count and once more at most for
+// the items after it: a loop over every item ends well within a limit that a
+// reading for every item (10^10 names) would pass by hours, and the program's
+// objects are given back as it goes.
+class LargeFolder : public HostTest {
+ protected:
+  void SetUp() override { fake::reset(); }
+};
+
+TEST_F(LargeFolder, EveryItemOfAHundredThousand) {
+  const FreshFolder fresh("folder");
+  const std::string &dir = fresh.path();
+  constexpr int kItems = 100000;
+  for (int i = 0; i < kItems; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/%06d%s", (i * 7919) % kItems, i % 10 == 0 ? ".pdf" : "");
+    const int fd = ::open((dir + name).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0) << name;
+    ::close(fd);
+  }
+  basic::Limits limits;
+  limits.milliseconds = 120000;
+  const Outcome o = runProgram(host, R"rbs(Dim folder As FolderItem = GetFolderItem(Args(1))
+Dim n As Integer = folder.Count
+Dim pdfs As Integer
+Dim previous As String
+Dim sorted As Boolean = True
+For i As Integer = 1 To n
+  Dim item As FolderItem = folder.Item(i)
+  If item.Name.Right(4) = ".pdf" Then pdfs = pdfs + 1
+  If StrComp(item.Name, previous, 0) <= 0 Then sorted = False
+  previous = item.Name
+Next
+Print Str(n) + " " + Str(pdfs) + " " + Str(sorted) + " " + folder.Item(1).Name + " " + folder.Item(n).Name
+)rbs",
+                               {dir}, limits);
+  EXPECT_EQ(o.err, "");
+  EXPECT_EQ(o.code, 0);
+  EXPECT_EQ(o.out, "100000 10000 True 000000.pdf 099999\n");
+}
 
 }  // namespace

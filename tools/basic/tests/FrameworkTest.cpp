@@ -6,6 +6,11 @@
 
 #include "FakeHostTest.h"
 
+#ifdef XQV_TEST_REAL_PLATFORM
+#include "tests/support/FreshFolder.h"
+#include "tests/support/JpegPixels.h"
+#endif
+
 namespace {
 
 class FrameworkProgram : public FakeHostTest, public ::testing::WithParamInterface<ProgramCase> {};
@@ -32,8 +37,10 @@ StdOut.Flush
      "first\nt.rbs:2: runtime error: StdErr.Write takes one argument, not 0\n"},
     {"NoSuchStreamMethod", "StdOut.Print \"x\"\n", "", 1, "t.rbs:1: runtime error: StdOut has no method 'Print'\n"},
     {"AVariableHidesTheModule", "Dim StdOut As String = \"mine\"\nPrint StdOut.Left(2)\n", "mi\n", 0, ""},
-    {"StreamsTakeNoObjects", "StdOut.WriteLine NewMemoryBlock(1)\n", "", 1,
-     "t.rbs:1: runtime error: StdOut.WriteLine takes a String, a number or a Boolean, not MemoryBlock object\n"},
+    {"StreamsTakeNoObjects", "StdOut.WriteLine GetFolderItem(\"/\")\n", "", 1,
+     "t.rbs:1: runtime error: StdOut.WriteLine takes a String, a number or a Boolean, not FolderItem object\n"},
+    // A MemoryBlock converts to the String it holds, as wherever a String goes.
+    {"AMemoryBlockGoesAsItsBytes", "Dim m As MemoryBlock = \"abc\"\nStdOut.WriteLine m\nPrint m\n", "abc\nabc\n", 0, ""},
 };
 INSTANTIATE_TEST_SUITE_P(Streams, FrameworkProgram, ::testing::ValuesIn(kStreams), named);
 
@@ -277,6 +284,123 @@ Print Str(g.StringWidth(ChrB(233)) = g.StringWidth("é")) + " " + Str(g.StringWi
      "t.rbs:2: runtime error: IOException: cannot create /dev/full: not a regular file\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Drawing, FrameworkProgram, ::testing::ValuesIn(kDrawing), named);
+
+// A 4 by 4 picture, red on the left half and blue on the right, drawn at an
+// offset, scaled and in part; Row prints a row of pixels.
+#define SOURCE                                                          \
+  "Function Source() As Picture\n"                                      \
+  "  Dim p As Picture = NewPicture(4, 4)\n"                             \
+  "  Dim g As Graphics = p.Graphics\n"                                  \
+  "  g.ForeColor = &cFF0000\n"                                          \
+  "  g.FillRect 0, 0, 2, 4\n"                                           \
+  "  g.ForeColor = &c0000FF\n"                                          \
+  "  g.FillRect 2, 0, 2, 4\n"                                           \
+  "  Return p\n"                                                        \
+  "End Function\n"                                                      \
+  "Sub Row(g As Graphics, y As Integer)\n"                              \
+  "  Dim line As String\n"                                              \
+  "  For x As Integer = 0 To g.Width - 1\n"                             \
+  "    Select Case g.Pixel(x, y)\n"                                     \
+  "    Case &hFF0000\n"                                                 \
+  "      line = line + \"r\"\n"                                         \
+  "    Case &h0000FF\n"                                                 \
+  "      line = line + \"b\"\n"                                         \
+  "    Case &hFFFFFF\n"                                                 \
+  "      line = line + \".\"\n"                                         \
+  "    Case Else\n"                                                     \
+  "      line = line + \"~\"\n"                                         \
+  "    End Select\n"                                                    \
+  "  Next\n"                                                            \
+  "  Print line\n"                                                      \
+  "End Sub\n"                                                           \
+  "Dim p As Picture = NewPicture(12, 6)\n"                              \
+  "Dim g As Graphics = p.Graphics\n"
+
+const ProgramCase kDrawPicture[] = {
+    {"AtAnOffset", SOURCE "g.DrawPicture Source, 3, 1\nFor y As Integer = 0 To 5\n  Row g, y\nNext\n",
+     "............\n...rrbb.....\n...rrbb.....\n...rrbb.....\n...rrbb.....\n............\n", 0, ""},
+    {"PastTheEdges", SOURCE "g.DrawPicture Source, -1, 4\ng.DrawPicture Source, 10, -3\nRow g, 0\nRow g, 3\nRow g, 4\nRow g, 5\n",
+     "..........rr\n............\nrbb.........\nrbb.........\n", 0, ""},
+    // Doubled: the inner pixels of each half keep their colour, the seam blends.
+    {"Scaled", SOURCE "g.DrawPicture Source, 2, 0, 8, 4, 0, 0, 4, 4\nRow g, 0\nRow g, 3\nRow g, 4\n",
+     "..rrr~~bbb..\n..rrr~~bbb..\n............\n", 0, ""},
+    {"ScaledToAWholeBox", SOURCE "g.DrawPicture Source, 0, 0, 12, 6\nRow g, 0\nRow g, 5\n",
+     "rrrrr~~bbbbb\nrrrrr~~bbbbb\n", 0, ""},
+    // Its edges take nothing from the pixels beside the part.
+    {"APartScaled", SOURCE "g.DrawPicture Source, 0, 0, 6, 6, 2, 0, 2, 2\ng.DrawPicture Source, 6, 0, 1, 1, 1, 1, 1, 1\nRow g, 0\nRow g, 5\n",
+     "bbbbbbr.....\nbbbbbb......\n", 0, ""},
+    {"APictureOnItself", SOURCE "g.DrawPicture Source, 0, 0\ng.DrawPicture p, 4, 0\nRow g, 0\n", "rrbbrrbb....\n", 0, ""},
+    {"NothingForAnEmptyBox", SOURCE "g.DrawPicture Source, 0, 0, 0, 4\ng.DrawPicture Source, 0, 0, 4, 4, 4, 0, 2, 2\nRow g, 0\n",
+     "............\n", 0, ""},
+    {"ANilPicture", SOURCE "Dim none As Picture\ng.DrawPicture none, 0, 0\n", "", 1,
+     "t.rbs:29: runtime error: NilObjectException: Graphics.DrawPicture of a Nil Picture\n"},
+    {"ANegativeBox", SOURCE "g.DrawPicture Source, 0, 0, -4, 4\n", "", 1,
+     "t.rbs:28: runtime error: Graphics.DrawPicture of -4 by 4 pixels\n"},
+};
+INSTANTIATE_TEST_SUITE_P(DrawPicture, FrameworkProgram, ::testing::ValuesIn(kDrawPicture), named);
+
+const ProgramCase kSaveFailures[] = {
+    {"AFormatOfNone", "Dim p As Picture = NewPicture(2, 2)\np.Save GetFolderItem(\"/dev/null\"), 5\n", "", 1,
+     "t.rbs:2: runtime error: UnsupportedFormatException: Picture.Save takes Picture.SaveAsPNG (23) or "
+     "Picture.SaveAsJPEG (22), not 5\n"},
+    {"AQualityOfNone", "Dim p As Picture = NewPicture(2, 2)\np.Save GetFolderItem(\"/dev/null\"), Picture.SaveAsJPEG, 101\n",
+     "", 1,
+     "t.rbs:2: runtime error: OutOfBoundsException: Picture.Save at quality 101; a quality is 0 to 100, or "
+     "Picture.QualityDefault\n"},
+    {"ANilFile", "Dim p As Picture = NewPicture(2, 2)\nDim f As FolderItem\np.Save f, Picture.SaveAsJPEG\n", "", 1,
+     "t.rbs:3: runtime error: NilObjectException: Picture.Save to a Nil FolderItem\n"},
+    {"AJPEGOntoADevice", "Dim p As Picture = NewPicture(2, 2)\np.Save GetFolderItem(\"/dev/full\"), Picture.SaveAsJPEG\n",
+     "", 1, "t.rbs:2: runtime error: IOException: cannot create /dev/full: not a regular file\n"},
+    {"TheConstants", "Print Str(Picture.SaveAsPNG) + \" \" + Str(Picture.SaveAsJPEG) + \" \" + Str(Picture.QualityDefault) + \" \" + Str(Picture.QualityMin) + \" \" + Str(Picture.QualityLow) + \" \" + Str(Picture.QualityMedium) + \" \" + Str(Picture.QualityHigh) + \" \" + Str(Picture.QualityMax)\n",
+     "23 22 -1 0 25 50 80 100\n", 0, ""},
+};
+INSTANTIATE_TEST_SUITE_P(SaveFailures, FrameworkProgram, ::testing::ValuesIn(kSaveFailures), named);
+
+// A JPEG saved decodes to the picture's size and, away from the seam, its
+// colours; a higher quality keeps more.
+class JpegSave : public FakeHostTest {};
+
+TEST_F(JpegSave, DecodesToThePicture) {
+  const FreshFolder fresh("jpeg");
+  const std::string &dir = fresh.path();
+  const Outcome o = runProgram(host, R"rbs(Dim p As Picture = NewPicture(40, 30)
+Dim g As Graphics = p.Graphics
+g.ForeColor = &cFF0000
+g.FillRect 0, 0, 20, 30
+g.ForeColor = &c0000FF
+g.FillRect 20, 0, 20, 30
+For x As Integer = 0 To 39 Step 2
+  g.ForeColor = RGB(x * 6, 255 - x * 6, 128)
+  g.DrawLine x, 0, x, 3
+Next
+Dim folder As FolderItem = GetFolderItem(Args(1))
+p.Save folder.Child("high.jpg"), Picture.SaveAsJPEG, Picture.QualityMax
+p.Save folder.Child("low.jpg"), Picture.SaveAsJPEG, Picture.QualityLow
+p.Save folder.Child("default.jpg"), Picture.SaveAsJPEG
+Print Str(folder.Child("high.jpg").Length > folder.Child("low.jpg").Length)
+)rbs",
+                               {dir});
+  EXPECT_EQ(o.err, "");
+  EXPECT_EQ(o.out, "True\n");
+  for (const char *name : {"/high.jpg", "/low.jpg", "/default.jpg"}) {
+    SCOPED_TRACE(name);
+    int width = 0, height = 0;
+    const std::vector<unsigned char> rgb = jpegPixels(dir + name, width, height);
+    ASSERT_FALSE(rgb.empty());
+    EXPECT_EQ(width, 40);
+    EXPECT_EQ(height, 30);
+    const struct {
+      int x, y;
+      int r, g, b;
+    } kSpots[] = {{5, 15, 255, 0, 0}, {14, 25, 255, 0, 0}, {26, 15, 0, 0, 255}, {35, 28, 0, 0, 255}};
+    for (const auto &spot : kSpots) {
+      const unsigned char *px = &rgb[(static_cast<size_t>(spot.y) * width + spot.x) * 3];
+      EXPECT_NEAR(px[0], spot.r, 24) << spot.x << "," << spot.y;
+      EXPECT_NEAR(px[1], spot.g, 24) << spot.x << "," << spot.y;
+      EXPECT_NEAR(px[2], spot.b, 24) << spot.x << "," << spot.y;
+    }
+  }
+}
 #endif
 
 }  // namespace

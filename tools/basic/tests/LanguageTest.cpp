@@ -424,8 +424,8 @@ const ProgramCase kStopping[] = {
      "t.rbs:2: runtime error: 'n' is Variant, not an array or a method\n"},
     {"RedeclaredInOneBlock", "Dim a As Integer\nDim A As String\n", "", 1,
      "t.rbs:2: runtime error: 'A' is declared already in this block\n"},
-    {"PrintTakesNoObject", "Print NewMemoryBlock(1)\n", "", 1,
-     "t.rbs:1: runtime error: Print takes a String, a number or a Boolean, not MemoryBlock object\n"},
+    {"PrintTakesNoObject", "Print GetFolderItem(\"/\")\n", "", 1,
+     "t.rbs:1: runtime error: Print takes a String, a number or a Boolean, not FolderItem object\n"},
     {"DimPastTheLargestArray", "Dim a(2147483647) As Integer\n", "", 1,
      "t.rbs:1: runtime error: the bound of 'a' is 2147483647; an array holds at most 4194304 elements (bound "
      "4194303)\n"},

@@ -1,7 +1,10 @@
 // xqv classes: its listing of each class, extension and global method is
 // exactly what the plugin's registration records hold, in their order.
+#include <cctype>
 #include <cstring>
+#include <sstream>
 
+#include "MemberNotes.h"
 #include "XqvRun.h"
 #include "pdf/Classes.h"
 
@@ -21,15 +24,33 @@ std::string trimmed(const std::string &s) {
   return b == std::string::npos ? "" : s.substr(b, e - b + 1);
 }
 
-// How the listing shows a record's members, written from the record alone.
-std::string members(const xqv::ClassDefinition &c, bool properties) {
+// A declaration's name: the text before '(', a blank or its end.
+std::string declaredName(const std::string &declaration) { return declaration.substr(0, declaration.find_first_of("( ")); }
+
+// The line under a member that says what it gives: its note, from the table.
+std::string noteLine(const std::string &className, const std::string &member) {
+  const char *note = xqv_tool::memberNote(className, member);
+  return note ? std::string("      ") + note + "\n" : "";
+}
+
+// How the listing shows a record's members, written from the record and the
+// notes: a note under each property, and under the last of a row of methods
+// of one name. The notes of the host's classes that a record extends are the
+// host class's.
+std::string members(const xqv::ClassDefinition &c, bool properties, const std::string &noteClass = "") {
+  const std::string className = noteClass.empty() ? c.name : noteClass;
   std::string out;
   if (properties)
     for (uint32_t i = 0; i < c.propertyCount; ++i) {
       const xqv::PropertyDefinition &p = c.properties[i];
       out += std::string("  Property ") + p.name + " As " + p.type + (p.setter ? "" : " (read-only)") + "\n";
+      out += noteLine(className, p.name);
     }
-  for (uint32_t i = 0; i < c.methodCount; ++i) out += std::string("  Method ") + c.methods[i].declaration + "\n";
+  for (uint32_t i = 0; i < c.methodCount; ++i) {
+    const std::string name = declaredName(c.methods[i].declaration);
+    out += std::string("  Method ") + c.methods[i].declaration + "\n";
+    if (i + 1 == c.methodCount || declaredName(c.methods[i + 1].declaration) != name) out += noteLine(className, name);
+  }
   for (uint32_t i = 0; i < c.constantCount; ++i) {
     const std::string d = c.constants[i].declaration;
     const size_t eq = d.find('=');
@@ -66,12 +87,17 @@ TEST_F(XqvClasses, EveryClassAsItsRecordHoldsIt) {
 TEST_F(XqvClasses, ExtensionsAndGlobalMethodsAsTheirRecordsHoldThem) {
   const RunResult r = run({"classes"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(section(r.out, "Extension of Graphics"), "Extension of Graphics\n" + members(xqv::GraphicsExtension, false));
+  EXPECT_EQ(section(r.out, "Extension of Graphics"),
+            "Extension of Graphics\n" + members(xqv::GraphicsExtension, false, "Graphics"));
   EXPECT_EQ(section(r.out, "Extension of FolderItem"),
-            "Extension of FolderItem\n" + members(xqv::FolderItemExtension, false));
+            "Extension of FolderItem\n" + members(xqv::FolderItemExtension, false, "FolderItem"));
   std::string globals = "Global methods\n";
-  for (size_t i = 0; i < xqv::GlobalMethodCount; ++i)
+  for (size_t i = 0; i < xqv::GlobalMethodCount; ++i) {
     globals += std::string("  Method ") + xqv::GlobalMethods[i].declaration + "\n";
+    if (i + 1 == xqv::GlobalMethodCount ||
+        declaredName(xqv::GlobalMethods[i + 1].declaration) != declaredName(xqv::GlobalMethods[i].declaration))
+      globals += noteLine("", declaredName(xqv::GlobalMethods[i].declaration));
+  }
   EXPECT_EQ(section(r.out, "Global methods"), globals);
   // Without --host, the host's own methods are not listed.
   EXPECT_EQ(r.out.find("Host class"), std::string::npos);
@@ -112,6 +138,46 @@ TEST_F(XqvClasses, OneNameShowsItsSectionsOnly) {
   }
   const RunResult stream = run({"classes", "CGPDFStreamXQV"});
   EXPECT_EQ(stream.out, "Class CGPDFStreamXQV\n" + members(xqv::StreamClass, true));
+}
+
+// Every member the whole listing shows, the host's, the plugins' and the
+// language's, has its note: a row of declarations of one name ends in the
+// line that says what it gives and what it gives or raises when it cannot.
+TEST_F(XqvClasses, EveryMemberSaysWhatItGivesOnFailure) {
+  const RunResult r = run({"classes", "--host"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::istringstream lines(r.out);
+  std::vector<std::string> all;
+  for (std::string line; std::getline(lines, line);) all.push_back(line);
+  auto memberName = [](const std::string &line) {
+    const std::string rest = line.substr(line.find(' ', 2) + 1);
+    std::string name = declaredName(rest);
+    for (char &ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return name;
+  };
+  auto isMember = [](const std::string &line) {
+    return line.compare(0, 9, "  Method ") == 0 || line.compare(0, 11, "  Property ") == 0 ||
+           line.compare(0, 8, "  Class ") == 0;
+  };
+  std::string title;
+  size_t members = 0;
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (!all[i].empty() && all[i][0] != ' ') title = all[i];
+    if (!isMember(all[i])) continue;
+    ++members;
+    const bool sameNext = i + 1 < all.size() && isMember(all[i + 1]) && memberName(all[i + 1]) == memberName(all[i]);
+    if (sameNext) continue;
+    const bool noted = i + 1 < all.size() && all[i + 1].compare(0, 6, "      ") == 0 && all[i + 1].size() > 12;
+    EXPECT_TRUE(noted) << title << ": " << all[i] << " says nothing of what it gives";
+  }
+  EXPECT_GT(members, 300u);
+  // The language's own classes answer by name.
+  for (const char *name : {"Dictionary", "StdOut", "Encodings", "Len", "IOException"}) {
+    const RunResult one = run({"classes", name});
+    EXPECT_EQ(one.exitCode, 0) << name << ": " << one.err;
+  }
+  const RunResult dictionary = run({"classes", "Dictionary"});
+  EXPECT_EQ(dictionary.out.compare(0, 26, "Language class Dictionary\n"), 0) << dictionary.out;
 }
 
 }  // namespace
