@@ -181,6 +181,8 @@ Value InStrB(host::Host &, const Args &a) { return findIn(a, "InStrB", true); }
 Value Chr(host::Host &, const Args &a) {
   return Value::ofString(text::utf8(static_cast<uint32_t>(integerArg(a, 0, "Chr"))));
 }
+// The line ending of the platform the program runs on: a line feed here.
+Value EndOfLine(host::Host &, const Args &) { return Value::ofString("\n"); }
 Value ChrB(host::Host &, const Args &a) {
   return Value::ofString(std::string(1, static_cast<char>(integerArg(a, 0, "ChrB") & 0xFF)), host::kEncodingUnknown);
 }
@@ -486,6 +488,7 @@ const Builtin kBuiltins[] = {
     {"DefineEncoding", 2, 2, DefineEncoding, true},
     {"EncodeHex",      1, 2, EncodeHex,      true},
     {"Encoding",       1, 1, Encoding,       true},
+    {"EndOfLine",      0, 0, EndOfLine,      false},
     {"Floor",          1, 1, Floor,          false},
     {"Format",         2, 2, Format,         false},
     {"GetFolderItem",  1, 1, GetFolderItem,  false},

@@ -32,6 +32,7 @@ const Row kBuiltinRows[] = {
     {"DefineEncoding", "DefineEncoding(s As String, encoding As Integer) As String", "The same bytes marked with the encoding."},
     {"EncodeHex", "EncodeHex(s As String[, spaces As Boolean]) As String", "Each byte as two upper-case hexadecimal digits, with spaces between when asked."},
     {"Encoding", "Encoding(s As String) As Integer", "The code of the encoding the text is marked with (see Encodings)."},
+    {"EndOfLine", "EndOfLine As String", "The line ending of the platform: a line feed (Chr(10)) on Linux."},
     {"Floor", "Floor(x As Double) As Double", "The largest whole number not above x."},
     {"Format", "Format(n As Double, pattern As String) As String", "The number as the pattern's #, 0, . , % and literal characters lay it out."},
     {"GetFolderItem", "GetFolderItem(path As String) As FolderItem", "The item at the path (relative to the working folder), there or not."},

@@ -295,6 +295,10 @@ Print Format(1, format) + " " + s.Left(2) + Str(s.Len) + " " + Str(Len("äb")) +
      "-71.5 True 2.5\n1.0 He12 23b228ä WORLD\n",
      0, ""},
 
+    // EndOfLine is the platform's line ending, a line feed on Linux.
+    {"EndOfLine", R"rbs(Print Str(Len(EndOfLine)) + " " + Str(Asc(EndOfLine)) + " " + Str(CountFields("a" + EndOfLine + "b", EndOfLine)))rbs",
+     "1 10 2\n", 0, ""},
+
     // Space, Pow and the machine's clock: Microseconds and Ticks only grow.
     {"SpacePowAndTheClock", R"rbs(Print "[" + Space(3) + "]" + Str(Len(Space(0))) + Str(Len(Space(-2))) + " " + Str(Pow(2, 10)) + " " + Str(Pow(4, 0.5))
 Dim t As Double = Microseconds
