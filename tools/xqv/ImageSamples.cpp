@@ -68,9 +68,19 @@ Space spaceOf(const Operand &space) {
   return s;
 }
 
+// Each step of the arithmetic below rounded to a double, as a machine of
+// 64-bit floating point does it: on i686 the x87 unit keeps 80 bits between
+// operations, as far as the compiler keeps a value in a register, so that
+// one expression could give two pixels of the same sample two colours, and
+// pdfimages (built for SSE's doubles) a third.
+double rounded(double v) {
+  volatile double kept = v;
+  return kept;
+}
+
 // Colour as pdfimages' library computes it: a component in 16.16 fixed
 // point (truncated), and a byte from that, rounded.
-int toFixed(double v) { return static_cast<int>(v * 65536.0); }
+int toFixed(double v) { return static_cast<int>(rounded(v) * 65536.0); }
 uint32_t fixedByte(int c) {
   c = std::clamp(c, 0, 65536);
   return static_cast<uint32_t>(((c << 8) - c + 0x8000) >> 16);
@@ -97,10 +107,10 @@ uint32_t cmykPixel(const int *fixed) {
   double r = 0, g = 0, b = 0;
   for (const auto &c : kCorners) {
     double weight = 1;
-    for (int i = 0; i < 4; ++i) weight *= c.corner & (8 >> i) ? ink[i] : 1 - ink[i];
-    r += c.r * weight;
-    g += c.g * weight;
-    b += c.b * weight;
+    for (int i = 0; i < 4; ++i) weight = rounded(weight * (c.corner & (8 >> i) ? ink[i] : rounded(1 - ink[i])));
+    r = rounded(r + rounded(c.r * weight));
+    g = rounded(g + rounded(c.g * weight));
+    b = rounded(b + rounded(c.b * weight));
   }
   return opaque(byteOf(r), byteOf(g), byteOf(b));
 }
@@ -124,7 +134,7 @@ uint32_t entryPixel(const Space &space, int index) {
   double b[4];
   for (int i = 0; i < n; ++i) {
     const size_t at = static_cast<size_t>(index) * n + i;
-    b[i] = at < space.table.size() ? static_cast<unsigned char>(space.table[at]) / 255.0 : 0;
+    b[i] = at < space.table.size() ? rounded(static_cast<unsigned char>(space.table[at]) / 255.0) : 0;
   }
   return pixelOf(space.base, b);
 }
@@ -165,9 +175,11 @@ struct Unpacking {
   double low[4] = {0, 0, 0, 0}, high[4] = {1, 1, 1, 1};
   size_t rowBytes = 0;
 
-  double value(int i, unsigned sample) const { return low[i] + (sample * (high[i] - low[i])) / top; }
+  double value(int i, unsigned sample) const {
+    return rounded(low[i] + rounded(rounded(sample * rounded(high[i] - low[i])) / top));
+  }
   int index(unsigned sample) const {
-    const double at = value(0, sample) + 0.5;  // rounded, as pdfimages: half up
+    const double at = rounded(value(0, sample) + 0.5);  // to the nearest, as pdfimages: half up
     return at < 1 ? 0 : at >= space.highest ? space.highest : static_cast<int>(at);
   }
 };
