@@ -95,7 +95,11 @@ struct Inflater {
   }
 };
 
-bool flate(const std::string &in, std::string &out) {
+enum class Inflated { Done, Past, Undecodable };
+
+// Damage or data cut short ends the data with what came before it; damage
+// before a byte comes out (no zlib data at all) is Undecodable.
+Inflated flate(const std::string &in, std::string &out) {
   Inflater inflater;
   if (!inflater.started) throw std::bad_alloc();
   z_stream &z = inflater.z;
@@ -107,10 +111,10 @@ bool flate(const std::string &in, std::string &out) {
     z.avail_out = sizeof chunk;
     const int status = inflate(&z, Z_NO_FLUSH);
     out.append(chunk, sizeof chunk - z.avail_out);
-    if (past(out)) return false;
+    if (past(out)) return Inflated::Past;
     if (status == Z_MEM_ERROR) throw std::bad_alloc();
-    // The end, damage, or data cut short: what came before it is the data.
-    if (status != Z_OK || (z.avail_in == 0 && z.avail_out != 0)) return true;
+    if (status == Z_DATA_ERROR && out.empty()) return Inflated::Undecodable;
+    if (status != Z_OK || (z.avail_in == 0 && z.avail_out != 0)) return Inflated::Done;
   }
 }
 
@@ -319,7 +323,13 @@ std::string decodeInlineData(const Operand &dictionary, const std::string &data,
     } else if (n == "RL" || n == "RunLengthDecode") {
       fits = runLength(out.bytes, decoded);
     } else if (n == "Fl" || n == "FlateDecode" || n == "LZW" || n == "LZWDecode") {
-      fits = n[0] == 'F' ? flate(out.bytes, decoded) : lzw(out.bytes, decoded, parameter(p, "EarlyChange", 1) ? 1 : 0);
+      if (n[0] == 'F') {
+        const Inflated inflated = flate(out.bytes, decoded);
+        if (inflated == Inflated::Undecodable) return "its inline data cannot be decoded (" + n + ")";
+        fits = inflated == Inflated::Done;
+      } else {
+        fits = lzw(out.bytes, decoded, parameter(p, "EarlyChange", 1) ? 1 : 0);
+      }
       if (fits) {
         const std::string why = unpredict(p, decoded);
         if (!why.empty()) return "its inline data has " + why + " (" + n + ")";
@@ -332,6 +342,8 @@ std::string decodeInlineData(const Operand &dictionary, const std::string &data,
           out.bytes, faxParameters(p), limits::kMostDecodedBytes, static_cast<long>(kMostPredictorRowBytes) * 8);
       if (!samples) return "its inline CCITT data cannot be decoded";
       decoded = std::move(*samples);
+    } else if (filterFamily(n) != FilterFamily::Other) {
+      return "inline data under " + n + (last ? ", which xqv does not decode" : " before another filter");
     } else {
       return "inline data under " + n + ", which xqv does not decode";
     }
