@@ -23,6 +23,24 @@ struct FaxParameters {
   long damagedRowsBeforeError = 0;
 };
 
+// The parameters as a dictionary gives them: number(key, into) and
+// flag(key, into) set `into` from the entry `key` (a name, without its
+// slash) when it is a number or a boolean; missing entries keep their
+// defaults. Each caller reads its own kind of dictionary.
+template <class Number, class Flag>
+FaxParameters faxParametersOf(Number number, Flag flag) {
+  FaxParameters p;
+  number("K", p.k);
+  number("Columns", p.columns);
+  number("Rows", p.rows);
+  number("DamagedRowsBeforeError", p.damagedRowsBeforeError);
+  flag("EndOfLine", p.endOfLine);
+  flag("EncodedByteAlign", p.encodedByteAlign);
+  flag("EndOfBlock", p.endOfBlock);
+  flag("BlackIs1", p.blackIs1);
+  return p;
+}
+
 // The samples. Rows decoded before damage are given; nothing when the first
 // row is already damaged, the parameters are unsound (no columns, more than
 // mostColumns, rows below 0) or the samples would pass mostBytes.

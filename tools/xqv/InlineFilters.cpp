@@ -262,27 +262,20 @@ std::string unpredict(const Operand &parameters, std::string &data) {
   return "";
 }
 
-// CCITTFaxDecode's parameters from the inline image's dictionary of them.
+// CCITTFaxDecode's parameters from the inline image's dictionary of them. A
+// number past an int is taken as its bound, so that a huge value stays huge
+// and is refused.
 fax::FaxParameters faxParameters(const Operand &p) {
-  fax::FaxParameters f;
-  auto number = [&](const char *key, long &into) {
-    const Operand &v = p.entry(key);
-    // Past an int: at its bound, so that a huge value stays huge and is refused.
-    if (v.isNumber()) into = v.number >= 2147483647.0 ? 2147483647L : v.number <= -2147483648.0 ? -2147483647L - 1 : v.integer(0);
-  };
-  auto flag = [&](const char *key, bool &into) {
-    const Operand &v = p.entry(key);
-    if (v.kind == Operand::Kind::Boolean) into = v.boolean;
-  };
-  number("K", f.k);
-  number("Columns", f.columns);
-  number("Rows", f.rows);
-  number("DamagedRowsBeforeError", f.damagedRowsBeforeError);
-  flag("EndOfLine", f.endOfLine);
-  flag("EncodedByteAlign", f.encodedByteAlign);
-  flag("EndOfBlock", f.endOfBlock);
-  flag("BlackIs1", f.blackIs1);
-  return f;
+  return fax::faxParametersOf(
+      [&](const char *key, long &into) {
+        const Operand &v = p.entry(key);
+        if (v.isNumber())
+          into = v.number >= 2147483647.0 ? 2147483647L : v.number <= -2147483648.0 ? -2147483647L - 1 : v.integer(0);
+      },
+      [&](const char *key, bool &into) {
+        const Operand &v = p.entry(key);
+        if (v.kind == Operand::Kind::Boolean) into = v.boolean;
+      });
 }
 
 const Operand kNoParameters;

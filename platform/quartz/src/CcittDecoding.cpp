@@ -12,30 +12,21 @@ namespace quartz {
 namespace {
 
 std::optional<fax::FaxParameters> parametersOf(QPDFObjectHandle dictionary) {
-  fax::FaxParameters p;
-  if (dictionary.isNull()) return p;
+  if (dictionary.isNull()) return fax::FaxParameters();
   if (!dictionary.isDictionary()) return std::nullopt;
   // A value past what a long holds (32 bits here) is taken as its bound, so
   // that a huge /Columns stays huge and is refused.
-  auto integer = [&](const char *key, long &into) {
-    QPDFObjectHandle value = dictionary.getKey(key);
-    if (!value.isInteger()) return;
-    const long long v = value.getIntValue();
-    into = v > LONG_MAX ? LONG_MAX : v < LONG_MIN ? LONG_MIN : static_cast<long>(v);
-  };
-  auto flag = [&](const char *key, bool &into) {
-    QPDFObjectHandle value = dictionary.getKey(key);
-    if (value.isBool()) into = value.getBoolValue();
-  };
-  integer("/K", p.k);
-  integer("/Columns", p.columns);
-  integer("/Rows", p.rows);
-  integer("/DamagedRowsBeforeError", p.damagedRowsBeforeError);
-  flag("/EndOfLine", p.endOfLine);
-  flag("/EncodedByteAlign", p.encodedByteAlign);
-  flag("/EndOfBlock", p.endOfBlock);
-  flag("/BlackIs1", p.blackIs1);
-  return p;
+  return fax::faxParametersOf(
+      [&](const char *key, long &into) {
+        QPDFObjectHandle value = dictionary.getKey(std::string("/") + key);
+        if (!value.isInteger()) return;
+        const long long v = value.getIntValue();
+        into = v > LONG_MAX ? LONG_MAX : v < LONG_MIN ? LONG_MIN : static_cast<long>(v);
+      },
+      [&](const char *key, bool &into) {
+        QPDFObjectHandle value = dictionary.getKey(std::string("/") + key);
+        if (value.isBool()) into = value.getBoolValue();
+      });
 }
 
 // The widest row taken: as wide as the widest predictor row, in pixels.

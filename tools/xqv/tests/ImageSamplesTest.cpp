@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ImageSamples.h"
+#include "SampleBytes.h"
 
 namespace xqv_tool {
 namespace {
@@ -63,18 +64,9 @@ struct Image {
   }
 };
 
-std::string pseudoRandom(size_t n, unsigned seed) {
-  std::string out(n, '\0');
-  for (char &c : out) {
-    seed = seed * 1103515245u + 12345u;
-    c = static_cast<char>(seed >> 16);
-  }
-  return out;
-}
-
 // A palette of six entries over `base`, of `components` bytes each.
 Operand indexed(const char *base, int components) {
-  return array({name("Indexed"), name(base), number(5), bytes(pseudoRandom(6 * components, 7))});
+  return array({name("Indexed"), name(base), number(5), bytes(xqv_test::sampleBytes(6 * components, 7))});
 }
 
 TEST(ImageSamples, TablesGiveTheGeneralPathsPixels) {
@@ -106,7 +98,7 @@ TEST(ImageSamples, TablesGiveTheGeneralPathsPixels) {
               for (int i = 0; i < space.components; ++i) decode.insert(decode.end(), {d.low * top, d.high * top});
             const int height = 3;
             const size_t rowBytes = (static_cast<size_t>(width) * space.components * bits + 7) / 8;
-            const std::string data = pseudoRandom(shortData ? rowBytes * height / 2 : rowBytes * height, bits * 31 + width);
+            const std::string data = xqv_test::sampleBytes(shortData ? rowBytes * height / 2 : rowBytes * height, bits * 31 + width);
             const Image image(space.space, decode, width, height, bits);
             Pixels tables, general;
             ASSERT_EQ(imagePixels(image.use, data, tables, PixelPath::Tables), "");
@@ -118,7 +110,7 @@ TEST(ImageSamples, TablesGiveTheGeneralPathsPixels) {
   for (const ImageRole role : {ImageRole::Stencil, ImageRole::Mask})
     for (const std::vector<double> &decode : {std::vector<double>{}, std::vector<double>{1, 0}}) {
       const Image image(name("DeviceGray"), decode, 11, 2, 1, role);
-      const std::string data = pseudoRandom(4, 5);
+      const std::string data = xqv_test::sampleBytes(4, 5);
       Pixels tables, general;
       ASSERT_EQ(imagePixels(image.use, data, tables, PixelPath::Tables), "");
       ASSERT_EQ(imagePixels(image.use, data, general, PixelPath::General), "");

@@ -10,6 +10,7 @@
 #include "InlineEncoding.h"
 #include "PlainPdf.h"
 #include "PngImage.h"
+#include "SampleBytes.h"
 #include "XqvRun.h"
 
 namespace xqv_test {
@@ -29,18 +30,9 @@ std::string pageWithInlineImage(const std::string &dictionary, const std::string
   });
 }
 
-std::string samplesOf(size_t n, unsigned seed) {
-  std::string out(n, '\0');
-  for (char &c : out) {
-    seed = seed * 1103515245u + 12345u;
-    c = static_cast<char>(seed >> 16);
-  }
-  return out;
-}
-
 // 6 x 4 gray samples, and 3 x 2 RGB ones; rows of 6 and 9 bytes.
-const std::string kGray = samplesOf(24, 1);
-const std::string kRgb = samplesOf(18, 2);
+const std::string kGray = sampleBytes(24, 1);
+const std::string kRgb = sampleBytes(18, 2);
 const std::string kGrayImage = "/W 6 /H 4 /CS /G /BPC 8 ";
 const std::string kRgbImage = "/W 3 /H 2 /CS /RGB /BPC 8 ";
 
@@ -82,10 +74,10 @@ TEST_F(XqvInlineImages, EveryFilterAndAbbreviation) {
       {"LZW", kGrayImage + "/F /LZW", enc::lzw(kGray), gray},
       {"LZWDecode, EarlyChange 0", kGrayImage + "/Filter /LZWDecode /DecodeParms << /EarlyChange 0 >>",
        enc::lzw(kGray, 0), gray},
-      {"LZW past 9-bit codes", "/W 200 /H 30 /CS /G /BPC 8 /F /LZW", enc::lzw(samplesOf(6000, 3)),
-       pixelsOf(samplesOf(6000, 3), 1)},
+      {"LZW past 9-bit codes", "/W 200 /H 30 /CS /G /BPC 8 /F /LZW", enc::lzw(sampleBytes(6000, 3)),
+       pixelsOf(sampleBytes(6000, 3), 1)},
       {"LZW past 9-bit codes, EarlyChange 0", "/W 200 /H 30 /CS /G /BPC 8 /F /LZW /DP << /EarlyChange 0 >>",
-       enc::lzw(samplesOf(6000, 3), 0), pixelsOf(samplesOf(6000, 3), 1)},
+       enc::lzw(sampleBytes(6000, 3), 0), pixelsOf(sampleBytes(6000, 3), 1)},
       {"LZW of long runs", "/W 100 /H 100 /CS /G /BPC 8 /F /LZW", enc::lzw(std::string(10000, 'a')),
        pixelsOf(std::string(10000, 'a'), 1)},
       {"PNG predictors, each row its own", kRgbImage + "/F /Fl /DP << /Predictor 15 /Colors 3 /Columns 3 >>",
