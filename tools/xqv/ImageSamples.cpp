@@ -1,6 +1,7 @@
 #include "ImageSamples.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "document/ColourSpace.h"
@@ -79,8 +80,13 @@ double rounded(double v) {
 }
 
 // Colour as pdfimages' library computes it: a component in 16.16 fixed
-// point (truncated), and a byte from that, rounded.
-int toFixed(double v) { return static_cast<int>(rounded(v) * 65536.0); }
+// point (truncated), and a byte from that, rounded. A value past what the
+// fixed point holds is what x86's conversion makes of it, the lowest int,
+// so black (a /Decode of [0 1e6] gives white to no sample but 0).
+int toFixed(double v) {
+  const double fixed = rounded(v) * 65536.0;
+  return fixed > -2147483649.0 && fixed < 2147483648.0 ? static_cast<int>(fixed) : INT_MIN;
+}
 uint32_t fixedByte(int c) {
   c = std::clamp(c, 0, 65536);
   return static_cast<uint32_t>(((c << 8) - c + 0x8000) >> 16);

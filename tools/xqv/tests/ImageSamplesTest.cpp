@@ -145,6 +145,30 @@ TEST(ImageSamples, CmykAsPdfimagesConvertsIt) {
   }
 }
 
+// /Decode as pdfimages maps samples through it: inverted, and ranges past
+// what its fixed point holds (which it makes black).
+TEST(ImageSamples, DecodeAsPdfimages) {
+  const std::string samples = {0, 16, 127, char(128), char(255)};
+  const struct {
+    std::vector<double> decode;
+    std::vector<uint32_t> gray;
+  } cases[] = {
+      {{1, 0}, {255, 239, 128, 127, 0}},
+      {{0, 20000}, {0, 255, 255, 255, 255}},
+      {{0, 1e6}, {0, 0, 0, 0, 0}},
+      {{-1e6, 1}, {0, 0, 0, 0, 255}},
+  };
+  for (const auto &c : cases) {
+    const Image image(name("DeviceGray"), c.decode, 5, 1, 8);
+    for (const PixelPath path : {PixelPath::Tables, PixelPath::General}) {
+      Pixels pixels;
+      ASSERT_EQ(imagePixels(image.use, samples, pixels, path), "");
+      for (size_t i = 0; i < c.gray.size(); ++i)
+        EXPECT_EQ(pixels.argb[i], 0xff000000u | c.gray[i] * 0x010101u) << c.decode[1] << " " << i;
+    }
+  }
+}
+
 // Data that ends before the image does reads on as 0xff bytes, as pdfimages
 // reads it: white rows of gray and RGB, black of CMYK, the highest index.
 TEST(ImageSamples, DataCutShortReadsOnAsOnes) {
