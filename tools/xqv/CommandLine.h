@@ -12,7 +12,7 @@
 
 namespace xqv_tool {
 
-enum class Command { None, Info, Tree, Draw, Stream, Run, Classes, Images, Completion };
+enum class Command { None, Info, Tree, Draw, Stream, Run, Classes, Images, Completion, Fonts, Attachments, Outline };
 
 enum class ImageFormat { Png, Jpeg };
 enum class DrawnBox { Media, Crop };
@@ -64,6 +64,23 @@ struct ImagesOptions : DocumentOptions {
   std::string output;  // the files' prefix
 };
 
+struct FontsOptions : DocumentOptions {
+  std::vector<PageRange> pages;  // empty: every page
+  bool json = false;
+};
+
+struct AttachmentsOptions : DocumentOptions {
+  bool list = false;   // the default, when nothing is saved
+  bool json = false;
+  std::string output;  // the folder to save into; "" with save: the current one
+  int save = 0;        // save only this one (from 1); 0: all, with output
+  bool force = false;  // replace files that exist
+};
+
+struct OutlineOptions : DocumentOptions {
+  bool json = false;
+};
+
 struct ClassesOptions {
   std::string className;  // the one class or global method to show (empty: all)
   bool hostClasses = false;
@@ -78,7 +95,7 @@ struct Options {
   bool version = false;     // print xqv's version and stop
   bool accounting = false;  // print the host's live counts at exit
   std::string file;                // the first of `files`
-  std::vector<std::string> files;  // info and images --list/--json read several
+  std::vector<std::string> files;  // the commands that only read take several
   std::optional<std::string> password;
   std::string pluginsDir;  // empty: the Plugins folder beside the program
 
@@ -91,6 +108,9 @@ struct Options {
   StreamOptions stream;
   ImagesOptions images;
   ClassesOptions classes;
+  FontsOptions fonts;
+  AttachmentsOptions attachments;
+  OutlineOptions outline;
 };
 
 // The JPEG quality when none is given, as pdftocairo's.
