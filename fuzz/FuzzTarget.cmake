@@ -46,7 +46,7 @@ target_include_directories(xqv_fuzz_content PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_
   ${CMAKE_SOURCE_DIR}/platform/host ${CMAKE_SOURCE_DIR}/platform/siblings)
 target_link_libraries(xqv_fuzz_content PRIVATE
   xqv_plugin_objects xqv_siblings_objects xqv_host xqv_quartz xqv_quickdraw xqv_carbon xqv_corefoundation
-  xqv_address_table)
+  xqv_address_table xqv_ccitt PkgConfig::ZLIB)
 target_link_options(xqv_fuzz_content PRIVATE -fsanitize=fuzzer)
 
 # The files target: programs that write and read files, only in a scratch

@@ -396,9 +396,10 @@ const std::vector<CommandRow> &commandTable() {
        "inline images).\n\n"
        "-o PREFIX writes each image, once per use and numbered as the list numbers them, to PREFIX-000.png, "
        "PREFIX-001.jpg, ...: JPEG data as stored (.jpg), JPEG 2000 data as stored (.jp2), the rest as PNG of its "
-       "pixels (grey, RGB, CMYK converted naively, ICCBased by its component count, Indexed over them; 1 to 16 "
-       "bits; /Decode honoured; masks white where they paint). An image that cannot be written (damaged JBIG2 or "
-       "CCITT data, Lab, Separation or DeviceN colour, an inline image under Flate or LZW) is one line on standard "
+       "pixels as pdfimages -png computes them (grey, RGB, CMYK, ICCBased by its component count, Indexed over "
+       "them; 1 to 16 bits; /Decode honoured; masks white where they paint; data that ends early read on as 0xff "
+       "bytes). Inline images' data is decoded under every filter an inline image may have. An image that cannot "
+       "be written (damaged JBIG2 or CCITT data, Lab, Separation or DeviceN colour) is one line on standard "
        "error; the others are written, and the exit code is 1.",
        {&kImagesPages, &kOnePage, &kFirstPage, &kLastPage, &kImagesList, &kImagesJson, &kImagesOutput}, true,
        "Options:", "xqv images report.pdf --pages 1-3 --list\nxqv images report.pdf -o images/report", true},

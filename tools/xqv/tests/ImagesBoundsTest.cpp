@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "InlineEncoding.h"
 #include "Json.h"
 #include "PlainPdf.h"
 #include "XqvRun.h"
@@ -250,6 +251,18 @@ TEST_F(XqvImagesBounds, HostileFilesEndInTimeWithClearLines) {
        onePage("<< >>", stream("", "BI /W 8 /H 8 /CS /G /BPC 8 /F /A85 ID"),
                {flateStream("z", 70000000), stream("", "~> EI")}, "[4 0 R 5 0 R 6 0 R]"),
        {"-o", "PREFIX"}, 1, 0, "not written: its inline data decodes to more than 256 MiB (A85)"},
+      {"an inline image of Flate data past 256 MiB decoded",
+       onePage("<< >>", stream("", "BI /W 8 /H 8 /CS /G /BPC 8 /F [/AHx /Fl] ID " +
+                                       inline_encoding::asciiHex(inline_encoding::flate("", std::uint64_t{257} << 20)) +
+                                       " EI"),
+               {}),
+       {"-o", "PREFIX"}, 1, 0, "not written: its inline data decodes to more than 256 MiB (Fl)"},
+      {"an inline image of LZW data past 256 MiB decoded",
+       onePage("<< >>", stream("", "BI /W 8 /H 8 /CS /G /BPC 8 /F [/AHx /LZW] ID " +
+                                       inline_encoding::asciiHex(inline_encoding::lzw("", 1, std::uint64_t{257} << 20)) +
+                                       " EI"),
+               {}),
+       {"-o", "PREFIX"}, 1, 0, "not written: its inline data decodes to more than 256 MiB (LZW)"},
       {"64 content streams of 5 MiB each", onePage("<< >>", stream("", ""), {flateStream(" ", 5u << 20)}, sixtyFour),
        {"--list"}, 1, 0, "page 1: its content streams decode to more than 256 MiB together"},
       {"one Indexed table of 64 MiB for 100 images", onePage(sharedResources, stream("", sharedContent), shared),

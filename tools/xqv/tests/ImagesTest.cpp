@@ -355,10 +355,10 @@ std::set<std::string> filesIn(const std::string &folder) {
 
 // images.pdf written out, against pdfimages -png -j -jp2: the same files by
 // name, JPEG files byte for byte, PNG files pixel for pixel (xqv writes grey
-// as RGB). Where poppler converts colour by its colour management (CMYK,
-// CalRGB, Lab) the pixels differ by design: CMYK is checked against the naive
-// conversion, and Lab is not written. pdfimages also reads a byte more into
-// the ASCIIHex inline image than its data holds.
+// as RGB), CMYK included. Where poppler converts colour by its colour
+// management (an ICC profile, Lab) the pixels differ by design, and Lab is
+// not written. pdfimages also reads a byte more into the ASCIIHex inline
+// image than its data holds.
 TEST_F(XqvImages, FilesArePdfimages) {
   if (!onPath("pdfimages")) GTEST_SKIP() << "no pdfimages (poppler-utils) on PATH";
   ScratchFolder ours, theirs;
@@ -374,7 +374,7 @@ TEST_F(XqvImages, FilesArePdfimages) {
   std::set<std::string> expected = filesIn(theirs.path());
   expected.erase("img-014.png");
   ASSERT_EQ(filesIn(ours.path()), expected);
-  const std::set<std::string> differByDesign{"img-005.png", "img-008.png", "img-017.png"};
+  const std::set<std::string> differByDesign{"img-008.png", "img-017.png"};
   for (const std::string &name : expected) {
     SCOPED_TRACE(name);
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".jpg") == 0) {
@@ -388,18 +388,6 @@ TEST_F(XqvImages, FilesArePdfimages) {
     if (differByDesign.count(name)) continue;
     for (int y = 0; y < a.height(); ++y)
       for (int x = 0; x < a.width(); ++x) EXPECT_EQ(a.pixel(x, y), b.pixel(x, y)) << x << "," << y;
-  }
-
-  // CMYK: each ink takes its share off white, the black off all three.
-  const PngImage cmyk(ours.file("img-005.png"));
-  ASSERT_TRUE(cmyk.ok());
-  for (int i = 0; i < 4; ++i) {
-    double ink[4];
-    for (int k = 0; k < 4; ++k) ink[k] = (((i * 4 + k) * 37 + 3 * 59) & 0xff) / 255.0;  // the fixture's samples
-    uint32_t want = 0xff000000u;
-    for (int k = 0; k < 3; ++k)
-      want |= static_cast<uint32_t>(std::lround((1 - ink[k]) * (1 - ink[3]) * 255)) << (16 - 8 * k);
-    EXPECT_EQ(cmyk.pixel(i % 2, i / 2), want) << i;
   }
 }
 
