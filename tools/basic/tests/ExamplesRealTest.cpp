@@ -492,6 +492,97 @@ TEST_F(BasicExamples, CaptionedThumbnailsOnWhite) {
   EXPECT_GT(dark, 10);
 }
 
+// ---- jobs over a folder of documents, and two documents compared
+
+// A folder as a user's would be: two documents, an encrypted one, a file
+// named .pdf that is none, another file and a folder.
+class BasicFolderJobs : public BasicExamples {
+ protected:
+  void SetUp() override {
+    BasicExamples::SetUp();
+    for (const char *name : {"examples.pdf", "boxes.pdf", "aes-256.pdf"})
+      std::filesystem::copy_file(std::string(XQV_FIXTURE_DIR) + "/" + name, folder() + "/" + name);
+    std::ofstream(folder() + "/broken.pdf") << "not a PDF\n";
+    std::ofstream(folder() + "/notes.txt") << "notes\n";
+    std::filesystem::create_directory(folder() + "/sub");
+    host.fixClock(1767225600);  // 2026-01-01 00:00:00 UTC
+  }
+  void TearDown() override {
+    host.useSystemClock();
+    BasicExamples::TearDown();
+  }
+  const std::string &folder() const { return fresh_.path(); }
+
+ private:
+  FreshFolder fresh_{"basic-folder-jobs"};
+};
+
+TEST_F(BasicFolderJobs, ReportOnEveryDocumentOfTheFolder) {
+  const std::string tab = "\t";
+  const struct {
+    const char *example;
+    std::vector<std::string> args;  // "%" stands for the folder
+    int code;
+    std::string out, err;
+  } kCases[] = {
+      {"foldersizes", {"%", "%/sizes.csv"}, 1, "",
+       "aes-256.pdf: encrypted: password required\nbroken.pdf: not a PDF\n"},
+      {"encryption", {"%"}, 0,
+       "file\tversion\tencrypted\topened\tprint\tcopy\naes-256.pdf\t1.7\tyes\tno\tno\tno\n"
+       "boxes.pdf\t1.4\tno\tyes\tyes\tyes\nexamples.pdf\t1.4\tno\tyes\tyes\tyes\n",
+       "1 of 3 documents encrypted\n"},
+      {"encryption", {"%", "user"}, 0,
+       "file\tversion\tencrypted\topened\tprint\tcopy\naes-256.pdf\t1.7\tyes\tyes\tno\tno\n"
+       "boxes.pdf\t1.4\tno\tyes\tyes\tyes\nexamples.pdf\t1.4\tno\tyes\tyes\tyes\n",
+       "1 of 3 documents encrypted\n"},
+      {"encryption", {"%/sub/none"}, 3, "", "%/sub/none: no such folder\n"},
+      {"foldersizes", {"%"}, 2, "", "usage: foldersizes.rbs FOLDER OUT.csv\n"},
+  };
+  for (const auto &c : kCases) {
+    std::vector<std::string> args;
+    for (std::string a : c.args) args.push_back(a[0] == '%' ? folder() + a.substr(1) : a);
+    std::string err = c.err;
+    for (size_t at; (at = err.find('%')) != std::string::npos;) err.replace(at, 1, folder());
+    const Outcome o = runExample(host, c.example, args);
+    EXPECT_EQ(o.out, c.out) << c.example;
+    EXPECT_EQ(o.err, err) << c.example;
+    EXPECT_EQ(o.code, c.code) << c.example;
+  }
+  EXPECT_EQ(readFile(folder() + "/sizes.csv"),
+            "file,page,rotation,width_pt,height_pt,width_mm,height_mm\n"
+            "boxes.pdf,1,0,612,792,215.9,279.4\nboxes.pdf,2,0,612,792,215.9,279.4\n"
+            "boxes.pdf,3,0,612,792,215.9,279.4\nboxes.pdf,4,0,300,400,105.8,141.1\n"
+            "boxes.pdf,5,270,612,792,215.9,279.4\nboxes.pdf,6,90,612,792,215.9,279.4\n"
+            "examples.pdf,1,0,612,792,215.9,279.4\nexamples.pdf,2,90,595,842,209.9,297\n"
+            "examples.pdf,3,0,280,380,98.8,134.1\n");
+}
+
+TEST_F(BasicFolderJobs, DocumentsByAuthorWithTheDayOfTheReport) {
+  const Outcome o = runExample(host, "byauthor", {folder()});
+  EXPECT_EQ(o.out, "Documents by author in " + std::filesystem::path(folder()).filename().string() +
+                       ", 2026-01-01 00:00:00\n(no author)\n  boxes.pdf (6 pages)\nZofia Łukáš\n"
+                       "  Examples fixture (3 pages)\n");
+  EXPECT_EQ(o.err, "");
+  EXPECT_EQ(o.code, 0);
+}
+
+TEST_F(BasicExamples, TwoDocumentsCompared) {
+  const Outcome same = runExample(host, "comparedocs", withFixtures({"@examples.pdf", "@examples.pdf"}));
+  EXPECT_EQ(same.out, "");
+  EXPECT_EQ(same.code, 0);
+  const Outcome differ = runExample(host, "comparedocs", withFixtures({"@examples.pdf", "@boxes.pdf"}));
+  EXPECT_EQ(differ.out,
+            "pages: 3 | 6\npage 2 media box: 0 0 595 842 | 0 0 612 792\npage 2 crop box: 0 0 595 842 | 0 0 612 792\n"
+            "page 2 rotation: 90 | 0\npage 3 media box: 0 0 300 400 | 0 0 612 792\n"
+            "page 3 crop box: 10 10 280 380 | 0 0 612 792\nTitle: Examples fixture | \nAuthor: Zofia Łukáš | \n"
+            "Subject: Fonts, images and outlines | \nKeywords: pdf images fonts | \nProducer: xqv fixtures | \n");
+  EXPECT_EQ(differ.err, "");
+  EXPECT_EQ(differ.code, 1);
+  const Outcome missing = runExample(host, "comparedocs", withFixtures({"@examples.pdf", "/nonexistent-xqv.pdf"}));
+  EXPECT_EQ(missing.err, "/nonexistent-xqv.pdf: no such file\n");
+  EXPECT_EQ(missing.code, 3);
+}
+
 // ---- the corpus: every document qpdf opens, with the password it needs
 
 struct CorpusFile {
@@ -510,6 +601,25 @@ std::vector<CorpusFile> corpusFiles(const std::string &corpus) {
 }
 
 class BasicExamplesOnCorpus : public BasicExamples, public ::testing::WithParamInterface<const char *> {};
+
+// The folder jobs over the corpus's folder of documents qpdf reads: every
+// file reported or named as unreadable, and everything given back.
+TEST_F(BasicExamples, FolderJobsOverTheCorpus) {
+  const std::string good = std::string(XQV_SHARED_DIR) + "/corpus/good";
+  struct stat st;
+  if (::stat(good.c_str(), &st) != 0) GTEST_SKIP() << "no corpus at " << good;
+  const FreshFolder fresh("basic-corpus-folder-jobs");
+  const std::vector<std::vector<std::string>> kRuns = {
+      {"foldersizes", good, fresh.path() + "/sizes.csv"}, {"byauthor", good}, {"encryption", good}};
+  for (const auto &run : kRuns) {
+    const Outcome o = runExample(host, run[0], {run.begin() + 1, run.end()});
+    EXPECT_LE(o.code, 1) << run[0] << ":\n" << o.err;
+    EXPECT_FALSE(o.out.empty() && run[0] != "foldersizes") << run[0];
+    EXPECT_EQ(host.liveObjects(), 0) << run[0];
+    EXPECT_EQ(host.liveStrings(), 0) << run[0];
+    EXPECT_EQ(platformLiveObjects(), 0) << run[0];
+  }
+}
 
 TEST_P(BasicExamplesOnCorpus, EndsNormallyAndGivesEverythingBack) {
   const std::string corpus = std::string(XQV_SHARED_DIR) + "/corpus";
