@@ -87,12 +87,17 @@ std::string passwordFromFile(const std::string &path) {
 
 Options &of(ParseState &s) { return s.options; }
 
-enum Group { kNoGroup, kPasswordGroup, kPageSelection, kImageSize, kTreeStart };
+enum Group { kNoGroup, kPasswordGroup, kPageSelection, kImageSize, kTreeStart, kTextForm };
 
 // The pages of the command that selects pages.
 std::vector<PageRange> &pagesOf(ParseState &s) {
   Options &o = of(s);
-  return o.command == Command::Draw ? o.draw.pages : o.command == Command::Images ? o.images.pages : o.info.pages;
+  switch (o.command) {
+    case Command::Draw: return o.draw.pages;
+    case Command::Images: return o.images.pages;
+    case Command::Text: return o.text.pages;
+    default: return o.info.pages;
+  }
 }
 
 void setPages(ParseState &s, const std::string &, const std::string &v) {
@@ -277,6 +282,21 @@ const OptionRow kImagesOutput = {"--output", "-o", "PREFIX", ValueKind::File, 0,
                                  [](ParseState &s, const std::string &, const std::string &v) { of(s).images.output = v; },
                                  false};
 
+const OptionRow kTextOutput = {"--output", "-o", "OUT", ValueKind::File, 0, 0, nullptr, "a file name", kNoGroup,
+                               "the file to write (made whole or not at all); - or none for standard output",
+                               [](ParseState &s, const std::string &, const std::string &v) { of(s).text.output = v; },
+                               false};
+const OptionRow kTextLayout = {"--layout", nullptr, nullptr, ValueKind::None, 0, 0, nullptr, nullptr, kTextForm,
+                               "keep the physical layout, as pdftotext -layout does: lines across the page, words "
+                               "at their columns",
+                               [](ParseState &s, const std::string &, const std::string &) { of(s).text.layout = true; },
+                               false};
+const OptionRow kTextJson = {"--json", nullptr, nullptr, ValueKind::None, 0, 0, nullptr, nullptr, kTextForm,
+                             "each word as JSON, in reading order: its page, text, box [x0, y0, x1, y1] (points "
+                             "from the top left of the page as shown, as pdftotext -bbox gives it), font and size",
+                             [](ParseState &s, const std::string &, const std::string &) { of(s).text.json = true; },
+                             false};
+
 const OptionRow kClassesHost = XQV_FLAG("--host", classes.hostClasses, "also the host's own classes and their methods");
 const OptionRow kClassesMarkdown = XQV_FLAG("--markdown", classes.markdown, "the same as a Markdown document");
 
@@ -290,6 +310,7 @@ const char *groupMessage(int group) {
     case kPageSelection: return "give only one of --page and --pages";
     case kImageSize: return "give only one of --width, --height and --dpi";
     case kTreeStart: return "give only one of --path and --page";
+    case kTextForm: return "give only one of --layout and --json";
     default: return "";
   }
 }
@@ -361,6 +382,20 @@ const std::vector<CommandRow> &commandTable() {
        "error; the others are written, and the exit code is 1.",
        {&kImagesPages, &kOnePage, &kFirstPage, &kLastPage, &kImagesList, &kImagesJson, &kImagesOutput}, true,
        "Options:", "xqv images report.pdf --pages 1-3 --list\nxqv images report.pdf -o images/report", true},
+      {Command::Text, "text", "the text of the pages, as pdftotext gives it",
+       "FILE.pdf... [--pages RANGE] [-o OUT|-] [--layout | --json]",
+       "The text the pages show, as pdftotext gives it: in reading order, column by column, each page ended by a "
+       "form feed; with --layout kept in its physical layout, as pdftotext -layout gives it. Text in forms and in "
+       "annotations' appearances is read with the page's. Characters come from each font's /ToUnicode CMap, or "
+       "else from its encoding's glyph names (standard, WinAnsi, MacRoman, Symbol and ZapfDingbats encodings with "
+       "/Differences, the Adobe Glyph List) or a composite font's character collection (the predefined CMaps "
+       "Debian's poppler-data installs); ligatures are given as their letters. A code that maps to no character "
+       "is given as U+FFFD, and their count is one line on standard error for each file.\n\n"
+       "The text goes to standard output unless -o names a file (pdftotext writes FILE.txt: xqv writes standard "
+       "output, as its other commands do). With several files, each file's text follows a line File: NAME, or "
+       "(--json) each file is one JSON document a line.",
+       {&kImagesPages, &kOnePage, &kFirstPage, &kLastPage, &kTextOutput, &kTextLayout, &kTextJson}, true, "Options:",
+       "xqv text report.pdf --pages 2\nxqv text report.pdf --layout -o report.txt", true},
       {Command::Run, "run", "a host-language program (xqv run PROGRAM.rbs [ARGS...])", "PROGRAM.rbs [ARGS...]",
        "Runs a program in the host language against the plugins: every call goes through the host by the "
        "declarations the plugins registered. Its Args() are PROGRAM.rbs and ARGS. The exit code is 0, 1 after a "
@@ -555,6 +590,8 @@ void checkCommand(ParseState &state, const std::string &word, const std::vector<
       throw usageError("xqv images -o reads one file, not " + std::to_string(files.size()) +
                        " (--list and --json read several)");
   }
+  if (o.command == Command::Text && !o.text.output.empty() && o.text.output != "-" && files.size() > 1)
+    throw usageError("xqv text -o reads one file, not " + std::to_string(files.size()));
   if (o.command == Command::Stream) {
     const StreamOptions &st = o.stream;
     const bool byPath = !st.path.empty(), byResource = !st.resource.empty() || st.startPage;

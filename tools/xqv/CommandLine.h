@@ -12,7 +12,7 @@
 
 namespace xqv_tool {
 
-enum class Command { None, Info, Tree, Draw, Stream, Run, Classes, Images, Completion };
+enum class Command { None, Info, Tree, Draw, Stream, Run, Classes, Images, Text, Completion };
 
 enum class ImageFormat { Png, Jpeg };
 enum class DrawnBox { Media, Crop };
@@ -64,6 +64,13 @@ struct ImagesOptions : DocumentOptions {
   std::string output;  // the files' prefix
 };
 
+struct TextOptions : DocumentOptions {
+  std::vector<PageRange> pages;  // empty: every page
+  std::string output;            // empty or "-": standard output
+  bool layout = false;           // kept in its physical layout
+  bool json = false;             // each word with its box and font
+};
+
 struct ClassesOptions {
   std::string className;  // the one class or global method to show (empty: all)
   bool hostClasses = false;
@@ -90,6 +97,7 @@ struct Options {
   DrawOptions draw;
   StreamOptions stream;
   ImagesOptions images;
+  TextOptions text;
   ClassesOptions classes;
 };
 

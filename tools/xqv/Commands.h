@@ -13,5 +13,6 @@ void runDraw(host::Host &host, const DrawOptions &options);
 void runStream(host::Host &host, const StreamOptions &options);
 void runClasses(host::Host &host, const ClassesOptions &options);
 void runImages(host::Host &host, const ImagesOptions &options);
+void runText(host::Host &host, const TextOptions &options);
 
 }  // namespace xqv_tool

@@ -68,6 +68,7 @@ int runCommand(host::Host &host, const Options &options) {
     case Command::Stream: runStream(host, readingOptions(options.stream, options)); break;
     case Command::Classes: runClasses(host, options.classes); break;
     case Command::Images: runImages(host, readingOptions(options.images, options)); break;
+    case Command::Text: runText(host, readingOptions(options.text, options)); break;
     case Command::Run: return basic::run(host, options.file, options.programArgs, std::cout, std::cerr);
     case Command::Completion:
     case Command::None: break;
@@ -95,7 +96,9 @@ std::string oneLine(const std::string &json) {
 // document a line (JSON Lines); otherwise the files' reports one after the
 // other, a blank line between.
 int runEach(host::Host &host, const Options &options) {
-  const bool json = options.command == Command::Images ? options.images.json : options.info.json;
+  const bool json = options.command == Command::Images ? options.images.json
+                    : options.command == Command::Text ? options.text.json
+                                                       : options.info.json;
   int worst = 0;
   bool reported = false;
   for (const std::string &file : options.files) {
@@ -121,8 +124,9 @@ int runEach(host::Host &host, const Options &options) {
         std::cout << oneLine(report.str());
       } else {
         if (reported) std::cout << '\n';
-        // info's report names its file; the images table, by itself, does not.
-        if (options.command == Command::Images) std::cout << "File: " << shown(file) << '\n';
+        // info's report names its file; the images table and the text, by themselves, do not.
+        if (options.command == Command::Images || options.command == Command::Text)
+          std::cout << "File: " << shown(file) << '\n';
         std::cout << report.str();
       }
       reported = true;

@@ -1,0 +1,311 @@
+#include "TextPage.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string>
+
+#include "GlyphNames.h"
+
+namespace xqv_tool {
+
+namespace {
+
+// A gap wider than this part of the font size ends a word.
+constexpr double kWordBreak = 0.1;
+// A baseline this part of the font size away is another line's.
+constexpr double kBaseDelta = 0.5;
+// A clear gap between columns at least this many font sizes wide.
+constexpr double kColumnGap = 1.5;
+// A clear gap between rows wider than this part of the font size parts
+// blocks (lines one after the other leave about 0.7 between their bands).
+constexpr double kParagraphGap = 1.0;
+// Cuts deeper than this are no page's: what is left is read as it is.
+constexpr int kDeepestCut = 200;
+
+// The page turned so that text of `rotation` (quarter turns clockwise) reads left to right.
+PagePoint inFrame(const PagePoint &p, int rotation) {
+  switch (rotation) {
+    case 1: return {p.y, -p.x};
+    case 2: return {-p.x, -p.y};
+    case 3: return {-p.y, p.x};
+    default: return p;
+  }
+}
+PagePoint fromFrame(const PagePoint &p, int rotation) { return inFrame(p, (4 - rotation) % 4); }
+
+int rotationOf(const PlacedChar &c) {
+  const double dx = c.end.x - c.origin.x, dy = c.end.y - c.origin.y;
+  if (std::fabs(dx) >= std::fabs(dy)) return dx >= 0 ? 0 : 2;
+  return dy > 0 ? 1 : 3;
+}
+
+// Ligatures as their letters, the way text is searched and compared.
+void appendExpanded(std::u32string &out, const std::u32string &text) {
+  for (const char32_t c : text) {
+    switch (c) {
+      case 0xFB00: out += U"ff"; break;
+      case 0xFB01: out += U"fi"; break;
+      case 0xFB02: out += U"fl"; break;
+      case 0xFB03: out += U"ffi"; break;
+      case 0xFB04: out += U"ffl"; break;
+      case 0xFB05:
+      case 0xFB06: out += U"st"; break;
+      default: out.push_back(c);
+    }
+  }
+}
+
+// The band a word's letters stand in across its line, shorter than the
+// glyphs' box: neighbouring lines' boxes overlap, these do not.
+double bandTop(const TextWord &w) { return w.base - 0.5 * w.size; }
+double bandBottom(const TextWord &w) { return w.base; }
+
+double medianSize(const std::vector<const TextWord *> &words) {
+  std::vector<double> sizes;
+  sizes.reserve(words.size());
+  for (const TextWord *w : words) sizes.push_back(w->size);
+  std::nth_element(sizes.begin(), sizes.begin() + static_cast<long>(sizes.size() / 2), sizes.end());
+  return sizes[sizes.size() / 2];
+}
+
+}  // namespace
+
+int TextPage::fontIndex(const std::string &name) {
+  for (size_t i = 0; i < fonts_.size(); ++i)
+    if (fonts_[i] == name) return static_cast<int>(i);
+  fonts_.push_back(name);
+  return static_cast<int>(fonts_.size() - 1);
+}
+
+void TextPage::add(const PlacedChar &c) {
+  if (!std::isfinite(c.origin.x) || !std::isfinite(c.origin.y) || !std::isfinite(c.end.x) || !std::isfinite(c.end.y) ||
+      !std::isfinite(c.size))
+    return;
+  // What lies off the page is not read, as a viewer does not show it.
+  const double slack = c.size;
+  if (c.origin.x < -slack || c.origin.x > width_ + slack || c.origin.y < -slack || c.origin.y > height_ + slack) return;
+  const int rotation = rotationOf(c);
+  const PagePoint from = inFrame(c.origin, rotation), to = inFrame(c.end, rotation);
+  const double size = c.size > 0 ? c.size : 1;
+  if (c.space) {
+    endWord();
+    spaceBefore_ = true;
+    return;
+  }
+  if (building_) {
+    const double gap = from.x - current_.right;
+    const bool sameLine = rotation == current_.rotation && std::fabs(from.y - current_.base) < kBaseDelta * size &&
+                          std::fabs(size - current_.size) < 0.5 * std::max(size, current_.size);
+    if (!sameLine || gap > kWordBreak * size || gap < -0.5 * size) {
+      // The same glyph again where it was (text drawn twice to look bold) is not a second letter.
+      if (sameLine && c.text == lastChar_ && std::fabs(from.x - lastCharLeft_) < 0.1 * size) return;
+      const bool gapped = sameLine && gap > kWordBreak * size;
+      endWord();
+      spaceBefore_ |= gapped || !sameLine;
+    } else if (c.text == lastChar_ && std::fabs(from.x - lastCharLeft_) < 0.1 * size && from.x < current_.right) {
+      return;
+    }
+  }
+  if (!building_) {
+    building_ = true;
+    current_ = TextWord{};
+    currentText_.clear();
+    current_.left = from.x;
+    current_.right = from.x;
+    current_.base = from.y;
+    current_.size = size;
+    current_.font = c.font;
+    current_.rotation = rotation;
+    current_.spaceBefore = spaceBefore_;
+    current_.y0 = current_.base - c.ascent * size;  // across the line, in the frame
+    current_.y1 = current_.base - c.descent * size;
+    spaceBefore_ = false;
+  }
+  appendExpanded(currentText_, c.text);
+  current_.right = std::max(current_.right, std::max(from.x, to.x));
+  current_.left = std::min(current_.left, std::min(from.x, to.x));
+  lastChar_ = c.text;
+  lastCharLeft_ = from.x;
+}
+
+void TextPage::endWord() {
+  if (!building_) return;
+  building_ = false;
+  if (currentText_.empty()) return;
+  TextWord w = current_;
+  for (const char32_t ch : currentText_) appendUtf8(w.text, ch);
+  // The box on the page: the frame's corners turned back.
+  const PagePoint a = fromFrame({w.left, current_.y0}, w.rotation), b = fromFrame({w.right, current_.y1}, w.rotation);
+  w.x0 = std::min(a.x, b.x);
+  w.x1 = std::max(a.x, b.x);
+  w.y0 = std::min(a.y, b.y);
+  w.y1 = std::max(a.y, b.y);
+  words_.push_back(std::move(w));
+}
+
+const std::vector<TextWord> &TextPage::words() {
+  endWord();
+  return words_;
+}
+
+void TextPage::cut(std::vector<const TextWord *> &words, int depth, std::vector<TextBlock> &out) {
+  if (words.empty()) return;
+  const double size = medianSize(words);
+  if (depth < kDeepestCut && words.size() > 1) {
+    // Columns: clear gaps across the whole region, left to right.
+    std::sort(words.begin(), words.end(), [](const TextWord *a, const TextWord *b) { return a->left < b->left; });
+    std::vector<size_t> columnStarts;
+    double reach = words[0]->right;
+    for (size_t i = 1; i < words.size(); ++i) {
+      if (words[i]->left - reach > kColumnGap * size) columnStarts.push_back(i);
+      reach = std::max(reach, words[i]->right);
+    }
+    if (!columnStarts.empty()) {
+      columnStarts.push_back(words.size());
+      size_t from = 0;
+      for (const size_t to : columnStarts) {
+        std::vector<const TextWord *> part(words.begin() + static_cast<long>(from), words.begin() + static_cast<long>(to));
+        cut(part, depth + 1, out);
+        from = to;
+      }
+      return;
+    }
+    // Rows: the widest clear gaps across the region, top to bottom.
+    std::sort(words.begin(), words.end(), [](const TextWord *a, const TextWord *b) { return bandTop(*a) < bandTop(*b); });
+    std::vector<std::pair<size_t, double>> gaps;
+    double bottom = bandBottom(*words[0]), widest = 0;
+    for (size_t i = 1; i < words.size(); ++i) {
+      const double gap = bandTop(*words[i]) - bottom;
+      if (gap > 0) {
+        gaps.emplace_back(i, gap);
+        widest = std::max(widest, gap);
+      }
+      bottom = std::max(bottom, bandBottom(*words[i]));
+    }
+    // Gaps no wider than lines set one after the other leave are no cut:
+    // the lines are one block.
+    if (widest > kParagraphGap * size) {
+      size_t from = 0;
+      for (const auto &gap : gaps) {
+        if (gap.second < widest * 0.8) continue;
+        std::vector<const TextWord *> part(words.begin() + static_cast<long>(from),
+                                          words.begin() + static_cast<long>(gap.first));
+        cut(part, depth + 1, out);
+        from = gap.first;
+      }
+      std::vector<const TextWord *> part(words.begin() + static_cast<long>(from), words.end());
+      cut(part, depth + 1, out);
+      return;
+    }
+  }
+  // A block: lines by baseline, top to bottom, each left to right.
+  std::stable_sort(words.begin(), words.end(), [](const TextWord *a, const TextWord *b) { return a->base < b->base; });
+  TextBlock block;
+  double lineBase = 0;
+  for (const TextWord *w : words) {
+    if (block.lines.empty() || w->base - lineBase > kBaseDelta * size) {
+      block.lines.emplace_back();
+      lineBase = w->base;
+    }
+    block.lines.back().words.push_back(w);
+  }
+  for (TextLine &line : block.lines)
+    std::stable_sort(line.words.begin(), line.words.end(),
+                     [](const TextWord *a, const TextWord *b) { return a->left < b->left; });
+  out.push_back(std::move(block));
+}
+
+std::vector<TextBlock> TextPage::blocks() {
+  words();
+  std::vector<TextBlock> out;
+  for (int rotation = 0; rotation < 4; ++rotation) {
+    std::vector<const TextWord *> turned;
+    for (const TextWord &w : words_)
+      if (w.rotation == rotation) turned.push_back(&w);
+    cut(turned, 0, out);
+  }
+  return out;
+}
+
+std::vector<TextLine> TextPage::physicalLines() {
+  words();
+  std::vector<TextLine> lines;
+  for (int rotation = 0; rotation < 4; ++rotation) {
+    std::vector<const TextWord *> turned;
+    for (const TextWord &w : words_)
+      if (w.rotation == rotation) turned.push_back(&w);
+    if (turned.empty()) continue;
+    const double size = medianSize(turned);
+    std::stable_sort(turned.begin(), turned.end(), [](const TextWord *a, const TextWord *b) { return a->base < b->base; });
+    double lineBase = 0;
+    const size_t first = lines.size();
+    for (const TextWord *w : turned) {
+      if (lines.size() == first || w->base - lineBase > kBaseDelta * size) {
+        lines.emplace_back();
+        lineBase = w->base;
+      }
+      lines.back().words.push_back(w);
+    }
+    for (size_t i = first; i < lines.size(); ++i)
+      std::stable_sort(lines[i].words.begin(), lines[i].words.end(),
+                       [](const TextWord *a, const TextWord *b) { return a->left < b->left; });
+  }
+  return lines;
+}
+
+std::string lineText(const TextLine &line) {
+  std::string text;
+  const TextWord *previous = nullptr;
+  for (const TextWord *w : line.words) {
+    if (previous && (w->spaceBefore || w->left - previous->right > kWordBreak * w->size || w->left < previous->left))
+      text.push_back(' ');
+    text += w->text;
+    previous = w;
+  }
+  return text;
+}
+
+}  // namespace xqv_tool
+
+namespace xqv_tool {
+
+namespace {
+
+// The hyphen at the end of `text` (-, U+2010 or a soft hyphen) after a letter: its length in bytes, or 0.
+size_t endingHyphen(const std::string &text) {
+  size_t n = 0;
+  if (text.size() >= 2 && text.back() == '-') n = 1;
+  for (const char *h : {"\u2010", "\u00AD"}) {
+    const size_t length = std::char_traits<char>::length(h);
+    if (text.size() > length && text.compare(text.size() - length, length, h) == 0) n = length;
+  }
+  if (!n || text.size() <= n) return 0;
+  const unsigned char before = static_cast<unsigned char>(text[text.size() - n - 1]);
+  return before >= 0x80 || std::isalpha(before) ? n : 0;
+}
+
+}  // namespace
+
+std::string blockText(const TextBlock &block) {
+  std::string out;
+  size_t skip = 0;  // the next line's words already joined to this one
+  for (size_t i = 0; i < block.lines.size(); ++i) {
+    TextLine line;
+    line.words.assign(block.lines[i].words.begin() + static_cast<long>(skip), block.lines[i].words.end());
+    skip = 0;
+    if (line.words.empty()) continue;
+    std::string text = lineText(line);
+    const size_t hyphen = endingHyphen(line.words.back()->text);
+    if (hyphen && i + 1 < block.lines.size() && !block.lines[i + 1].words.empty()) {
+      text.resize(text.size() - hyphen);
+      text += block.lines[i + 1].words.front()->text;
+      skip = 1;
+    }
+    out += text;
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace xqv_tool
