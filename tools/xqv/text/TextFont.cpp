@@ -35,6 +35,25 @@ std::string stringEntry(const Document &d, const host::Value &dictionary, const 
   return o.kind == Operand::Kind::String || o.kind == Operand::Kind::Name ? o.text : "";
 }
 
+// A glyph name's ligature as its letters (fi for U+FB01, as text is
+// searched); a /ToUnicode CMap's characters are kept as it gives them.
+std::u32string expanded(const std::u32string &text) {
+  std::u32string out;
+  for (const char32_t c : text) {
+    switch (c) {
+      case 0xFB00: out += U"ff"; break;
+      case 0xFB01: out += U"fi"; break;
+      case 0xFB02: out += U"fl"; break;
+      case 0xFB03: out += U"ffi"; break;
+      case 0xFB04: out += U"ffl"; break;
+      case 0xFB05:
+      case 0xFB06: out += U"st"; break;
+      default: out.push_back(c);
+    }
+  }
+  return out;
+}
+
 const CMap::Loader &predefinedLoader() {
   static const CMap::Loader load = [](const std::string &name) { return predefinedCMap(name); };
   return load;
@@ -104,7 +123,7 @@ void TextFont::readSimple(const Document &d, const host::Value &font, const std:
   for (size_t code = 0; code < 256; ++code) {
     std::u32string &text = simpleText_[code];
     if (hasToUnicode_ && toUnicode_.unicode(static_cast<uint32_t>(code), text)) continue;
-    if (!names[code].empty()) text = glyphNameUnicode(names[code]);
+    if (!names[code].empty()) text = expanded(glyphNameUnicode(names[code]));
     // A symbolic font of no names gives its codes as they are.
     if (text.empty() && base == BaseEncoding::None && names[code].empty() && code >= 32) text.push_back(static_cast<char32_t>(code));
   }

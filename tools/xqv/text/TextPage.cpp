@@ -20,6 +20,8 @@ constexpr double kColumnGap = 1.5;
 // A clear gap between rows wider than this part of the font size parts
 // blocks (lines one after the other leave about 0.7 between their bands).
 constexpr double kParagraphGap = 1.0;
+// Columns narrower than this many font sizes are a table's.
+constexpr double kNarrowestColumn = 8;
 // Cuts deeper than this are no page's: what is left is read as it is.
 constexpr int kDeepestCut = 200;
 
@@ -38,22 +40,6 @@ int rotationOf(const PlacedChar &c) {
   const double dx = c.end.x - c.origin.x, dy = c.end.y - c.origin.y;
   if (std::fabs(dx) >= std::fabs(dy)) return dx >= 0 ? 0 : 2;
   return dy > 0 ? 1 : 3;
-}
-
-// Ligatures as their letters, the way text is searched and compared.
-void appendExpanded(std::u32string &out, const std::u32string &text) {
-  for (const char32_t c : text) {
-    switch (c) {
-      case 0xFB00: out += U"ff"; break;
-      case 0xFB01: out += U"fi"; break;
-      case 0xFB02: out += U"fl"; break;
-      case 0xFB03: out += U"ffi"; break;
-      case 0xFB04: out += U"ffl"; break;
-      case 0xFB05:
-      case 0xFB06: out += U"st"; break;
-      default: out.push_back(c);
-    }
-  }
 }
 
 // The band a word's letters stand in across its line, shorter than the
@@ -82,9 +68,10 @@ void TextPage::add(const PlacedChar &c) {
   if (!std::isfinite(c.origin.x) || !std::isfinite(c.origin.y) || !std::isfinite(c.end.x) || !std::isfinite(c.end.y) ||
       !std::isfinite(c.size))
     return;
-  // What lies off the page is not read, as a viewer does not show it.
-  const double slack = c.size;
-  if (c.origin.x < -slack || c.origin.x > width_ + slack || c.origin.y < -slack || c.origin.y > height_ + slack) return;
+  // A glyph wholly off the page is not read, as a viewer does not show it.
+  const double left = std::min(c.origin.x, c.end.x), right = std::max(c.origin.x, c.end.x);
+  const double top = std::min(c.origin.y, c.end.y) - c.size, bottom = std::max(c.origin.y, c.end.y) + c.size;
+  if (right < 0 || left > width_ || bottom < 0 || top > height_) return;
   const int rotation = rotationOf(c);
   const PagePoint from = inFrame(c.origin, rotation), to = inFrame(c.end, rotation);
   const double size = c.size > 0 ? c.size : 1;
@@ -122,7 +109,7 @@ void TextPage::add(const PlacedChar &c) {
     current_.y1 = current_.base - c.descent * size;
     spaceBefore_ = false;
   }
-  appendExpanded(currentText_, c.text);
+  currentText_ += c.text;
   current_.right = std::max(current_.right, std::max(from.x, to.x));
   current_.left = std::min(current_.left, std::min(from.x, to.x));
   lastChar_ = c.text;
@@ -160,6 +147,20 @@ void TextPage::cut(std::vector<const TextWord *> &words, int depth, std::vector<
     for (size_t i = 1; i < words.size(); ++i) {
       if (words[i]->left - reach > kColumnGap * size) columnStarts.push_back(i);
       reach = std::max(reach, words[i]->right);
+    }
+    // Columns of text, each wide enough for lines of words; narrower ones
+    // are a table's, read row by row.
+    if (!columnStarts.empty()) {
+      size_t from = 0;
+      double narrowest = 1e300;
+      for (size_t k = 0; k <= columnStarts.size(); ++k) {
+        const size_t to = k < columnStarts.size() ? columnStarts[k] : words.size();
+        double left = words[from]->left, right = words[from]->right;
+        for (size_t i = from; i < to; ++i) right = std::max(right, words[i]->right);
+        narrowest = std::min(narrowest, right - left);
+        from = to;
+      }
+      if (narrowest < kNarrowestColumn * size) columnStarts.clear();
     }
     if (!columnStarts.empty()) {
       columnStarts.push_back(words.size());
