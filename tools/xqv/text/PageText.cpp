@@ -83,7 +83,8 @@ void PageText::show(const std::string &bytes, const TextFont &font, const Graphi
     c.ascent = font.ascent();
     c.descent = font.descent();
     c.font = fontIndex;
-    c.space = g.wordSpace || (g.text.size() == 1 && g.text[0] == U' ');
+    // A no-break space parts words as a space does.
+    c.space = g.wordSpace || (g.text.size() == 1 && (g.text[0] == U' ' || g.text[0] == 0xA0));
     if (g.text.empty()) {
       c.text = U"\uFFFD";
       ++unmapped_;

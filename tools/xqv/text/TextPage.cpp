@@ -22,6 +22,8 @@ constexpr double kColumnGap = 1.5;
 constexpr double kParagraphGap = 1.0;
 // Columns narrower than this many font sizes are a table's.
 constexpr double kNarrowestColumn = 8;
+// A word repeated less than this part of the font size away is a repeat.
+constexpr double kDuplicate = 0.2;
 // Cuts deeper than this are no page's: what is left is read as it is.
 constexpr int kDeepestCut = 200;
 
@@ -85,13 +87,9 @@ void TextPage::add(const PlacedChar &c) {
     const bool sameLine = rotation == current_.rotation && std::fabs(from.y - current_.base) < kBaseDelta * size &&
                           std::fabs(size - current_.size) < 0.5 * std::max(size, current_.size);
     if (!sameLine || gap > kWordBreak * size || gap < -0.5 * size) {
-      // The same glyph again where it was (text drawn twice to look bold) is not a second letter.
-      if (sameLine && c.text == lastChar_ && std::fabs(from.x - lastCharLeft_) < 0.1 * size) return;
       const bool gapped = sameLine && gap > kWordBreak * size;
       endWord();
       spaceBefore_ |= gapped || !sameLine;
-    } else if (c.text == lastChar_ && std::fabs(from.x - lastCharLeft_) < 0.1 * size && from.x < current_.right) {
-      return;
     }
   }
   if (!building_) {
@@ -112,8 +110,6 @@ void TextPage::add(const PlacedChar &c) {
   currentText_ += c.text;
   current_.right = std::max(current_.right, std::max(from.x, to.x));
   current_.left = std::min(current_.left, std::min(from.x, to.x));
-  lastChar_ = c.text;
-  lastCharLeft_ = from.x;
 }
 
 void TextPage::endWord() {
@@ -122,6 +118,15 @@ void TextPage::endWord() {
   if (currentText_.empty()) return;
   TextWord w = current_;
   for (const char32_t ch : currentText_) appendUtf8(w.text, ch);
+  // The same word again where it was (text drawn twice or more, a little
+  // apart, to look bold) is read once.
+  const size_t recent = std::min<size_t>(words_.size(), 8);
+  for (size_t i = words_.size() - recent; i < words_.size(); ++i) {
+    const TextWord &o = words_[i];
+    if (o.rotation == w.rotation && o.text == w.text && std::fabs(o.left - w.left) < kDuplicate * w.size &&
+        std::fabs(o.base - w.base) < kDuplicate * w.size)
+      return;
+  }
   // The box on the page: the frame's corners turned back.
   const PagePoint a = fromFrame({w.left, current_.y0}, w.rotation), b = fromFrame({w.right, current_.y1}, w.rotation);
   w.x0 = std::min(a.x, b.x);

@@ -79,8 +79,6 @@ class TextPage {
   bool spaceBefore_ = false;
   TextWord current_{};
   std::u32string currentText_;
-  double lastCharLeft_ = 0;
-  std::u32string lastChar_;
 };
 
 // The line's words as text: a space between words a space or a gap parts.
