@@ -83,6 +83,9 @@ TEST_F(XqvText, EveryRouteFromCodesToCharacters) {
        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding << /BaseEncoding /WinAnsiEncoding "
        "/Differences [65 /Euro /uni263A /u1F600 /f_f_i /A.sc] >> >>",
        "(ABCDE) Tj", "\xE2\x82\xAC\xE2\x98\xBA\xF0\x9F\x98\x80" "ffiA"},
+      {"a code of a name not listed is the character of its number, as pdftotext reads it",
+       "<< /Type /Font /Subtype /Type1 /BaseFont /CMSY10 /Encoding << /Differences [104 /angbracketleft] >> >>",
+       "(h) Tj", "h"},
       {"a glyph name's ligature as letters",
        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding << /Differences [1 /fi /fl] >> >>",
        "(\\001rst \\002ow) Tj", "first flow"},

@@ -28,13 +28,19 @@ bool hexValue(std::string_view digits, char32_t &out) {
 
 bool isScalar(char32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
 
-// One part of a name: a listed name, uniXXXX..., or uXXXX[XX].
-std::u32string component(std::string_view name) {
-  const GlyphRow *end = kGlyphRows + kGlyphRowCount;
-  const GlyphRow *found = std::lower_bound(kGlyphRows, end, name, [](const GlyphRow &row, std::string_view n) {
+const GlyphRow *listed(const GlyphRow *rows, size_t count, std::string_view name) {
+  const GlyphRow *end = rows + count;
+  const GlyphRow *found = std::lower_bound(rows, end, name, [](const GlyphRow &row, std::string_view n) {
     return std::string_view(row.name) < n;
   });
-  if (found != end && name == found->name) return utf8CodePoints(found->utf8);
+  return found != end && name == found->name ? found : nullptr;
+}
+
+// One part of a name: a listed name, uniXXXX..., or uXXXX[XX].
+std::u32string component(std::string_view name, bool dingbats) {
+  const GlyphRow *found = dingbats ? listed(kDingbatRows, kDingbatRowCount, name) : nullptr;
+  if (!found) found = listed(kGlyphRows, kGlyphRowCount, name);
+  if (found) return utf8CodePoints(found->utf8);
   std::u32string out;
   char32_t c = 0;
   if (name.size() >= 7 && name.substr(0, 3) == "uni" && (name.size() - 3) % 4 == 0) {
@@ -51,14 +57,14 @@ std::u32string component(std::string_view name) {
 
 }  // namespace
 
-std::u32string glyphNameUnicode(std::string_view name) {
+std::u32string glyphNameUnicode(std::string_view name, bool dingbats) {
   const size_t period = name.find('.');
   if (period != std::string_view::npos) name = name.substr(0, period);
   if (name.empty()) return {};
   std::u32string out;
   while (true) {
     const size_t underscore = name.find('_');
-    out += component(name.substr(0, underscore));
+    out += component(name.substr(0, underscore), dingbats);
     if (underscore == std::string_view::npos) return out;
     name = name.substr(underscore + 1);
   }

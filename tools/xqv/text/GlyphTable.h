@@ -1,6 +1,7 @@
-// The glyph names with a Unicode meaning: the Adobe Glyph List and the ITC
-// Zapf Dingbats list, sorted by name (bytewise), generated into
-// GlyphTable.cpp by scripts/generate-text-tables.
+// The glyph names with a Unicode meaning: the Adobe Glyph List, and the ITC
+// Zapf Dingbats list of that font's own names (a1, a2, ...), each sorted by
+// name (bytewise), generated into GlyphTable.cpp by
+// scripts/generate-text-tables.
 #pragma once
 
 #include <cstddef>
@@ -14,5 +15,7 @@ struct GlyphRow {
 
 extern const GlyphRow kGlyphRows[];
 extern const size_t kGlyphRowCount;
+extern const GlyphRow kDingbatRows[];
+extern const size_t kDingbatRowCount;
 
 }  // namespace xqv_tool

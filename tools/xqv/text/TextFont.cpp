@@ -123,9 +123,12 @@ void TextFont::readSimple(const Document &d, const host::Value &font, const std:
   for (size_t code = 0; code < 256; ++code) {
     std::u32string &text = simpleText_[code];
     if (hasToUnicode_ && toUnicode_.unicode(static_cast<uint32_t>(code), text)) continue;
-    if (!names[code].empty()) text = expanded(glyphNameUnicode(names[code]));
-    // A symbolic font of no names gives its codes as they are.
-    if (text.empty() && base == BaseEncoding::None && names[code].empty() && code >= 32) text.push_back(static_cast<char32_t>(code));
+    if (!names[code].empty()) text = expanded(glyphNameUnicode(names[code], base == BaseEncoding::Dingbats));
+    // A code of no known name is the character of its number, as pdftotext
+    // reads it (a TeX font's angle brackets, a symbolic font's codes); a
+    // control character is none.
+    const bool control = code < 0x20 || (code >= 0x7F && code < 0xA0);
+    if (text.empty() && !control) text.push_back(static_cast<char32_t>(code));
   }
   if (subtype == "Type3") {
     double m[6];
