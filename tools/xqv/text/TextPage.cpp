@@ -57,6 +57,25 @@ double medianSize(const std::vector<const TextWord *> &words) {
   return sizes[sizes.size() / 2];
 }
 
+// Lines by baseline, top to bottom (a baseline more than kBaseDelta font
+// sizes below the line's first starts the next), each left to right.
+std::vector<TextLine> linesByBaseline(std::vector<const TextWord *> &words, double size) {
+  std::stable_sort(words.begin(), words.end(), [](const TextWord *a, const TextWord *b) { return a->base < b->base; });
+  std::vector<TextLine> lines;
+  double lineBase = 0;
+  for (const TextWord *w : words) {
+    if (lines.empty() || w->base - lineBase > kBaseDelta * size) {
+      lines.emplace_back();
+      lineBase = w->base;
+    }
+    lines.back().words.push_back(w);
+  }
+  for (TextLine &line : lines)
+    std::stable_sort(line.words.begin(), line.words.end(),
+                     [](const TextWord *a, const TextWord *b) { return a->left < b->left; });
+  return lines;
+}
+
 }  // namespace
 
 int TextPage::fontIndex(const std::string &name) {
@@ -206,56 +225,34 @@ void TextPage::cut(std::vector<const TextWord *> &words, int depth, std::vector<
     }
   }
   // A block: lines by baseline, top to bottom, each left to right.
-  std::stable_sort(words.begin(), words.end(), [](const TextWord *a, const TextWord *b) { return a->base < b->base; });
   TextBlock block;
-  double lineBase = 0;
-  for (const TextWord *w : words) {
-    if (block.lines.empty() || w->base - lineBase > kBaseDelta * size) {
-      block.lines.emplace_back();
-      lineBase = w->base;
-    }
-    block.lines.back().words.push_back(w);
-  }
-  for (TextLine &line : block.lines)
-    std::stable_sort(line.words.begin(), line.words.end(),
-                     [](const TextWord *a, const TextWord *b) { return a->left < b->left; });
+  block.lines = linesByBaseline(words, size);
   out.push_back(std::move(block));
 }
 
-std::vector<TextBlock> TextPage::blocks() {
+std::vector<const TextWord *> TextPage::turned(int rotation) {
   words();
+  std::vector<const TextWord *> out;
+  for (const TextWord &w : words_)
+    if (w.rotation == rotation) out.push_back(&w);
+  return out;
+}
+
+std::vector<TextBlock> TextPage::blocks() {
   std::vector<TextBlock> out;
   for (int rotation = 0; rotation < 4; ++rotation) {
-    std::vector<const TextWord *> turned;
-    for (const TextWord &w : words_)
-      if (w.rotation == rotation) turned.push_back(&w);
-    cut(turned, 0, out);
+    std::vector<const TextWord *> words = turned(rotation);
+    cut(words, 0, out);
   }
   return out;
 }
 
 std::vector<TextLine> TextPage::physicalLines() {
-  words();
   std::vector<TextLine> lines;
   for (int rotation = 0; rotation < 4; ++rotation) {
-    std::vector<const TextWord *> turned;
-    for (const TextWord &w : words_)
-      if (w.rotation == rotation) turned.push_back(&w);
-    if (turned.empty()) continue;
-    const double size = medianSize(turned);
-    std::stable_sort(turned.begin(), turned.end(), [](const TextWord *a, const TextWord *b) { return a->base < b->base; });
-    double lineBase = 0;
-    const size_t first = lines.size();
-    for (const TextWord *w : turned) {
-      if (lines.size() == first || w->base - lineBase > kBaseDelta * size) {
-        lines.emplace_back();
-        lineBase = w->base;
-      }
-      lines.back().words.push_back(w);
-    }
-    for (size_t i = first; i < lines.size(); ++i)
-      std::stable_sort(lines[i].words.begin(), lines[i].words.end(),
-                       [](const TextWord *a, const TextWord *b) { return a->left < b->left; });
+    std::vector<const TextWord *> words = turned(rotation);
+    if (words.empty()) continue;
+    for (TextLine &line : linesByBaseline(words, medianSize(words))) lines.push_back(std::move(line));
   }
   return lines;
 }

@@ -70,6 +70,8 @@ class TextPage {
   struct Building;
   void endWord();
   void cut(std::vector<const TextWord *> &words, int depth, std::vector<TextBlock> &out);
+  // The words of one direction.
+  std::vector<const TextWord *> turned(int rotation);
 
   double width_, height_;
   std::vector<std::string> fonts_;
