@@ -271,6 +271,18 @@ TEST_F(XqvText, PagesFormFeedsAndWhereTheTextGoes) {
   EXPECT_EQ(past.errLines().size(), 1u) << past.err;
 }
 
+TEST_F(XqvText, APageOfMillionsOfCharactersIsBounded) {
+  const std::string content = "BT /F1 1 Tf 0 100 Td (" + std::string(1200000, 'a') + ") Tj (more) Tj ET";
+  const std::string file = write("many.pdf", onePage(kHelvetica, content));
+  const RunResult r = run({"text", file}, 60);
+  EXPECT_FALSE(r.timedOut);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.errLines(),
+            (std::vector<std::string>{"xqv: " + file + ": page 1: shows more than 1,048,576 characters; the rest are not read"}));
+  // What lies on the page of the first million is read.
+  EXPECT_EQ(r.out.find("aaaa"), 0u);
+}
+
 TEST_F(XqvText, ManyFilesAndBadOptions) {
   const std::string one = write("one.pdf", onePage(kHelvetica, shown("(one) Tj")));
   const std::string two = write("two.pdf", onePage(kHelvetica, shown("(two) Tj")));

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "ContentLimits.h"
+
 namespace xqv_tool {
 
 const TextFont &TextFonts::of(const Document &document, const host::Value &font) {
@@ -44,6 +46,10 @@ void PageText::text(std::string_view op, const std::vector<Operand> &operands, c
   const bool showsString = op == "Tj" || op == "'" || op == "\"";
   if (!showsString && op != "TJ") return;
   if (operands.empty()) return;
+  if (characters_ >= limits::kMostCharacters) {
+    drawing.warn(std::string("shows more than ") + limits::kMostCharactersText + " characters; the rest are not read");
+    return;
+  }
   const TextFont &font = fonts_.of(document_, drawing.resourceDictionary("Font", state.text.font));
   const Operand &last = operands.back();
   if (showsString) {
@@ -70,6 +76,7 @@ void PageText::show(const std::string &bytes, const TextFont &font, const Graphi
   font.glyphs(bytes, glyphs_);
   const int fontIndex = page_.fontIndex(font.name());
   for (const Glyph &g : glyphs_) {
+    if (++characters_ > limits::kMostCharacters) return;
     const Matrix rendering = Matrix{t.fontSize * scale, 0, 0, t.fontSize, 0, t.rise}.then(object.matrix).then(state.ctm);
     PlacedChar c;
     const double ux = rendering.e, uy = rendering.f;

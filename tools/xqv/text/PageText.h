@@ -60,6 +60,7 @@ class PageText : public DrawingListener {
   TextPage &page_;
   std::vector<Glyph> glyphs_;
   long long unmapped_ = 0;
+  size_t characters_ = 0;  // shown on the page so far
 };
 
 }  // namespace xqv_tool

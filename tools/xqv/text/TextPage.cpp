@@ -25,7 +25,7 @@ constexpr double kNarrowestColumn = 8;
 // A word repeated less than this part of the font size away is a repeat.
 constexpr double kDuplicate = 0.2;
 // Cuts deeper than this are no page's: what is left is read as it is.
-constexpr int kDeepestCut = 200;
+constexpr int kDeepestCut = 64;
 
 // The page turned so that text of `rotation` (quarter turns clockwise) reads left to right.
 PagePoint inFrame(const PagePoint &p, int rotation) {
@@ -49,10 +49,12 @@ int rotationOf(const PlacedChar &c) {
 double bandTop(const TextWord &w) { return w.base - 0.5 * w.size; }
 double bandBottom(const TextWord &w) { return w.base; }
 
-double medianSize(const std::vector<const TextWord *> &words) {
+using WordIterator = std::vector<const TextWord *>::const_iterator;
+
+double medianSize(WordIterator begin, WordIterator end) {
   std::vector<double> sizes;
-  sizes.reserve(words.size());
-  for (const TextWord *w : words) sizes.push_back(w->size);
+  sizes.reserve(static_cast<size_t>(end - begin));
+  for (WordIterator w = begin; w != end; ++w) sizes.push_back((*w)->size);
   std::nth_element(sizes.begin(), sizes.begin() + static_cast<long>(sizes.size() / 2), sizes.end());
   return sizes[sizes.size() / 2];
 }
@@ -160,71 +162,71 @@ const std::vector<TextWord> &TextPage::words() {
   return words_;
 }
 
-void TextPage::cut(std::vector<const TextWord *> &words, int depth, std::vector<TextBlock> &out) {
-  if (words.empty()) return;
-  const double size = medianSize(words);
-  if (depth < kDeepestCut && words.size() > 1) {
-    // Columns: clear gaps across the whole region, left to right.
-    std::sort(words.begin(), words.end(), [](const TextWord *a, const TextWord *b) { return a->left < b->left; });
+void TextPage::cut(std::vector<const TextWord *> &all, size_t from, size_t to, int depth, std::vector<TextBlock> &out) {
+  if (from >= to) return;
+  // The part is cut where it lies in `all`: its pieces are ranges of it,
+  // each sorted in place, so that no level holds a copy of the words.
+  const auto begin = all.begin() + static_cast<long>(from), end = all.begin() + static_cast<long>(to);
+  const double size = medianSize(begin, end);
+  if (depth < kDeepestCut && to - from > 1) {
+    // Columns: clear gaps across the whole part, left to right.
+    std::sort(begin, end, [](const TextWord *a, const TextWord *b) { return a->left < b->left; });
     std::vector<size_t> columnStarts;
-    double reach = words[0]->right;
-    for (size_t i = 1; i < words.size(); ++i) {
-      if (words[i]->left - reach > kColumnGap * size) columnStarts.push_back(i);
-      reach = std::max(reach, words[i]->right);
+    double reach = all[from]->right;
+    for (size_t i = from + 1; i < to; ++i) {
+      if (all[i]->left - reach > kColumnGap * size) columnStarts.push_back(i);
+      reach = std::max(reach, all[i]->right);
     }
     // Columns of text, each wide enough for lines of words; narrower ones
     // are a table's, read row by row.
     if (!columnStarts.empty()) {
-      size_t from = 0;
+      size_t first = from;
       double narrowest = 1e300;
       for (size_t k = 0; k <= columnStarts.size(); ++k) {
-        const size_t to = k < columnStarts.size() ? columnStarts[k] : words.size();
-        double left = words[from]->left, right = words[from]->right;
-        for (size_t i = from; i < to; ++i) right = std::max(right, words[i]->right);
-        narrowest = std::min(narrowest, right - left);
-        from = to;
+        const size_t last = k < columnStarts.size() ? columnStarts[k] : to;
+        double right = all[first]->right;
+        for (size_t i = first; i < last; ++i) right = std::max(right, all[i]->right);
+        narrowest = std::min(narrowest, right - all[first]->left);
+        first = last;
       }
       if (narrowest < kNarrowestColumn * size) columnStarts.clear();
     }
     if (!columnStarts.empty()) {
-      columnStarts.push_back(words.size());
-      size_t from = 0;
-      for (const size_t to : columnStarts) {
-        std::vector<const TextWord *> part(words.begin() + static_cast<long>(from), words.begin() + static_cast<long>(to));
-        cut(part, depth + 1, out);
-        from = to;
+      columnStarts.push_back(to);
+      size_t first = from;
+      for (const size_t last : columnStarts) {
+        cut(all, first, last, depth + 1, out);
+        first = last;
       }
       return;
     }
-    // Rows: the widest clear gaps across the region, top to bottom.
-    std::sort(words.begin(), words.end(), [](const TextWord *a, const TextWord *b) { return bandTop(*a) < bandTop(*b); });
+    // Rows: the widest clear gaps across the part, top to bottom.
+    std::sort(begin, end, [](const TextWord *a, const TextWord *b) { return bandTop(*a) < bandTop(*b); });
     std::vector<std::pair<size_t, double>> gaps;
-    double bottom = bandBottom(*words[0]), widest = 0;
-    for (size_t i = 1; i < words.size(); ++i) {
-      const double gap = bandTop(*words[i]) - bottom;
+    double bottom = bandBottom(*all[from]), widest = 0;
+    for (size_t i = from + 1; i < to; ++i) {
+      const double gap = bandTop(*all[i]) - bottom;
       if (gap > 0) {
         gaps.emplace_back(i, gap);
         widest = std::max(widest, gap);
       }
-      bottom = std::max(bottom, bandBottom(*words[i]));
+      bottom = std::max(bottom, bandBottom(*all[i]));
     }
     // Gaps no wider than lines set one after the other leave are no cut:
     // the lines are one block.
     if (widest > kParagraphGap * size) {
-      size_t from = 0;
+      size_t first = from;
       for (const auto &gap : gaps) {
         if (gap.second < widest * 0.8) continue;
-        std::vector<const TextWord *> part(words.begin() + static_cast<long>(from),
-                                          words.begin() + static_cast<long>(gap.first));
-        cut(part, depth + 1, out);
-        from = gap.first;
+        cut(all, first, gap.first, depth + 1, out);
+        first = gap.first;
       }
-      std::vector<const TextWord *> part(words.begin() + static_cast<long>(from), words.end());
-      cut(part, depth + 1, out);
+      cut(all, first, to, depth + 1, out);
       return;
     }
   }
   // A block: lines by baseline, top to bottom, each left to right.
+  std::vector<const TextWord *> words(begin, end);
   TextBlock block;
   block.lines = linesByBaseline(words, size);
   out.push_back(std::move(block));
@@ -242,7 +244,7 @@ std::vector<TextBlock> TextPage::blocks() {
   std::vector<TextBlock> out;
   for (int rotation = 0; rotation < 4; ++rotation) {
     std::vector<const TextWord *> words = turned(rotation);
-    cut(words, 0, out);
+    cut(words, 0, words.size(), 0, out);
   }
   return out;
 }
@@ -252,7 +254,7 @@ std::vector<TextLine> TextPage::physicalLines() {
   for (int rotation = 0; rotation < 4; ++rotation) {
     std::vector<const TextWord *> words = turned(rotation);
     if (words.empty()) continue;
-    for (TextLine &line : linesByBaseline(words, medianSize(words))) lines.push_back(std::move(line));
+    for (TextLine &line : linesByBaseline(words, medianSize(words.begin(), words.end()))) lines.push_back(std::move(line));
   }
   return lines;
 }

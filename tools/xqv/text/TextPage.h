@@ -69,7 +69,7 @@ class TextPage {
  private:
   struct Building;
   void endWord();
-  void cut(std::vector<const TextWord *> &words, int depth, std::vector<TextBlock> &out);
+  void cut(std::vector<const TextWord *> &all, size_t from, size_t to, int depth, std::vector<TextBlock> &out);
   // The words of one direction.
   std::vector<const TextWord *> turned(int rotation);
 
