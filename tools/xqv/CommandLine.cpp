@@ -389,8 +389,8 @@ const std::vector<CommandRow> &commandTable() {
        "annotations' appearances is read with the page's. Characters come from each font's /ToUnicode CMap, or "
        "else from its encoding's glyph names (standard, WinAnsi, MacRoman, Symbol and ZapfDingbats encodings with "
        "/Differences, the Adobe Glyph List) or a composite font's character collection (the predefined CMaps "
-       "Debian's poppler-data installs); ligatures are given as their letters. A code that maps to no character "
-       "is given as U+FFFD, and their count is one line on standard error for each file.\n\n"
+       "Debian's poppler-data installs); a glyph name's ligature is given as its letters, a word hyphenated "
+       "at a line's end is joined again. A code that maps to no character is given as U+FFFD, and their count is one line on standard error for each file.\n\n"
        "The text goes to standard output unless -o names a file (pdftotext writes FILE.txt: xqv writes standard "
        "output, as its other commands do). With several files, each file's text follows a line File: NAME, or "
        "(--json) each file is one JSON document a line.",

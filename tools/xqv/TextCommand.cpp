@@ -1,7 +1,9 @@
 // xqv text: the text of the pages, as pdftotext gives it — in reading
 // order, or (--layout) kept in its physical layout — or each word with its
 // box and font as JSON.
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <new>
 #include <stdexcept>
@@ -31,8 +33,20 @@ std::string readingText(TextPage &page) {
   return out;
 }
 
-// Two decimals: a box to the hundredth of a point.
-std::string coordinate(double v) { return formatNumber(std::round(v * 100) / 100); }
+// Two decimals: a box to the hundredth of a point. Rounded in integers from
+// millionths, so that the digits are the same on every target whatever
+// precision its floating point computes in (i686's x87 keeps more bits
+// than PowerPC's doubles, and a hundredth's rounding would tell).
+std::string coordinate(double v) {
+  if (!std::isfinite(v)) return "0";
+  v = std::max(-1e12, std::min(1e12, v));
+  const long long millionths = std::llround(v * 1e6);
+  const long long hundredths = (millionths >= 0 ? millionths + 5000 : millionths - 5000) / 10000;
+  const long long whole = std::llabs(hundredths) / 100, part = std::llabs(hundredths) % 100;
+  std::string out = (hundredths < 0 ? "-" : "") + std::to_string(whole);
+  if (part) out += "." + std::string(part < 10 ? "0" : "") + std::to_string(part % 10 ? part : part / 10);
+  return out;
+}
 
 void appendWords(std::string &out, TextPage &page, int number, bool &first) {
   for (const TextBlock &block : page.blocks())
