@@ -1,6 +1,6 @@
 // xqv text on small PDFs made here, each showing one way text is written:
 // every route from a font's codes to characters, the spacing that makes or
-// does not make a word break, lines by baseline, columns and tables, text in
+// does not make a word break, accents over letters, lines by baseline, columns and tables, text in
 // forms and appearances, the layout kept, the words as JSON, where the text
 // goes, and what a code of no character, a bad option or many files give.
 #include <string>
@@ -161,6 +161,10 @@ TEST_F(XqvText, SpacingMakesWordBreaksOrNot) {
       {"a move back over the word", "60 0 Td (foo) Tj -50 0 Td (bar) Tj", "bar foo"},
       {"horizontal scaling moves the next string", "50 Tz (foo) Tj 100 Tz (bar) Tj", "foobar"},
       {"text drawn twice to look bold is read once", "(Bold) Tj 0.2 0 Td (Bold) Tj", "Bold"},
+      {"an accent drawn over the letter after it", "[(f\\250) 400 (ur)] TJ", "f\xC3\xBCr"},
+      {"an accent drawn back over the letter before it", "[(u) 450 (\\250)] TJ", "\xC3\xBC"},
+      {"a letter of no composed form keeps the combining mark", "[(q) 450 (\\250)] TJ", "q\xCC\x88"},
+      {"a caret beside a letter stays", "(a^b) Tj", "a^b"},
   };
   for (const auto &c : cases) EXPECT_EQ(textOf(onePage(kHelvetica, shown(c.strings))), c.expected) << c.what;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "Diacritics.h"
 #include "GlyphNames.h"
 
 namespace xqv_tool {
@@ -92,9 +93,9 @@ void TextPage::add(const PlacedChar &c) {
       !std::isfinite(c.size))
     return;
   // A glyph wholly off the page is not read, as a viewer does not show it.
-  const double left = std::min(c.origin.x, c.end.x), right = std::max(c.origin.x, c.end.x);
-  const double top = std::min(c.origin.y, c.end.y) - c.size, bottom = std::max(c.origin.y, c.end.y) + c.size;
-  if (right < 0 || left > width_ || bottom < 0 || top > height_) return;
+  if (std::max(c.origin.x, c.end.x) < 0 || std::min(c.origin.x, c.end.x) > width_ ||
+      std::max(c.origin.y, c.end.y) + c.size < 0 || std::min(c.origin.y, c.end.y) - c.size > height_)
+    return;
   const int rotation = rotationOf(c);
   const PagePoint from = inFrame(c.origin, rotation), to = inFrame(c.end, rotation);
   const double size = c.size > 0 ? c.size : 1;
@@ -103,10 +104,12 @@ void TextPage::add(const PlacedChar &c) {
     spaceBefore_ = true;
     return;
   }
+  const double left = std::min(from.x, to.x), right = std::max(from.x, to.x);
   if (building_) {
     const double gap = from.x - current_.right;
     const bool sameLine = rotation == current_.rotation && std::fabs(from.y - current_.base) < kBaseDelta * size &&
                           std::fabs(size - current_.size) < 0.5 * std::max(size, current_.size);
+    if (sameLine && c.text.size() == 1 && joinAccent(c.text[0], left, right)) return;
     if (!sameLine || gap > kWordBreak * size || gap < -0.5 * size) {
       const bool gapped = sameLine && gap > kWordBreak * size;
       endWord();
@@ -124,13 +127,30 @@ void TextPage::add(const PlacedChar &c) {
     current_.font = c.font;
     current_.rotation = rotation;
     current_.spaceBefore = spaceBefore_;
+    last_ = LastChar{};
     current_.y0 = current_.base - c.ascent * size;  // across the line, in the frame
     current_.y1 = current_.base - c.descent * size;
     spaceBefore_ = false;
   }
   currentText_ += c.text;
-  current_.right = std::max(current_.right, std::max(from.x, to.x));
-  current_.left = std::min(current_.left, std::min(from.x, to.x));
+  current_.right = std::max(current_.right, right);
+  current_.left = std::min(current_.left, left);
+  last_ = LastChar{left, right, c.text.size() == 1 ? c.text[0] : 0};
+}
+
+bool TextPage::joinAccent(char32_t ch, double left, double right) {
+  if (!last_.character || currentText_.empty()) return false;
+  const bool accent = combiningMark(ch) != 0, lastAccent = combiningMark(last_.character) != 0;
+  if (accent == lastAccent) return false;
+  // The accent's middle over (or under) the letter: one character.
+  const double middle = accent ? (left + right) / 2 : (last_.left + last_.right) / 2;
+  if (accent ? !(middle >= last_.left && middle <= last_.right) : !(middle >= left && middle <= right)) return false;
+  currentText_.pop_back();
+  currentText_ += accent ? withAccent(last_.character, ch) : withAccent(ch, last_.character);
+  current_.right = std::max(current_.right, right);
+  current_.left = std::min(current_.left, left);
+  last_ = LastChar{};
+  return true;
 }
 
 void TextPage::endWord() {

@@ -81,6 +81,15 @@ class TextPage {
   bool spaceBefore_ = false;
   TextWord current_{};
   std::u32string currentText_;
+  // The word's last character (0: of more than one code point, or none)
+  // and where it lies along the line: an accent drawn over it joins it.
+  struct LastChar {
+    double left = 0, right = 0;
+    char32_t character = 0;
+  } last_;
+  // Joins an accent to the letter before it, or a letter to the accent
+  // before it, where one lies over the other; false when they do not.
+  bool joinAccent(char32_t c, double left, double right);
 };
 
 // The line's words as text: a space between words a space or a gap parts.
