@@ -1,8 +1,9 @@
 // xqv text on small PDFs made here, each showing one way text is written:
 // every route from a font's codes to characters, the spacing that makes or
-// does not make a word break, accents over letters, lines by baseline, columns and tables, text in
-// forms and appearances, the layout kept, the words as JSON, where the text
-// goes, and what a code of no character, a bad option or many files give.
+// does not make a word break, accents over letters, lines by baseline,
+// columns and tables, text in forms and appearances, the layout kept, the
+// words as JSON, where the text goes, and what a code of no character, a
+// bad option, a page of millions of characters or many files give.
 #include <string>
 #include <vector>
 
