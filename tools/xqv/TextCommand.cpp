@@ -88,7 +88,8 @@ void writeText(const Document &doc, const TextOptions &options, const std::vecto
       kept += options.layout ? layoutText(text) : readingText(text);
       kept += '\f';
     }
-    if (!toFile && !options.json) {
+    // Standard output takes each page as it is read: a long document is never held whole.
+    if (!toFile) {
       std::cout << kept;
       kept.clear();
       checkStandardOutput();
