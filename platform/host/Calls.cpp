@@ -71,15 +71,13 @@ int fitOf(const Param &p, const Arg &a) {
   if (a.var()) return kNoFit;
   if (const Type *t = a.nilType()) return sameType(*t, p.type) ? kExact : kNoFit;
   const Value &v = a.value();
-  switch (p.type.kind) {
-    case Kind::Integer: return v.kind() == Kind::Integer ? kExact : kNoFit;
-    case Kind::Boolean: return v.kind() == Kind::Boolean ? kExact : kNoFit;
-    case Kind::Double: return v.kind() == Kind::Double ? kExact : v.kind() == Kind::Integer ? kLoose : kNoFit;
-    case Kind::String: return v.kind() == Kind::String ? kExact : v.kind() == Kind::Nil ? kLoose : kNoFit;
-    case Kind::Object:
-      if (v.kind() == Kind::Nil || (v.kind() == Kind::Object && v.isNil())) return kLoose;
-      return isInstanceOf(v, p) ? kExact : kNoFit;
-    case Kind::Nil: return kNoFit;
+  // A nil object is a nil for an object parameter, not for a String one.
+  if (v.kind() == Kind::Object && v.isNil()) return p.type.kind == Kind::Object ? kLoose : kNoFit;
+  const Kind kind = v.kind();
+  switch (fitOfKind(p.type.kind, kind)) {
+    case Fit::None: return kNoFit;
+    case Fit::Loose: return kLoose;
+    case Fit::Exact: return kind != Kind::Object || isInstanceOf(v, p) ? kExact : kNoFit;
   }
   return kNoFit;
 }
@@ -233,6 +231,14 @@ Value readProperty(const Value &self, ClassInfo &c, const Property &p) {
 }
 
 }  // namespace
+
+Fit fitOfKind(Kind param, Kind arg) {
+  if (param == Kind::Nil) return Fit::None;
+  if (param == arg) return Fit::Exact;
+  if (param == Kind::Double && arg == Kind::Integer) return Fit::Loose;
+  if ((param == Kind::String || param == Kind::Object) && arg == Kind::Nil) return Fit::Loose;
+  return Fit::None;
+}
 
 const Method *pickOverload(const std::vector<Method> &methods, const MemberIndex::Member *named, Args args,
                            const ClassInfo *cls) {

@@ -95,6 +95,7 @@ std::vector<PageRange> &pagesOf(ParseState &s) {
   switch (o.command) {
     case Command::Draw: return o.draw.pages;
     case Command::Images: return o.images.pages;
+    case Command::Fonts: return o.fonts.pages;
     case Command::Text: return o.text.pages;
     default: return o.info.pages;
   }
@@ -282,6 +283,41 @@ const OptionRow kImagesOutput = {"--output", "-o", "PREFIX", ValueKind::File, 0,
                                  [](ParseState &s, const std::string &, const std::string &v) { of(s).images.output = v; },
                                  false};
 
+const OptionRow kFontsPages = {"--pages", nullptr, "RANGE", ValueKind::Pages, 0, 0, nullptr, nullptr, kPageSelection,
+                               "the pages whose fonts to list: 1-3,7, 5- (to the end), all (default)", setPages,
+                               false};
+const OptionRow kFontsJson = XQV_FLAG("--json", fonts.json,
+                                      "the same rows as one JSON document, with each font's resource name, path (as "
+                                      "xqv tree names it), first page and number");
+
+const OptionRow kAttachmentsList =
+    XQV_FLAG("--list", attachments.list, "print the files' names as pdfdetach -list prints them (the default)");
+const OptionRow kAttachmentsJson = XQV_FLAG("--json", attachments.json,
+                                            "each file's name, description, sizes, dates, MIME type and where it is, "
+                                            "as one JSON document");
+const OptionRow kAttachmentsOutput = {"--output", "-o", "FOLDER", ValueKind::Folder, 0, 0, nullptr, "a folder",
+                                      kNoGroup,
+                                      "save every file (or the one of --save) into FOLDER under its own name made "
+                                      "safe: its last component, control characters as _, attachment-N for none",
+                                      [](ParseState &s, const std::string &, const std::string &v) {
+                                        of(s).attachments.output = v;
+                                      },
+                                      false};
+const OptionRow kAttachmentsSave = {"--save", nullptr, "N", ValueKind::Integer, 1, INT_MAX, nullptr, nullptr, kNoGroup,
+                                    "save only file N (from 1, as --list numbers them), into -o FOLDER or the "
+                                    "current folder",
+                                    [](ParseState &s, const std::string &, const std::string &) {
+                                      of(s).attachments.save = s.integer;
+                                    },
+                                    false};
+const OptionRow kAttachmentsForce =
+    XQV_FLAG("--force", attachments.force, "replace files that exist (without it, a file there stops the saving before "
+             "anything is written)");
+
+const OptionRow kOutlineJson = XQV_FLAG("--json", outline.json,
+                                        "the items as one JSON document: title, level, kids, open, page and the name "
+                                        "of a named destination");
+
 const OptionRow kTextOutput = {"--output", "-o", "OUT", ValueKind::File, 0, 0, nullptr, "a file name", kNoGroup,
                                "the file to write (made whole or not at all); - or none for standard output",
                                [](ParseState &s, const std::string &, const std::string &v) { of(s).text.output = v; },
@@ -382,6 +418,30 @@ const std::vector<CommandRow> &commandTable() {
        "error; the others are written, and the exit code is 1.",
        {&kImagesPages, &kOnePage, &kFirstPage, &kLastPage, &kImagesList, &kImagesJson, &kImagesOutput}, true,
        "Options:", "xqv images report.pdf --pages 1-3 --list\nxqv images report.pdf -o images/report", true},
+      {Command::Fonts, "fonts", "the fonts the pages use, as pdffonts lists them",
+       "FILE.pdf... [--pages RANGE] [--json]",
+       "The fonts the pages use, each once, in the order pdffonts lists them: page by page, the fonts of the "
+       "page's resources, then of the forms and patterns they name, then of the annotations' appearances.\n\n"
+       "The table is pdffonts's: name, type (Type 1, Type 1C, Type 3, TrueType, CID Type 0, CID Type 0C, CID "
+       "TrueType, and the OpenType forms marked (OT)), encoding, emb (embedded), sub (a subset), uni (a ToUnicode "
+       "map) and object ID. The plugin gives no object numbers: the object ID column names the font's resource.",
+       {&kFontsPages, &kOnePage, &kFirstPage, &kLastPage, &kFontsJson}, true, "Options:",
+       "xqv fonts report.pdf\nxqv fonts --json *.pdf", true},
+      {Command::Attachments, "attachments", "the files a document carries: listed, or saved",
+       "FILE.pdf... [--list | --json | -o FOLDER [--save N] | --save N] [--force]",
+       "The embedded files of the document's name tree (in the order of their names) and of its file attachment "
+       "annotations (page by page), as pdfdetach finds them.\n\n"
+       "--list (the default) prints pdfdetach -list's list; -o FOLDER saves them, each file's data as the "
+       "document holds it, never outside FOLDER whatever its name says, two of one name as NAME and NAME-2; "
+       "--save N saves only the Nth. A file that exists is not replaced without --force.",
+       {&kAttachmentsList, &kAttachmentsJson, &kAttachmentsOutput, &kAttachmentsSave, &kAttachmentsForce}, true,
+       "Options:", "xqv attachments report.pdf\nxqv attachments report.pdf -o files\nxqv attachments report.pdf --save 2",
+       true},
+      {Command::Outline, "outline", "the bookmarks: indented, or as JSON", "FILE.pdf... [--json]",
+       "The document's outline (its bookmarks) as a viewer lists it, one item a line indented two spaces a level, "
+       "with the page it leads to (page N, or no page where its destination names none) and [closed] for an "
+       "item whose kids a viewer first hides. An outline that loops is shown once, with a warning.",
+       {&kOutlineJson}, true, "Options:", "xqv outline report.pdf\nxqv outline --json report.pdf", true},
       {Command::Text, "text", "the text of the pages, as pdftotext gives it",
        "FILE.pdf... [--pages RANGE] [-o OUT|-] [--layout | --json]",
        "The text the pages show, as pdftotext gives it: in reading order, column by column, each page ended by a "
@@ -389,8 +449,10 @@ const std::vector<CommandRow> &commandTable() {
        "annotations' appearances is read with the page's. Characters come from each font's /ToUnicode CMap, or "
        "else from its encoding's glyph names (standard, WinAnsi, MacRoman, Symbol and ZapfDingbats encodings with "
        "/Differences, the Adobe Glyph List) or a composite font's character collection (the predefined CMaps "
-       "Debian's poppler-data installs); a glyph name's ligature is given as its letters, a word hyphenated "
-       "at a line's end is joined again. A code that maps to no character is given as U+FFFD, and their count is one line on standard error for each file.\n\n"
+       "Debian's poppler-data installs); a glyph name's ligature is given as its letters, an accent drawn over "
+       "a letter is one character with it, and a word hyphenated at a line's end is joined again. A code that "
+       "maps to no character is given as U+FFFD, and their count is one line on standard error for each "
+       "file.\n\n"
        "The text goes to standard output unless -o names a file (pdftotext writes FILE.txt: xqv writes standard "
        "output, as its other commands do). With several files, each file's text follows a line File: NAME, or "
        "(--json) each file is one JSON document a line.",
@@ -588,6 +650,15 @@ void checkCommand(ParseState &state, const std::string &word, const std::vector<
     if (i.output == "-") throw usageError("xqv images -o wants the files' prefix (img writes img-000.png, ...), not -");
     if (!i.output.empty() && files.size() > 1)
       throw usageError("xqv images -o reads one file, not " + std::to_string(files.size()) +
+                       " (--list and --json read several)");
+  }
+  if (o.command == Command::Attachments) {
+    const AttachmentsOptions &a = o.attachments;
+    const bool saving = !a.output.empty() || a.save;
+    if (a.list + a.json + saving > 1) throw usageError("give only one of --list, --json and -o FOLDER or --save N");
+    if (a.force && !saving) throw usageError("--force is for saving: give -o FOLDER or --save N");
+    if (saving && files.size() > 1)
+      throw usageError("xqv attachments saves from one file, not " + std::to_string(files.size()) +
                        " (--list and --json read several)");
   }
   if (o.command == Command::Text && !o.text.output.empty() && o.text.output != "-" && files.size() > 1)

@@ -12,7 +12,7 @@
 
 namespace xqv_tool {
 
-enum class Command { None, Info, Tree, Draw, Stream, Run, Classes, Images, Text, Completion };
+enum class Command { None, Info, Tree, Draw, Stream, Run, Classes, Images, Completion, Fonts, Attachments, Outline, Text };
 
 enum class ImageFormat { Png, Jpeg };
 enum class DrawnBox { Media, Crop };
@@ -64,6 +64,23 @@ struct ImagesOptions : DocumentOptions {
   std::string output;  // the files' prefix
 };
 
+struct FontsOptions : DocumentOptions {
+  std::vector<PageRange> pages;  // empty: every page
+  bool json = false;
+};
+
+struct AttachmentsOptions : DocumentOptions {
+  bool list = false;   // the default, when nothing is saved
+  bool json = false;
+  std::string output;  // the folder to save into; "" with save: the current one
+  int save = 0;        // save only this one (from 1); 0: all, with output
+  bool force = false;  // replace files that exist
+};
+
+struct OutlineOptions : DocumentOptions {
+  bool json = false;
+};
+
 struct TextOptions : DocumentOptions {
   std::vector<PageRange> pages;  // empty: every page
   std::string output;            // empty or "-": standard output
@@ -85,7 +102,7 @@ struct Options {
   bool version = false;     // print xqv's version and stop
   bool accounting = false;  // print the host's live counts at exit
   std::string file;                // the first of `files`
-  std::vector<std::string> files;  // info and images --list/--json read several
+  std::vector<std::string> files;  // the commands that only read take several
   std::optional<std::string> password;
   std::string pluginsDir;  // empty: the Plugins folder beside the program
 
@@ -99,6 +116,9 @@ struct Options {
   ImagesOptions images;
   TextOptions text;
   ClassesOptions classes;
+  FontsOptions fonts;
+  AttachmentsOptions attachments;
+  OutlineOptions outline;
 };
 
 // The JPEG quality when none is given, as pdftocairo's.

@@ -13,6 +13,9 @@ void runDraw(host::Host &host, const DrawOptions &options);
 void runStream(host::Host &host, const StreamOptions &options);
 void runClasses(host::Host &host, const ClassesOptions &options);
 void runImages(host::Host &host, const ImagesOptions &options);
+void runFonts(host::Host &host, const FontsOptions &options);
+void runAttachments(host::Host &host, const AttachmentsOptions &options);
+void runOutline(host::Host &host, const OutlineOptions &options);
 void runText(host::Host &host, const TextOptions &options);
 
 }  // namespace xqv_tool

@@ -68,6 +68,9 @@ int runCommand(host::Host &host, const Options &options) {
     case Command::Stream: runStream(host, readingOptions(options.stream, options)); break;
     case Command::Classes: runClasses(host, options.classes); break;
     case Command::Images: runImages(host, readingOptions(options.images, options)); break;
+    case Command::Fonts: runFonts(host, readingOptions(options.fonts, options)); break;
+    case Command::Attachments: runAttachments(host, readingOptions(options.attachments, options)); break;
+    case Command::Outline: runOutline(host, readingOptions(options.outline, options)); break;
     case Command::Text: runText(host, readingOptions(options.text, options)); break;
     case Command::Run: return basic::run(host, options.file, options.programArgs, std::cout, std::cerr);
     case Command::Completion:
@@ -96,9 +99,15 @@ std::string oneLine(const std::string &json) {
 // document a line (JSON Lines); otherwise the files' reports one after the
 // other, a blank line between.
 int runEach(host::Host &host, const Options &options) {
-  const bool json = options.command == Command::Images ? options.images.json
-                    : options.command == Command::Text ? options.text.json
-                                                       : options.info.json;
+  bool json = options.info.json;
+  switch (options.command) {
+    case Command::Images: json = options.images.json; break;
+    case Command::Fonts: json = options.fonts.json; break;
+    case Command::Attachments: json = options.attachments.json; break;
+    case Command::Outline: json = options.outline.json; break;
+    case Command::Text: json = options.text.json; break;
+    default: break;
+  }
   int worst = 0;
   bool reported = false;
   for (const std::string &file : options.files) {
@@ -124,9 +133,8 @@ int runEach(host::Host &host, const Options &options) {
         std::cout << oneLine(report.str());
       } else {
         if (reported) std::cout << '\n';
-        // info's report names its file; the images table and the text, by themselves, do not.
-        if (options.command == Command::Images || options.command == Command::Text)
-          std::cout << "File: " << shown(file) << '\n';
+        // info's report names its file; the tables and lists, by themselves, do not.
+        if (options.command != Command::Info) std::cout << "File: " << shown(file) << '\n';
         std::cout << report.str();
       }
       reported = true;

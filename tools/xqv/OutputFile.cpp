@@ -116,6 +116,18 @@ class NewFile {
     }
   }
 
+  // Closes the file and gives it the target's name, which nothing may have.
+  void takeFreeName() {
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) fail(errno);
+    if (::link(path_.c_str(), target_.c_str()) != 0) {
+      if (errno == EEXIST) refuse(target_, "the file exists");
+      fail(errno);
+    }
+    // The new file's own name goes in the destructor; the target keeps the data.
+  }
+
   // Closes the file and puts it in the target's place.
   void replaceTarget() {
     const int fd = fd_;
@@ -163,6 +175,13 @@ void writeOutput(const std::string &path, const std::string &bytes) {
   NewFile file(path, target);
   file.write(bytes);
   file.replaceTarget();
+}
+
+void writeNewOutput(const std::string &path, const std::string &bytes) {
+  checkOutputFolder(path);
+  NewFile file(path, Target{});
+  file.write(bytes);
+  file.takeFreeName();
 }
 
 void checkStandardOutput() {

@@ -26,6 +26,12 @@ void checkOutput(const std::string &path);
 // output. Throws Failure(Failed) with the reason.
 void writeOutput(const std::string &path, const std::string &bytes);
 
+// writeOutput for a file that must not exist yet: the new file takes the
+// name only where nothing has it (a link, which fails on any file, folder or
+// symbolic link there, however late it came), else Failure(Failed) saying
+// the file exists. Never standard output.
+void writeNewOutput(const std::string &path, const std::string &bytes);
+
 // Throws Failure(Failed) when standard output has taken no more writes (a full
 // device, a reader gone): a command writing rows checks after each, so that
 // it stops at once instead of working on for a reader that is not there.

@@ -310,6 +310,17 @@ struct ClassDescription {
   std::vector<ConstantDescription> constants;
 };
 
+// The one rule a call's overload is chosen by, in the host's dispatcher and
+// in the interpreter alike: how an argument of kind `arg` fits a parameter
+// of kind `param`, classes aside. Exact: its own kind (an object, when its
+// class is the parameter's, which the caller compares); Loose: an Integer
+// for a Double, a plain nil for a String or an object; None otherwise. Of
+// the overloads that take every argument, the one with the fewest loose fits
+// is chosen; several with as few are ambiguous. A variable (ByRef), or a nil
+// of a declared class, fits only where its own type is declared.
+enum class Fit { None, Exact, Loose };
+Fit fitOfKind(Kind param, Kind arg);
+
 // The host's words for a call that several declarations take equally well:
 // "ambiguous call to CALL: could be A, B or C", the candidates as declared.
 std::string ambiguousCall(std::string_view call, const std::vector<std::string> &candidates);

@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
-#include <set>
 
 #include <unistd.h>
 
@@ -37,50 +36,6 @@ constexpr std::uint64_t kHeaderlessBudget = std::uint64_t{64} << 20;
 // No indirect object takes fewer bytes of a plain file than this; the table of
 // nodes by object number has at most one slot for as many bytes.
 constexpr std::size_t kBytesPerTableSlot = 8;
-
-// The page tree is read by qpdf, which goes down one level of the tree per
-// nested call: a tree deeper than kMaxPageTreeDepth is damaged here, before
-// qpdf sees it, so that its depth never comes to the stack. Real trees are a
-// few levels deep; qpdf spends about 300 bytes of stack a level here.
-//
-// Whether the page tree qpdf would read from the catalog goes deeper than
-// kMaxPageTreeDepth levels, following qpdf's reading of it: up /Parent from
-// the catalog's /Pages to the top, then down through every kid that has
-// /Kids. Iterative. A node met twice is not entered again (qpdf refuses the
-// tree as a loop itself).
-bool pageTreeTooDeep(QPDF &qpdf) {
-  QPDFObjectHandle top = qpdf.getRoot().getKey("/Pages");
-  std::set<QPDFObjGen> seen;
-  while (top.isDictionary() && top.hasKey("/Parent")) {
-    if (top.isIndirect() && !seen.insert(top.getObjGen()).second) return false;
-    top = top.getKey("/Parent");
-  }
-  seen.clear();
-  struct Level {
-    QPDFObjectHandle kids;
-    int next;
-    int count;
-  };
-  std::vector<Level> path;
-  auto enter = [&](QPDFObjectHandle node) {
-    if (node.isIndirect() && !seen.insert(node.getObjGen()).second) return;
-    QPDFObjectHandle kids = node.getKey("/Kids");
-    path.push_back({kids, 0, kids.isArray() ? kids.getArrayNItems() : 0});
-  };
-  if (!top.isDictionary() || !top.hasKey("/Kids")) return false;
-  enter(top);
-  while (!path.empty()) {
-    if (path.size() > kMaxPageTreeDepth) return true;
-    Level &level = path.back();
-    if (level.next == level.count) {
-      path.pop_back();
-      continue;
-    }
-    QPDFObjectHandle kid = level.kids.getArrayItem(level.next++);
-    if (kid.hasKey("/Kids")) enter(kid);
-  }
-  return false;
-}
 
 // Every document has a trailer dictionary: after the keyword `trailer`, or in
 // a cross-reference stream, an object (`N G obj`). Bytes that hold neither
@@ -200,10 +155,11 @@ Document::~Document() {
   // Pages and nodes leave the registry as they go; then poppler and qpdf,
   // before the bytes they read.
   pages_.clear();
+  retiredPages_.clear();
   nodes_.clear();
   plain_.reset();
   written_.reset();
-  pageObjects_.clear();
+  pageTree_.reset();
   qpdf_.reset();
 }
 
@@ -240,9 +196,9 @@ Document::Outcome Document::parse(const std::string &password, Session &session)
       return Outcome::Damaged;
     };
     if (!session.qpdf->getRoot().isDictionary()) return damaged("its catalog is no dictionary");
-    if (pageTreeTooDeep(*session.qpdf))
+    session.pages = std::make_unique<PageTree>(*session.qpdf);
+    if (!session.pages->open())
       return damaged("its page tree is more than " + std::to_string(kMaxPageTreeDepth) + " levels deep");
-    session.pages = session.qpdf->getAllPages();
   } catch (const QPDFExc &error) {
     session.refusal = exhaustedReading(budget);
     if (input->exhausted()) return Outcome::Damaged;
@@ -276,9 +232,8 @@ Document::Outcome Document::load(const std::string &password, std::string *refus
     ownerUnlocked_ = qpdf.ownerPasswordMatched();
   }
   password_ = password;
-  pageObjects_ = std::move(session.pages);
-  pages_.resize(pageObjects_.size());
   qpdf_ = std::move(session.qpdf);
+  pageTree_ = std::move(session.pages);
   return Outcome::Opened;
 }
 
@@ -319,10 +274,28 @@ std::pair<int, int> Document::version() const {
 }
 
 Page *Document::page(std::size_t number) {
-  if (number < 1 || number > pageObjects_.size()) return nullptr;
-  std::unique_ptr<Page> &page = pages_[number - 1];
-  if (!page) page = std::make_unique<Page>(*this, number, pageObjects_[number - 1]);
-  return page.get();
+  // A walk may have found fewer pages than /Count claimed: a page taken
+  // before is no page now.
+  if (!pageTree_ || number < 1 || number > pageTree_->count()) return nullptr;
+  if (pageTree_->walked() && !pagesWalked_) {
+    // Pages taken before the walk that it numbers otherwise step aside,
+    // alive for the handles the host holds; the walk's pages answer.
+    pagesWalked_ = true;
+    for (auto taken = pages_.begin(); taken != pages_.end();) {
+      QPDFObjectHandle walked = pageTree_->page(taken->first);
+      if (walked.isInitialized() && walked.getObjGen() == taken->second->object().getObjGen()) {
+        ++taken;
+        continue;
+      }
+      retiredPages_.push_back(std::move(taken->second));
+      taken = pages_.erase(taken);
+    }
+  }
+  auto found = pages_.find(number);
+  if (found != pages_.end()) return found->second.get();
+  QPDFObjectHandle object = pageTree_->page(number);
+  if (!object.isInitialized()) return nullptr;
+  return pages_.emplace(number, std::make_unique<Page>(*this, number, object)).first->second.get();
 }
 
 Node *Document::nodeOf(const QPDFObjectHandle &object) {
@@ -377,34 +350,32 @@ Node *Document::identifier() {
 }
 
 PageRenderer *Document::renderer(std::size_t number) {
-  if (!qpdf_ || number < 1 || number > pageObjects_.size()) return nullptr;
-  if (!fitsDrawing(number)) return nullptr;
+  if (!qpdf_) return nullptr;
+  QPDFObjectHandle page = pageTree_->page(number);
+  if (!page.isInitialized() || !fitsDrawing(number, page)) return nullptr;
   if (repaired_) {
     // Poppler's own repair of the bytes, where qpdf cannot write its own.
     if (PageRenderer *written = writtenRenderer()) return written;
     return plainRenderer();
   }
   // Such a page is never drawn from the bytes as they are: poppler would not return.
-  if (PageRenderer::laysOutOddText(pageObjects_[number - 1])) return writtenRenderer();
+  if (PageRenderer::laysOutOddText(page)) return writtenRenderer();
   return plainRenderer();
 }
 
-bool Document::fitsDrawing(std::size_t number) {
-  if (pageFits_.size() != pageObjects_.size()) pageFits_.assign(pageObjects_.size(), 0);
-  unsigned char &verdict = pageFits_[number - 1];
-  if (verdict == 0) {
-    bool fits = false;
+bool Document::fitsDrawing(std::size_t number, QPDFObjectHandle page) {
+  auto [verdict, added] = pageFits_.try_emplace(number, false);
+  if (added) {
     try {
-      fits = drawn_.pageFits(pageObjects_[number - 1], qpdf_->getRoot());
+      verdict->second = drawn_.pageFits(page, qpdf_->getRoot());
     } catch (const std::exception &) {
       // What qpdf cannot read of the page's drawing is not weighed, nor drawn.
     }
-    verdict = fits ? 1 : 2;
-    if (!fits)
+    if (!verdict->second)
       logToConsole("page " + std::to_string(number) +
                    " not drawn: drawing it would decode past the bound (256 MiB a stream, 1 GiB a page)");
   }
-  return verdict == 1;
+  return verdict->second;
 }
 
 PageRenderer *Document::plainRenderer() {

@@ -23,6 +23,7 @@
 #include "FileBytes.h"
 #include "Node.h"
 #include "NodeStore.h"
+#include "PageTree.h"
 #include "Registry.h"
 
 namespace quartz {
@@ -60,7 +61,9 @@ class Document {
   // The version in the file's header.
   std::pair<int, int> version() const;
 
-  std::size_t pageCount() const { return pageObjects_.size(); }
+  // From the page tree's /Count, until the tree proves unsound: then what a
+  // walk of it finds (see PageTree.h).
+  std::size_t pageCount() const { return pageTree_ ? pageTree_->count() : 0; }
   // 1-based; null outside 1..pageCount(). Borrowed: owned by the document.
   Page *page(std::size_t number);
 
@@ -97,7 +100,7 @@ class Document {
   enum class Outcome { Opened, Locked, Damaged };
   struct Session {
     std::unique_ptr<QPDF> qpdf;
-    std::vector<QPDFObjectHandle> pages;
+    std::unique_ptr<PageTree> pages;  // of qpdf, declared after it
     std::string refusal;  // why the bytes did not open, for the console
   };
 
@@ -112,7 +115,7 @@ class Document {
   Outcome load(const std::string &password, std::string *refusal = nullptr);
   // Whether page number (1-based, of the document) draws within DrawnData's
   // bounds; weighed once.
-  bool fitsDrawing(std::size_t number);
+  bool fitsDrawing(std::size_t number, QPDFObjectHandle page);
   PageRenderer *plainRenderer();
   PageRenderer *writtenRenderer();
   Node *dictionaryOrNull(QPDFObjectHandle object);
@@ -132,14 +135,14 @@ class Document {
   bool repaired_ = false;  // qpdf warned while opening the bytes
   std::size_t references_ = 1;
 
-  std::vector<QPDFObjectHandle> pageObjects_;
+  std::unique_ptr<PageTree> pageTree_;  // of qpdf_
   std::unique_ptr<PageRenderer> plain_;    // of the bytes
   std::unique_ptr<PageRenderer> written_;  // of qpdf's writing
   bool plainTried_ = false;
   bool writtenTried_ = false;
   DrawnData drawn_;
-  // Per page: 0 not yet weighed, 1 within the bounds, 2 past them.
-  std::vector<unsigned char> pageFits_;
+  // By page number: true within the bounds, false past them.
+  std::map<std::size_t, bool> pageFits_;
 
   std::unordered_set<std::string> keys_;
   std::unordered_set<std::string> names_;
@@ -152,7 +155,10 @@ class Document {
   Node *catalog_ = nullptr;
   Node *info_ = nullptr;
   Node *identifier_ = nullptr;
-  std::vector<std::unique_ptr<Page>> pages_;
+  // By number, as the host takes them: a /Count claims any number of pages.
+  std::map<std::size_t, std::unique_ptr<Page>> pages_;
+  bool pagesWalked_ = false;  // pages_ holds only what the walk numbers so
+  std::vector<std::unique_ptr<Page>> retiredPages_;
 };
 
 }  // namespace quartz

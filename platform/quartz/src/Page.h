@@ -27,6 +27,7 @@ class Page {
   Page &operator=(const Page &) = delete;
 
   Document &document() { return document_; }
+  const QPDFObjectHandle &object() const { return object_; }
   std::size_t number() const { return number_; }
   const PageBoxes &boxes();
   // The box as a rectangle with positive size; the zero rectangle for a code

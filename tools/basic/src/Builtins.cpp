@@ -21,13 +21,13 @@ std::string ordinal(size_t i) { return "argument " + std::to_string(i + 1); }
 
 const Value &stringArg(const Args &a, size_t i, const char *fn) {
   if (a[i].kind != ValueKind::String)
-    throw RuntimeError(std::string(fn) + " takes a String as " + ordinal(i) + ", not " + a[i].describe());
+    throw RuntimeError("TypeMismatchException", std::string(fn) + " takes a String as " + ordinal(i) + ", not " + a[i].describe());
   return a[i];
 }
 
 double numberArg(const Args &a, size_t i, const char *fn) {
   if (!a[i].isNumber())
-    throw RuntimeError(std::string(fn) + " takes a number as " + ordinal(i) + ", not " + a[i].describe());
+    throw RuntimeError("TypeMismatchException", std::string(fn) + " takes a number as " + ordinal(i) + ", not " + a[i].describe());
   return a[i].toDouble();
 }
 
@@ -38,13 +38,13 @@ int32_t integerArg(const Args &a, size_t i, const char *fn) {
 
 bool booleanArg(const Args &a, size_t i, const char *fn) {
   if (a[i].kind != ValueKind::Boolean)
-    throw RuntimeError(std::string(fn) + " takes a Boolean as " + ordinal(i) + ", not " + a[i].describe());
+    throw RuntimeError("TypeMismatchException", std::string(fn) + " takes a Boolean as " + ordinal(i) + ", not " + a[i].describe());
   return a[i].boolean;
 }
 
 const ArrayData &arrayArg(const Args &a, size_t i, const char *fn) {
   if (a[i].kind != ValueKind::Array)
-    throw RuntimeError(std::string(fn) + " takes an array as " + ordinal(i) + ", not " + a[i].describe());
+    throw RuntimeError("TypeMismatchException", std::string(fn) + " takes an array as " + ordinal(i) + ", not " + a[i].describe());
   return *a[i].array;
 }
 
@@ -342,7 +342,7 @@ Value Split(host::Host &, const Args &a) {
 
 Value Join(host::Host &, const Args &a) {
   const ArrayData &array = arrayArg(a, 0, "Join");
-  if (array.element.base != BaseType::String) throw RuntimeError("Join takes a String array, not a " + a[0].describe());
+  if (array.element.base != BaseType::String) throw RuntimeError("TypeMismatchException", "Join takes a String array, not a " + a[0].describe());
   const Value separator = a.size() > 1 ? stringArg(a, 1, "Join") : Value::ofString(" ");
   uint64_t bytes = 0;
   for (size_t i = 0; i < array.items.size(); ++i) bytes += array.items[i].text.size() + (i ? separator.text.size() : 0);
@@ -450,7 +450,7 @@ Value GetFolderItem(host::Host &host, const Args &a) {
 Value NewPicture(host::Host &host, const Args &a) {
   const int32_t w = integerArg(a, 0, "NewPicture"), h = integerArg(a, 1, "NewPicture");
   if (a.size() > 2 && integerArg(a, 2, "NewPicture") != 32)
-    throw RuntimeError("NewPicture makes pictures of depth 32, not " + std::to_string(integerArg(a, 2, "NewPicture")));
+    throw RuntimeError("UnsupportedFormatException", "NewPicture makes pictures of depth 32, not " + std::to_string(integerArg(a, 2, "NewPicture")));
   host::Value picture = host.picture(w, h);
   host::Host::fill(picture, 0xFFFFFFFF);
   return Value::ofObject(picture);
@@ -542,7 +542,7 @@ std::string textOf(const Value &v, const std::string &user) {
     case ValueKind::String: return v.text;
     default: break;
   }
-  throw RuntimeError(user + " takes a String, a number or a Boolean, not " + v.describe());
+  throw RuntimeError("TypeMismatchException", user + " takes a String, a number or a Boolean, not " + v.describe());
 }
 
 }  // namespace basic

@@ -6,7 +6,7 @@ namespace basic {
 
 bool DataType::sameAs(const DataType &other) const {
   return base == other.base && array == other.array &&
-         (base != BaseType::Class || text::equalFolded(className, other.className));
+         ((base != BaseType::Class && base != BaseType::Exception) || text::equalFolded(className, other.className));
 }
 
 std::string DataType::name() const {
@@ -17,7 +17,8 @@ std::string DataType::name() const {
     case BaseType::Boolean: n = "Boolean"; break;
     case BaseType::String: n = "String"; break;
     case BaseType::AnyObject: n = "Object"; break;
-    case BaseType::Class: n = className; break;
+    case BaseType::Class:
+    case BaseType::Exception: n = className; break;
     case BaseType::Dictionary: n = "Dictionary"; break;
     case BaseType::Variant: n = "Variant"; break;
   }

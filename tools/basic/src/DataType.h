@@ -6,11 +6,11 @@
 
 namespace basic {
 
-enum class BaseType { Integer, Double, Boolean, String, AnyObject, Class, Dictionary, Variant };
+enum class BaseType { Integer, Double, Boolean, String, AnyObject, Class, Dictionary, Exception, Variant };
 
 struct DataType {
   BaseType base = BaseType::Integer;
-  std::string className;  // for Class, as the program spells it (the host compares case-insensitively)
+  std::string className;  // for Class, as the program spells it (the host compares case-insensitively); for Exception, its class
   bool array = false;
 
   static DataType of(BaseType b) { return DataType{b, {}, false}; }
@@ -18,7 +18,8 @@ struct DataType {
   DataType element() const { return DataType{base, className, false}; }
   DataType arrayOf() const { return DataType{base, className, true}; }
   bool isObject() const {
-    return !array && (base == BaseType::AnyObject || base == BaseType::Class || base == BaseType::Dictionary);
+    return !array && (base == BaseType::AnyObject || base == BaseType::Class || base == BaseType::Dictionary ||
+                       base == BaseType::Exception);
   }
   bool sameAs(const DataType &other) const;
   std::string name() const;  // Integer, CGPDFPageXQV, String()

@@ -72,6 +72,10 @@ DictionaryData::Hashed DictionaryData::hashed(const Value &key) {
       h.kind = kDictionary;
       h.identity = key.dictionary.get();
       return h;
+    case ValueKind::Exception:
+      h.kind = kDictionary;  // an object of the interpreter's own, compared by identity
+      h.identity = key.exception.get();
+      return h;
     case ValueKind::Nil:
     case ValueKind::Array: break;
   }

@@ -152,7 +152,7 @@ std::string nameOf(uint32_t code) {
 std::string convert(const std::string &bytes, uint32_t from, uint32_t to) {
   if (from == to || bytes.empty()) return bytes;
   const Named *f = byCode(from), *t = byCode(to);
-  if (!t) throw RuntimeError("ConvertEncoding to an encoding of code " + std::to_string(to) + ", which is none of Encodings");
+  if (!t) throw RuntimeError("UnsupportedFormatException", "ConvertEncoding to an encoding of code " + std::to_string(to) + ", which is none of Encodings");
   // Raw bytes of no known encoding are taken as they are.
   if (!f) return bytes;
   return encode(decode(bytes, *f), *t);

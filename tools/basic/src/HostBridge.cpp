@@ -23,6 +23,7 @@ std::string hostVariableType(const DataType &t) {
     case BaseType::Class: return t.className;
     case BaseType::AnyObject:
     case BaseType::Dictionary:
+    case BaseType::Exception:
     case BaseType::Variant: return "";
   }
   return "";
@@ -82,9 +83,10 @@ host::Value HostBridge::toHost(const Value &v) const {
     case ValueKind::String: return host_.string(v.text, v.encoding);
     case ValueKind::Object: return v.object;
     case ValueKind::Array:
-    case ValueKind::Dictionary: break;
+    case ValueKind::Dictionary:
+    case ValueKind::Exception: break;
   }
-  throw RuntimeError("the host takes no arrays or Dictionaries, and this is a " + v.describe());
+  throw RuntimeError("TypeMismatchException", "the host takes no arrays or Dictionaries, and this is a " + v.describe());
 }
 
 Value HostBridge::fromHost(const host::Value &v) {

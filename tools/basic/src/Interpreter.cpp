@@ -1,14 +1,17 @@
 #include "Interpreter.h"
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <limits>
 #include <new>
 #include <stdexcept>
 
+#include "Arity.h"
 #include "Dictionary.h"
 #include "Modules.h"
 #include "Operators.h"
+#include "Resolve.h"
 #include "RuntimeError.h"
 #include "Text.h"
 
@@ -22,10 +25,39 @@ std::string key(const std::string &name) { return text::lowerASCII(name); }
 
 std::string quoted(const std::string &name) { return "'" + name + "'"; }
 
-std::string plural(int n) { return std::to_string(n) + (n == 1 ? " argument" : " arguments"); }
+void checkArity(const std::string &callee, int min, int max, size_t given) {
+  const std::string wrong = arityError(callee, min, max, given);
+  if (!wrong.empty()) throw RuntimeError(wrong);
+}
 
-bool startsFolded(const std::string &s, const std::string &prefix) {
-  return s.size() >= prefix.size() && text::equalFolded(s.substr(0, prefix.size()), prefix);
+const NameExpr *asName(const Expr &e) {
+  return e.kind == ExprKind::Name ? static_cast<const NameExpr *>(&e) : nullptr;
+}
+
+// An exception's Message and ErrorNumber, the members every exception class has.
+Value exceptionMember(const ExceptionData &x, const std::string &name) {
+  if (text::equalFolded(name, "Message")) return Value::ofString(x.message);
+  if (text::equalFolded(name, "ErrorNumber")) return Value::ofInteger(x.errorNumber);
+  throw RuntimeError(x.className + " has no member " + quoted(name));
+}
+
+void setExceptionMember(ExceptionData &x, const std::string &name, const Value &v) {
+  if (text::equalFolded(name, "Message")) {
+    x.message = convert(v, DataType::of(BaseType::String), quoted(name)).text;
+  } else if (text::equalFolded(name, "ErrorNumber")) {
+    x.errorNumber = convert(v, DataType::of(BaseType::Integer), quoted(name)).integer;
+  } else {
+    throw RuntimeError(x.className + " has no member " + quoted(name));
+  }
+}
+
+// The exception a handler sees: the one the program raised, or one made of the runtime's error.
+Value exceptionOf(const RuntimeError &e) {
+  if (e.raised) return Value::ofException(e.raised);
+  auto x = std::make_shared<ExceptionData>();
+  x->className = e.exceptionClass;
+  x->message = messageWithoutClass(e.what());
+  return Value::ofException(std::move(x));
 }
 
 }  // namespace
@@ -66,7 +98,6 @@ Interpreter::Interpreter(host::Host &host, const Program &program, const std::st
       maxSteps_(limits.steps),
       milliseconds_(limits.milliseconds),
       deadline_(std::chrono::steady_clock::now() + std::chrono::milliseconds(limits.milliseconds)) {
-  for (const auto &m : program.methods) methods_[key(m->name)] = m.get();
   frames_.emplace_back();
   frames_.back().scopes.emplace_back();
   auto list = std::make_shared<ArrayData>();
@@ -85,15 +116,16 @@ void Interpreter::run() {
 void Interpreter::step() {
   ++steps_;
   if (maxSteps_ != 0 && steps_ > maxSteps_)
-    throw RuntimeError("the program ran past its budget of " + std::to_string(maxSteps_) + " steps");
+    throw RuntimeError::limit("the program ran past its budget of " + std::to_string(maxSteps_) + " steps");
   // The clock is read now and then: reading it is dearer than a step.
   if (milliseconds_ != 0 && steps_ % 256 == 0 && std::chrono::steady_clock::now() > deadline_)
-    throw RuntimeError("the program ran past its time limit of " + std::to_string(milliseconds_) + " ms");
+    throw RuntimeError::limit("the program ran past its time limit of " + std::to_string(milliseconds_) + " ms");
 }
 
 void Interpreter::checkStack() const {
   if (stack_.exhausted())
-    throw RuntimeError("stack overflow: the program's calls and expressions nest deeper than the native stack holds");
+    throw RuntimeError("StackOverflowException",
+                       "stack overflow: the program's calls and expressions nest deeper than the native stack holds");
 }
 
 // ---- statements
@@ -125,6 +157,9 @@ Interpreter::Flow Interpreter::exec(const Stmt &s) {
   step();
   switch (s.kind) {
     case StmtKind::Dim: execDim(static_cast<const DimStmt &>(s)); return Flow::Normal;
+    case StmtKind::Const: return Flow::Normal;  // folded: its uses read the value
+    case StmtKind::Raise: raise(static_cast<const ValueStmt &>(s));
+    case StmtKind::Try: return runGuarded(static_cast<const TryStmt &>(s).guarded);
     case StmtKind::Redim: execRedim(static_cast<const RedimStmt &>(s)); return Flow::Normal;
     case StmtKind::Assign: {
       const auto &a = static_cast<const AssignStmt &>(s);
@@ -163,7 +198,7 @@ Interpreter::Flow Interpreter::exec(const Stmt &s) {
       int code = 0;
       if (q.value) {
         const Value v = eval(*q.value);
-        if (!v.isNumber()) throw RuntimeError("Quit takes an Integer, not " + v.describe());
+        if (!v.isNumber()) throw RuntimeError("TypeMismatchException", "Quit takes an Integer, not " + v.describe());
         code = v.kind == ValueKind::Integer ? v.integer : truncateToInteger(v.number);
         // The system keeps 8 bits of a code: a wider one would end the program as another code.
         if (code < 0 || code > 255) throw RuntimeError("Quit takes a code from 0 to 255, not " + std::to_string(code));
@@ -230,7 +265,7 @@ bool Interpreter::leavesAlone(const Expr &e, const std::string &name) const {
   };
   switch (e.kind) {
     case ExprKind::Literal: return true;
-    case ExprKind::Name: return !findMethod(static_cast<const NameExpr &>(e).name);
+    case ExprKind::Name: return static_cast<const NameExpr &>(e).resolved != NameKind::Method;
     case ExprKind::Member: return leavesAlone(*static_cast<const MemberExpr &>(e).target, name);
     case ExprKind::Call: {
       const auto &c = static_cast<const CallExpr &>(e);
@@ -306,7 +341,7 @@ Interpreter::Flow Interpreter::execFor(const ForStmt &s) {
   const Value from = eval(*s.from), to = eval(*s.to);
   const Value step = s.step ? eval(*s.step) : Value::ofInteger(1);
   for (const Value *v : {&from, &to, &step})
-    if (!v->isNumber()) throw RuntimeError("For takes numbers, not " + v->describe());
+    if (!v->isNumber()) throw RuntimeError("TypeMismatchException", "For takes numbers, not " + v->describe());
   const bool integer = var->type.base == BaseType::Integer;
   double by = step.toDouble();
   if (integer) by = std::trunc(by);
@@ -339,7 +374,8 @@ Interpreter::Flow Interpreter::execForEach(const ForEachStmt &s) {
   VariableRef var = lookup(s.variable);
   if (!var) throw RuntimeError("undeclared identifier " + quoted(s.variable));
   const Value collection = eval(*s.collection);
-  if (collection.kind != ValueKind::Array) throw RuntimeError("For Each takes an array, not " + collection.describe());
+  if (collection.kind != ValueKind::Array)
+    throw RuntimeError("TypeMismatchException", "For Each takes an array, not " + collection.describe());
   const std::shared_ptr<ArrayData> items = collection.array;
   for (size_t i = 0; i < items->items.size(); ++i) {
     var->value = convert(items->items[i], var->type, quoted(s.variable));
@@ -386,6 +422,67 @@ Interpreter::Flow Interpreter::execSelect(const SelectStmt &s) {
   return runBlock(s.otherwise);
 }
 
+Interpreter::Flow Interpreter::runGuarded(const Protected &p, bool ownScope) {
+  if (p.handlers.empty() && !p.hasFinally) return ownScope ? runBlock(p.body) : runStatements(p.body);
+  return runHandled(p, ownScope);
+}
+
+// Out of line: runGuarded is on every level of a program's recursion.
+__attribute__((noinline)) Interpreter::Flow Interpreter::runHandled(const Protected &p, bool ownScope) {
+  Flow flow = Flow::Normal;
+  std::unique_ptr<RuntimeError> pending;
+  int pendingLine = 0;  // where it was raised, for the message when no handler takes it
+  auto attempt = [&](const std::function<Flow()> &run) {
+    try {
+      flow = run();
+    } catch (const RuntimeError &e) {
+      pending = std::make_unique<RuntimeError>(e);
+      pendingLine = line_;
+    } catch (const host::Error &e) {
+      pending = std::make_unique<RuntimeError>(e.what());
+      pendingLine = line_;
+    }
+  };
+  attempt([&] { return ownScope ? runBlock(p.body) : runStatements(p.body); });
+  if (pending && !pending->exceptionClass) throw *pending;  // a limit: nothing more runs
+  if (pending) {
+    for (const Handler &h : p.handlers) {
+      if (!h.type.name.empty() && !exceptionIsA(pending->exceptionClass, h.type.name)) continue;
+      const Value caught = exceptionOf(*pending);
+      pending.reset();
+      attempt([&] {
+        ScopeGuard scope(*this);
+        if (!h.variable.empty())
+          declare(h.variable, resolve(h.type.name.empty() ? TypeName{"RuntimeException", false, h.at} : h.type), caught);
+        return runStatements(h.body);
+      });
+      if (pending && !pending->exceptionClass) throw *pending;
+      break;
+    }
+  }
+  if (p.hasFinally) {
+    const Flow f = runBlock(p.finally);
+    if (!pending && f != Flow::Normal) flow = f;
+  }
+  if (pending) {
+    line_ = pendingLine;
+    throw *pending;
+  }
+  return flow;
+}
+
+void Interpreter::raise(const ValueStmt &s) {
+  const Value v = eval(*s.value);
+  line_ = s.at.line;
+  if (v.isNilObject()) throw RuntimeError("NilObjectException: Raise of Nil");
+  if (v.kind != ValueKind::Exception)
+    throw RuntimeError("TypeMismatchException", "Raise takes an exception, not " + v.describe());
+  const ExceptionData &x = *v.exception;
+  RuntimeError e(exceptionClass(x.className), x.message.empty() ? x.className : x.className + ": " + x.message);
+  e.raised = v.exception;
+  throw e;
+}
+
 Interpreter::Flow Interpreter::execJump(const JumpStmt &s) {
   jumpTarget_ = s.target;
   if (s.kind == StmtKind::Exit && s.target == Target::Method) return Flow::Return;
@@ -411,17 +508,7 @@ Value Interpreter::eval(const Expr &e) {
   line_ = e.at.line;
   checkStack();
   switch (e.kind) {
-    case ExprKind::Literal: {
-      const auto &l = static_cast<const LiteralExpr &>(e);
-      switch (l.literal) {
-        case LiteralKind::Integer: return Value::ofInteger(l.integer);
-        case LiteralKind::Double: return Value::ofDouble(l.number);
-        case LiteralKind::String: return Value::ofString(l.text);
-        case LiteralKind::Boolean: return Value::ofBoolean(l.boolean);
-        case LiteralKind::Nil: return Value();
-      }
-      return Value();
-    }
+    case ExprKind::Literal: return literalValue(static_cast<const LiteralExpr &>(e));
     case ExprKind::Name:
     case ExprKind::Member: return invoke(e, {}, true, false);
     case ExprKind::Call: {
@@ -448,34 +535,19 @@ Value Interpreter::evalBinary(const BinaryExpr &e) {
         // Booleans stop at the first operand that decides.
         if (left.boolean == (e.op == Op::Or)) return left;
         const Value right = eval(*e.right);
-        if (right.kind != ValueKind::Boolean) throw RuntimeError(std::string("cannot apply '") + opText(e.op) + "' to " +
-                                                               left.describe() + " and " + right.describe());
+        if (right.kind != ValueKind::Boolean)
+          throw RuntimeError("TypeMismatchException", std::string("cannot apply '") + opText(e.op) + "' to " +
+                                                           left.describe() + " and " + right.describe());
         return right;
       }
       const Value right = eval(*e.right);
       line_ = e.at.line;
       return logical(e.op, left, right);
     }
-    case Op::Xor: {
-      const Value left = eval(*e.left), right = eval(*e.right);
-      line_ = e.at.line;
-      return logical(e.op, left, right);
-    }
-    case Op::Eq:
-    case Op::Ne:
-    case Op::Lt:
-    case Op::Gt:
-    case Op::Le:
-    case Op::Ge:
-    case Op::Is: {
-      const Value left = eval(*e.left), right = eval(*e.right);
-      line_ = e.at.line;
-      return Value::ofBoolean(compare(e.op, left, right));
-    }
     default: {
       const Value left = eval(*e.left), right = eval(*e.right);
       line_ = e.at.line;
-      return arithmetic(e.op, left, right);
+      return binary(e.op, left, right);
     }
   }
 }
@@ -486,11 +558,17 @@ Value Interpreter::evalIsA(const IsAExpr &e) {
   BaseType base;
   const bool builtin = builtinType(e.className, base);
   const bool any = builtin && base == BaseType::AnyObject, dictionary = builtin && base == BaseType::Dictionary;
-  if (!any && !dictionary && !host_.hasClass(e.className)) throw RuntimeError("unknown class " + quoted(e.className));
+  const char *exception = exceptionClass(e.className);
+  if (!any && !dictionary && !exception && !host_.hasClass(e.className))
+    throw RuntimeError("unknown class " + quoted(e.className));
   if (v.isNilObject()) return Value::ofBoolean(false);
+  if (v.kind == ValueKind::Exception)
+    return Value::ofBoolean(any || (exception && exceptionIsA(v.exception->className, exception)));
+  if (exception) return Value::ofBoolean(false);
   if (v.kind == ValueKind::Dictionary) return Value::ofBoolean(any || dictionary);
   if (dictionary) return Value::ofBoolean(false);
-  if (v.kind != ValueKind::Object) throw RuntimeError("IsA takes an object, not " + v.describe());
+  if (v.kind != ValueKind::Object)
+    throw RuntimeError("TypeMismatchException", "IsA takes an object, not " + v.describe());
   return Value::ofBoolean(any || text::equalFolded(v.object.className(), e.className));
 }
 
@@ -510,6 +588,16 @@ Value Interpreter::evalNew(const NewExpr &e) {
     if (!e.args.empty()) throw RuntimeError("New Dictionary takes no arguments");
     return Value::ofDictionary(std::make_shared<DictionaryData>());
   }
+  if (const char *cls = exceptionClass(e.className)) {
+    // New RuntimeException[(message[, errorNumber])]
+    checkArity("New " + std::string(cls), 0, 2, e.args.size());
+    auto x = std::make_shared<ExceptionData>();
+    x->className = cls;
+    if (!e.args.empty()) x->message = convert(eval(*e.args[0]), DataType::of(BaseType::String), "the message").text;
+    if (e.args.size() > 1)
+      x->errorNumber = convert(eval(*e.args[1]), DataType::of(BaseType::Integer), "the error number").integer;
+    return Value::ofException(std::move(x));
+  }
   if (!host_.hasClass(e.className)) throw RuntimeError("unknown class " + quoted(e.className));
   std::vector<Argument> args = arguments(e.args);
   line_ = e.at.line;
@@ -518,7 +606,8 @@ Value Interpreter::evalNew(const NewExpr &e) {
 
 bool Interpreter::condition(const Expr &e, const char *user) {
   const Value v = eval(e);
-  if (v.kind != ValueKind::Boolean) throw RuntimeError(std::string(user) + " takes a Boolean, not " + v.describe());
+  if (v.kind != ValueKind::Boolean)
+    throw RuntimeError("TypeMismatchException", std::string(user) + " takes a Boolean, not " + v.describe());
   return v.boolean;
 }
 
@@ -526,59 +615,64 @@ bool Interpreter::condition(const Expr &e, const char *user) {
 
 Value Interpreter::invoke(const Expr &callee, const ExprList &args, bool wantValue, bool parens) {
   line_ = callee.at.line;
-  if (callee.kind == ExprKind::Name) {
-    const std::string &name = static_cast<const NameExpr &>(callee).name;
-    // A variable that is no array leaves name(...) to the methods: Dim format
-    // As Integer does not hide Format(...).
-    const VariableRef var = lookup(name);
-    if (var && (!parens || var->value.kind == ValueKind::Array)) {
-      if (!parens) return var->value;
-      if (args.size() != 1) throw RuntimeError("an element of " + quoted(name) + " takes one index");
-      const std::shared_ptr<ArrayData> array = var->value.array;
-      return array->items[index(*array, eval(*args[0]), name)];
+  if (const NameExpr *n = asName(callee)) {
+    const std::string &name = n->name;
+    switch (n->resolved) {
+      case NameKind::Variable: {
+        const VariableRef var = lookup(name);
+        // A global the main code has not declared yet, when a method runs before it.
+        if (!var) throw RuntimeError("undeclared identifier " + quoted(name));
+        if (!parens) return var->value;
+        if (var->value.kind != ValueKind::Array)
+          throw RuntimeError(quoted(name) + " is " + var->type.name() + ", not an array or a method");
+        if (args.size() != 1) throw RuntimeError("an element of " + quoted(name) + " takes one index");
+        const std::shared_ptr<ArrayData> array = var->value.array;
+        return array->items[index(*array, eval(*args[0]), name)];
+      }
+      case NameKind::Constant: return eval(*n->constant);
+      case NameKind::Method: return callMethod(*n->method, args, wantValue);
+      case NameKind::Builtin: {
+        std::vector<Value> values;
+        for (const ExprPtr &a : args) values.push_back(eval(*a));
+        line_ = callee.at.line;
+        return callBuiltin(*n->builtin, std::move(values));
+      }
+      case NameKind::Class:
+        if (parens && args.size() == 1) return cast(name, *args[0], callee.at.line);
+        throw RuntimeError(quoted(name) + " is a class; New " + name + "(...) makes one");
+      case NameKind::GlobalMethod: {
+        std::vector<Argument> values = arguments(args);
+        line_ = callee.at.line;
+        return bridge_.callGlobal(name, values);
+      }
+      case NameKind::Exception:
+      case NameKind::Module:
+      case NameKind::Unresolved: break;
     }
-    if (const Method *m = findMethod(name)) return callMethod(*m, args, wantValue);
-    if (const Builtin *b = findBuiltin(name)) {
-      std::vector<Value> values;
-      for (const ExprPtr &a : args) values.push_back(eval(*a));
-      line_ = callee.at.line;
-      return callBuiltin(*b, std::move(values));
-    }
-    if (var) throw RuntimeError(quoted(name) + " is " + var->type.name() + ", not an array or a method");
-    if (parens && args.size() == 1 && host_.hasClass(name)) return cast(name, *args[0], callee.at.line);
-    if (host_.hasClass(name)) throw RuntimeError(quoted(name) + " is a class; New " + name + "(...) makes one");
-    std::vector<Argument> values = arguments(args);
-    line_ = callee.at.line;
-    try {
-      return bridge_.callGlobal(name, values);
-    } catch (const RuntimeError &e) {
-      // The host knows no global method of that name at all.
-      const std::string what = e.what();
-      if (startsFolded(what, "no " + name + "(") && what.find("declared:") == std::string::npos)
-        throw RuntimeError((parens ? "unknown method or array " : "undeclared identifier ") + quoted(name));
-      throw;
-    }
+    throw RuntimeError((parens ? "unknown method or array " : "undeclared identifier ") + quoted(name));
   }
   if (callee.kind != ExprKind::Member) throw RuntimeError("this expression cannot be called");
 
   const auto &member = static_cast<const MemberExpr &>(callee);
-  if (member.target->kind == ExprKind::Name) {
-    const std::string &module = static_cast<const NameExpr &>(*member.target).name;
-    if (isModule(module) && !lookup(module) && !findMethod(module)) {
+  if (const NameExpr *target = asName(*member.target)) {
+    if (target->resolved == NameKind::Module) {
       std::vector<Value> values;
       for (const ExprPtr &a : args) values.push_back(eval(*a));
       line_ = callee.at.line;
-      return callModule(module, member.name, values, Streams{out_, err_});
+      return callModule(target->name, member.name, values, Streams{out_, err_});
     }
-  }
-  if (isClassName(*member.target)) {
-    const std::string &cls = static_cast<const NameExpr &>(*member.target).name;
-    if (parens) throw RuntimeError("a class has no methods of its own: " + cls + "." + member.name);
-    return bridge_.constant(cls, member.name);
+    if (target->resolved == NameKind::Class) {
+      if (parens) throw RuntimeError("a class has no methods of its own: " + target->name + "." + member.name);
+      return bridge_.constant(target->name, member.name);
+    }
   }
   const Value self = eval(*member.target);
   line_ = callee.at.line;
   if (self.kind == ValueKind::Array) return callArrayMethod(self, member.name, args);
+  if (self.kind == ValueKind::Exception) {
+    if (parens) throw RuntimeError(self.exception->className + " has no method " + quoted(member.name));
+    return exceptionMember(*self.exception, member.name);
+  }
   if (self.kind == ValueKind::Dictionary) {
     std::vector<Value> values;
     for (const ExprPtr &a : args) values.push_back(eval(*a));
@@ -600,11 +694,10 @@ Value Interpreter::invoke(const Expr &callee, const ExprList &args, bool wantVal
 
 Value Interpreter::callMethod(const Method &m, const ExprList &args, bool wantValue) {
   if (wantValue && !m.isFunction) throw RuntimeError("Sub " + quoted(m.name) + " gives no value");
-  if (args.size() != m.params.size())
-    throw RuntimeError(quoted(m.name) + " takes " + plural(static_cast<int>(m.params.size())) + ", not " +
-                       std::to_string(args.size()));
+  checkArity(quoted(m.name), static_cast<int>(m.params.size()), static_cast<int>(m.params.size()), args.size());
   if (frames_.size() > kMaxCallDepth)
-    throw RuntimeError("stack overflow: more than " + std::to_string(kMaxCallDepth) + " nested method calls");
+    throw RuntimeError("StackOverflowException",
+                       "stack overflow: more than " + std::to_string(kMaxCallDepth) + " nested method calls");
 
   Frame frame;
   frame.method = &m;
@@ -638,7 +731,7 @@ Value Interpreter::callMethod(const Method &m, const ExprList &args, bool wantVa
   Value result;
   {
     FrameGuard guard(*this, std::move(frame));
-    const Flow f = runStatements(m.body);
+    const Flow f = runGuarded(m.body, false);
     if (f == Flow::Continue) throw RuntimeError("Continue outside a loop");
     if (f == Flow::Exit && jumpTarget_ != Target::Loop) throw RuntimeError("Exit outside the loop it names");
     result = std::move(frames_.back().result);
@@ -652,12 +745,7 @@ Value Interpreter::callMethod(const Method &m, const ExprList &args, bool wantVa
 }
 
 Value Interpreter::callBuiltin(const Builtin &b, std::vector<Value> args) {
-  const int n = static_cast<int>(args.size());
-  if (n < b.minArgs || n > b.maxArgs) {
-    const std::string wanted = b.minArgs == b.maxArgs ? plural(b.minArgs)
-                                                      : std::to_string(b.minArgs) + " to " + plural(b.maxArgs);
-    throw RuntimeError(std::string(b.name) + " takes " + wanted + ", not " + std::to_string(n));
-  }
+  checkArity(b.name, b.minArgs, b.maxArgs, args.size());
   Value result;
   try {
     result = b.function(host_, args);
@@ -677,14 +765,12 @@ Value Interpreter::callArrayMethod(const Value &arrayValue, const std::string &n
   const std::shared_ptr<ArrayData> array = arrayValue.array;
   std::vector<Value> a;
   for (const ExprPtr &e : args) a.push_back(eval(*e));
-  auto want = [&](size_t n) {
-    if (a.size() != n) throw RuntimeError("the array method " + name + " takes " + plural(static_cast<int>(n)) +
-                                          ", not " + std::to_string(a.size()));
-  };
+  const int wanted = arrayMethodArguments(name);
+  if (wanted < 0) throw RuntimeError("an array has no method " + quoted(name));
+  checkArity("the array method " + name, wanted, wanted, a.size());
   const DataType element = array->element;
   const std::string what = "an element of a " + element.arrayOf().name() + " array";
   if (text::equalFolded(name, "Ubound")) {
-    want(0);
     return Value::ofInteger(static_cast<int32_t>(array->items.size()) - 1);
   }
   auto grows = [&]() {
@@ -693,13 +779,11 @@ Value Interpreter::callArrayMethod(const Value &arrayValue, const std::string &n
                          " elements; an array holds at most " + std::to_string(kMaxArrayElements));
   };
   if (text::equalFolded(name, "Append")) {
-    want(1);
     grows();
     array->items.push_back(convert(a[0], element, what));
     return Value();
   }
   if (text::equalFolded(name, "Insert")) {
-    want(2);
     if (!a[0].isNumber()) throw RuntimeError("Insert takes an Integer index, not " + a[0].describe());
     const int32_t at = a[0].kind == ValueKind::Integer ? a[0].integer : truncateToInteger(a[0].number);
     if (at < 0 || static_cast<size_t>(at) > array->items.size())
@@ -710,26 +794,22 @@ Value Interpreter::callArrayMethod(const Value &arrayValue, const std::string &n
     return Value();
   }
   if (text::equalFolded(name, "Remove")) {
-    want(1);
     const size_t at = index(*array, a[0], "the array");
     array->items.erase(array->items.begin() + static_cast<std::ptrdiff_t>(at));
     return Value();
   }
   if (text::equalFolded(name, "Pop")) {
-    want(0);
     if (array->items.empty()) throw RuntimeError("OutOfBoundsException: Pop of an empty array");
     Value last = std::move(array->items.back());
     array->items.pop_back();
     return last;
   }
   if (text::equalFolded(name, "IndexOf")) {
-    want(1);
     for (size_t i = 0; i < array->items.size(); ++i)
       if (compare(Op::Eq, array->items[i], a[0])) return Value::ofInteger(static_cast<int32_t>(i));
     return Value::ofInteger(-1);
   }
   if (text::equalFolded(name, "Sort")) {
-    want(0);
     if (element.base != BaseType::Integer && element.base != BaseType::Double && element.base != BaseType::String)
       throw RuntimeError("Sort orders numbers and strings, not a " + element.arrayOf().name() + " array");
     std::stable_sort(array->items.begin(), array->items.end(),
@@ -761,21 +841,21 @@ __attribute__((noinline)) Argument Interpreter::castArgument(const CallExpr &c) 
 }
 
 Argument Interpreter::argument(const Expr &e) {
-  if (e.kind == ExprKind::Name) {
-    if (VariableRef var = lookup(static_cast<const NameExpr &>(e).name))
-      return Argument{var->value, Place{var, nullptr, 0}, {}};
+  if (const NameExpr *n = asName(e)) {
+    if (n->resolved == NameKind::Variable)
+      if (VariableRef var = lookup(n->name)) return Argument{var->value, Place{var, nullptr, 0}, {}};
   } else if (e.kind == ExprKind::Call) {
     const auto &c = static_cast<const CallExpr &>(e);
-    if (c.callee->kind == ExprKind::Name && c.args.size() == 1) {
-      const std::string &name = static_cast<const NameExpr &>(*c.callee).name;
-      VariableRef var = lookup(name);
+    const NameExpr *n = asName(*c.callee);
+    if (n && c.args.size() == 1) {
+      VariableRef var = n->resolved == NameKind::Variable ? lookup(n->name) : nullptr;
       if (var && var->value.kind == ValueKind::Array) {
         const std::shared_ptr<ArrayData> array = var->value.array;
-        const size_t i = index(*array, eval(*c.args[0]), name);
+        const size_t i = index(*array, eval(*c.args[0]), n->name);
         return Argument{array->items[i], Place{nullptr, array, i}, {}};
       }
       // A cast's class is the class of the nil it may give, as a variable's is.
-      if (!var && isClassName(*c.callee)) return castArgument(c);
+      if (n->resolved == NameKind::Class) return castArgument(c);
     }
   }
   if (const Method *m = functionCalled(e)) return resultArgument(e, *m);
@@ -784,13 +864,9 @@ Argument Interpreter::argument(const Expr &e) {
 
 // The program's Function that e calls by name, as invoke resolves the name, or null.
 const Method *Interpreter::functionCalled(const Expr &e) const {
-  const Expr *callee = &e;
-  if (e.kind == ExprKind::Call) callee = static_cast<const CallExpr &>(e).callee.get();
-  if (callee->kind != ExprKind::Name) return nullptr;
-  const std::string &name = static_cast<const NameExpr &>(*callee).name;
-  if (e.kind == ExprKind::Name && lookup(name)) return nullptr;
-  const Method *m = findMethod(name);
-  return m && m->isFunction ? m : nullptr;
+  const NameExpr *n = asName(e.kind == ExprKind::Call ? *static_cast<const CallExpr &>(e).callee : e);
+  if (!n || n->resolved != NameKind::Method) return nullptr;
+  return n->method->isFunction ? n->method : nullptr;
 }
 
 __attribute__((noinline)) Argument Interpreter::resultArgument(const Expr &e, const Method &m) {
@@ -824,29 +900,13 @@ void Interpreter::declare(const std::string &name, const DataType &type, Value v
   scope[k] = std::make_shared<Variable>(Variable{type, std::move(value)});
 }
 
-const Method *Interpreter::findMethod(const std::string &name) const {
-  auto it = methods_.find(key(name));
-  return it == methods_.end() ? nullptr : it->second;
-}
 
 bool Interpreter::isClassName(const Expr &e) const {
-  if (e.kind != ExprKind::Name) return false;
-  const std::string &name = static_cast<const NameExpr &>(e).name;
-  return !lookup(name) && !findMethod(name) && host_.hasClass(name);
+  const NameExpr *n = asName(e);
+  return n && n->resolved == NameKind::Class;
 }
 
-DataType Interpreter::resolve(const TypeName &t) const {
-  DataType type;
-  BaseType base;
-  if (builtinType(t.name, base)) {
-    type = DataType::of(base);
-  } else if (host_.hasClass(t.name)) {
-    type = DataType::ofClass(t.name);
-  } else {
-    throw RuntimeError("unknown type " + quoted(t.name));
-  }
-  return t.array ? type.arrayOf() : type;
-}
+DataType Interpreter::resolve(const TypeName &t) const { return typeNamed(t, host_); }
 
 size_t Interpreter::index(const ArrayData &array, const Value &i, const std::string &name) const {
   if (!i.isNumber()) throw RuntimeError("the index of " + quoted(name) + " is " + i.describe() + ", not an Integer");
@@ -889,6 +949,10 @@ void Interpreter::assign(const Expr &target, const Value &v) {
   line_ = target.at.line;
   if (self.kind == ValueKind::String || self.kind == ValueKind::Array || self.kind == ValueKind::Dictionary)
     throw RuntimeError(quoted(m.name) + " of " + self.describe() + " cannot be assigned");
+  if (self.kind == ValueKind::Exception) {
+    setExceptionMember(*self.exception, m.name, v);
+    return;
+  }
   bridge_.set(self, m.name, v);
 }
 

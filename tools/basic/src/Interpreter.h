@@ -1,7 +1,7 @@
-// Runs a parsed program. Names are looked up when they are used: a variable
-// of the innermost block outwards, then the method's own, then the main
-// code's outermost ones (the globals); then the program's methods, the
-// built-ins, and last the plugins' global methods.
+// Runs a parsed and resolved program (Resolve.h): each name is what the
+// resolver marked it; a variable's value is found in the innermost block
+// outwards, then the method's own, then the main code's outermost ones (the
+// globals).
 #pragma once
 
 #include <chrono>
@@ -62,6 +62,11 @@ class Interpreter {
   // ---- statements
   Flow runBlock(const Block &block);  // in a scope of its own
   Flow runStatements(const Block &block);
+  // A block with its handlers and Finally; ownScope false for a method's body,
+  // which runs in the scope of its parameters.
+  Flow runGuarded(const Protected &p, bool ownScope = true);
+  Flow runHandled(const Protected &p, bool ownScope);
+  [[noreturn]] void raise(const ValueStmt &s);
   Flow exec(const Stmt &s);
   bool appendInPlace(const AssignStmt &a);
   // True when evaluating e cannot change the variable of the name.
@@ -85,9 +90,8 @@ class Interpreter {
   Value eval(const Expr &e);
   // A name or a member, with arguments in parentheses (parens) or without:
   // a variable, an array's element, a method, a built-in, a constant, a
-  // member of a value, or a global method of the plugins. The checks before
-  // running (Check.h) resolve names in the same order from the same tables:
-  // a new kind of name resolved here must be known there too.
+  // member of a value, or a global method of the plugins, as the resolver
+  // (Resolve.h) marked the name.
   Value invoke(const Expr &callee, const ExprList &args, bool wantValue, bool parens);
   Value evalNew(const NewExpr &e);
   Value evalBinary(const BinaryExpr &e);
@@ -112,8 +116,6 @@ class Interpreter {
   // The variable itself, shared with its block (null when none has the name).
   VariableRef lookup(const std::string &name) const;
   void declare(const std::string &name, const DataType &type, Value value);
-  // Borrowed from the program; null when it has no method of the name.
-  const Method *findMethod(const std::string &name) const;
   bool isClassName(const Expr &e) const;  // a name that is no variable but a class the host has
   DataType resolve(const TypeName &t) const;
   size_t index(const ArrayData &array, const Value &i, const std::string &name) const;
@@ -124,7 +126,6 @@ class Interpreter {
   HostBridge bridge_;
   const Program &program_;
   std::ostream &out_, &err_;  // Print and StdOut; StdErr
-  std::unordered_map<std::string, const Method *> methods_;
   std::vector<Frame> frames_;  // frames_[0] runs the main code; its first scope holds the globals
   Target jumpTarget_ = Target::Loop;  // what a pending Exit or Continue leaves
   int line_ = 0;

@@ -10,7 +10,7 @@ namespace basic {
 namespace {
 
 RuntimeError mismatch(Op op, const Value &a, const Value &b) {
-  return RuntimeError(std::string("cannot apply '") + opText(op) + "' to " + a.describe() + " and " + b.describe());
+  return RuntimeError("TypeMismatchException", std::string("cannot apply '") + opText(op) + "' to " + a.describe() + " and " + b.describe());
 }
 
 int32_t wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
@@ -18,12 +18,15 @@ int32_t wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(stat
 int32_t asInteger(const Value &v) { return v.kind == ValueKind::Integer ? v.integer : truncateToInteger(v.number); }
 
 bool isObjectLike(const Value &v) {
-  return v.kind == ValueKind::Object || v.kind == ValueKind::Nil || v.kind == ValueKind::Dictionary;
+  return v.kind == ValueKind::Object || v.kind == ValueKind::Nil || v.kind == ValueKind::Dictionary ||
+         v.kind == ValueKind::Exception;
 }
 
-// An object's identity: the host's reference, or the Dictionary's own.
+// An object's identity: the host's reference, or the Dictionary's or exception's own.
 const void *identity(const Value &v) {
-  return v.kind == ValueKind::Dictionary ? static_cast<const void *>(v.dictionary.get()) : v.object.ref();
+  if (v.kind == ValueKind::Dictionary) return v.dictionary.get();
+  if (v.kind == ValueKind::Exception) return v.exception.get();
+  return v.object.ref();
 }
 
 }  // namespace
@@ -76,7 +79,7 @@ bool compare(Op op, const Value &a, const Value &b) {
     c = identity(a) == identity(b) ? 0 : 1;
     ordered = false;
   } else {
-    throw RuntimeError(std::string("cannot compare ") + a.describe() + " with " + b.describe() + " by '" + opText(op) + "'");
+    throw RuntimeError("TypeMismatchException", std::string("cannot compare ") + a.describe() + " with " + b.describe() + " by '" + opText(op) + "'");
   }
   if (op == Op::Is) {
     if (!isObjectLike(a) || !isObjectLike(b)) throw mismatch(op, a, b);
@@ -115,6 +118,22 @@ Value logical(Op op, const Value &a, const Value &b) {
   throw mismatch(op, a, b);
 }
 
+Value binary(Op op, const Value &a, const Value &b) {
+  switch (op) {
+    case Op::And:
+    case Op::Or:
+    case Op::Xor: return logical(op, a, b);
+    case Op::Eq:
+    case Op::Ne:
+    case Op::Lt:
+    case Op::Gt:
+    case Op::Le:
+    case Op::Ge:
+    case Op::Is: return Value::ofBoolean(compare(op, a, b));
+    default: return arithmetic(op, a, b);
+  }
+}
+
 Value unary(Op op, const Value &v) {
   switch (op) {
     case Op::Neg:
@@ -130,7 +149,7 @@ Value unary(Op op, const Value &v) {
       break;
     default: break;
   }
-  throw RuntimeError(std::string("cannot apply '") + opText(op) + "' to " + v.describe());
+  throw RuntimeError("TypeMismatchException", std::string("cannot apply '") + opText(op) + "' to " + v.describe());
 }
 
 }  // namespace basic

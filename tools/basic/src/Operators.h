@@ -16,5 +16,7 @@ bool compare(Op op, const Value &a, const Value &b);
 Value logical(Op op, const Value &a, const Value &b);
 // - + Not.
 Value unary(Op op, const Value &v);
+// Any binary operator on both operands, evaluated (no short cut).
+Value binary(Op op, const Value &a, const Value &b);
 
 }  // namespace basic

@@ -10,41 +10,45 @@ constexpr int kNoFit = -1;
 
 bool sameClass(const std::string &a, const std::string &b) { return text::equalFolded(a, b); }
 
+// The host's kind of a value, false for one the host has no kind for (an array).
+bool hostKind(ValueKind k, host::Kind &out) {
+  switch (k) {
+    case ValueKind::Nil: out = host::Kind::Nil; return true;
+    case ValueKind::Integer: out = host::Kind::Integer; return true;
+    case ValueKind::Double: out = host::Kind::Double; return true;
+    case ValueKind::Boolean: out = host::Kind::Boolean; return true;
+    case ValueKind::String: out = host::Kind::String; return true;
+    case ValueKind::Object: out = host::Kind::Object; return true;
+    case ValueKind::Array:
+    case ValueKind::Dictionary:
+    case ValueKind::Exception: return false;
+  }
+  return false;
+}
+
 // The way an argument goes to a parameter, and whether that is a loose fit
 // (a conversion, or a plain nil); false when the parameter cannot take it.
+// The host's rule (host::fitOfKind), then the interpreter's conversions.
 bool fit(const host::ParameterDeclaration &p, const ArgumentType &a, Passing &passing, bool &loose) {
   loose = false;
   if (p.byRef) {
     passing = Passing::ByRef;
     return !a.byRefType.empty() && sameClass(a.byRefType, p.type.name());
   }
-  passing = Passing::AsIs;
-  switch (p.type.kind) {
-    case host::Kind::Integer:
-    case host::Kind::Double: {
-      const ValueKind own = p.type.kind == host::Kind::Integer ? ValueKind::Integer : ValueKind::Double;
-      if (a.kind == own) return true;
-      if (a.kind != ValueKind::Integer && a.kind != ValueKind::Double) return false;
-      passing = Passing::Converted;
-      loose = true;
-      return true;
-    }
-    case host::Kind::Boolean: return a.kind == ValueKind::Boolean;
-    case host::Kind::String:
-      if (a.kind == ValueKind::String) return true;
-      passing = Passing::Nil;
-      loose = true;
-      return a.kind == ValueKind::Nil && a.className.empty();
-    case host::Kind::Object:
-      if (a.kind == ValueKind::Object) return sameClass(a.className, p.type.className);
-      if (a.kind != ValueKind::Nil) return false;
-      passing = Passing::Nil;
-      if (!a.className.empty()) return sameClass(a.className, p.type.className);
-      loose = true;
-      return true;
-    case host::Kind::Nil: return false;
+  if (a.kind == ValueKind::Nil && !a.className.empty()) {
+    passing = Passing::Nil;
+    return p.type.kind == host::Kind::Object && sameClass(a.className, p.type.className);
   }
-  return false;
+  host::Kind kind;
+  if (!hostKind(a.kind, kind)) return false;
+  host::Fit f = host::fitOfKind(p.type.kind, kind);
+  if (f == host::Fit::Exact && kind == host::Kind::Object && !sameClass(a.className, p.type.className))
+    f = host::Fit::None;
+  if (f == host::Fit::None) f = implicitConversion(a.kind, p.type);
+  if (f == host::Fit::None) return false;
+  loose = f == host::Fit::Loose;
+  passing = kind == host::Kind::Nil ? Passing::Nil : kind == p.type.kind ? Passing::AsIs : Passing::Converted;
+  return true;
 }
 
 // The number of loose fits, or kNoFit; passing says how each argument goes.
@@ -61,6 +65,12 @@ int fitOf(const host::MethodDeclaration &d, const std::vector<ArgumentType> &arg
 }
 
 }  // namespace
+
+host::Fit implicitConversion(ValueKind from, const host::Type &to) {
+  // A Double for an Integer parameter: its fraction dropped, as an assignment drops it.
+  if (from == ValueKind::Double && to.kind == host::Kind::Integer) return host::Fit::Loose;
+  return host::Fit::None;
+}
 
 OverloadChoice chooseOverload(const std::vector<const host::MethodDeclaration *> &overloads,
                               const std::vector<ArgumentType> &args, const std::string &call) {

@@ -48,11 +48,11 @@ std::string lowered(const std::string &s) {
 // Words that cannot name a variable, a method or a type.
 bool reserved(const Token &t) {
   static const std::set<std::string> kWords = {
-      "and",   "as",     "byref", "byval",  "call",     "case",   "continue", "dim",    "do",    "downto",
-      "each",  "else",   "elseif", "end",   "exit",     "false",  "for",      "function", "if",  "in",
-      "is",    "isa",    "loop",  "mod",    "new",      "next",   "nil",      "not",    "or",    "print",
-      "quit",  "redim",  "return", "select", "step",    "sub",    "then",     "to",     "true",  "until",
-      "wend",  "while",  "xor"};
+      "and",   "as",     "byref", "byval",  "call",     "case",   "catch",  "const",  "continue", "dim",
+      "do",    "downto", "each",  "else",   "elseif",   "end",    "exit",   "false",  "finally",  "for",
+      "function", "if",  "in",    "is",     "isa",      "loop",   "mod",    "new",    "next",     "nil",
+      "not",   "or",     "print", "quit",   "raise",    "redim",  "return", "select", "step",     "sub",
+      "then",  "to",     "true",  "try",    "until",    "wend",   "while",  "xor"};
   return t.kind == TokenKind::Word && kWords.count(lowered(t.text)) != 0;
 }
 
@@ -156,15 +156,26 @@ class Parser {
   // ---- blocks
 
   bool atStop(std::initializer_list<Stop> stops) const {
-    for (const Stop &s : stops)
-      if (peek().isWord(s.first) && (!s.second || peek(1).isWord(s.second))) return true;
+    for (const Stop &s : stops) {
+      if (!peek().isWord(s.first) || (s.second && !peek(1).isWord(s.second))) continue;
+      if (peek().isWord("exception") && !atHandler()) continue;
+      return true;
+    }
     return false;
+  }
+
+  // Exception [e [As Class]] at a method's end; "exception" names a variable elsewhere.
+  bool atHandler() const {
+    if (peek(1).kind == TokenKind::Newline || peek(1).kind == TokenKind::End) return true;
+    return peek(1).kind == TokenKind::Word && !reserved(peek(1)) &&
+           (peek(2).kind == TokenKind::Newline || peek(2).kind == TokenKind::End || peek(2).isWord("as"));
   }
 
   // Words that end some block: met where no block ends, they are out of place.
   bool stopWord() const {
     return atWord("end") || atWord("next") || atWord("wend") || atWord("loop") || atWord("else") ||
-           atWord("elseif") || atWord("case");
+           atWord("elseif") || atWord("case") || atWord("catch") || atWord("finally") ||
+           (atWord("exception") && atHandler());
   }
 
   // Counts the blocks and parentheses the parser is inside of.
@@ -203,6 +214,7 @@ class Parser {
   StmtPtr statement(bool oneLine) {
     const Position at = here();
     if (acceptWord("dim")) return dim(at);
+    if (acceptWord("const")) return constant(at);
     if (acceptWord("redim")) return redim(at);
     if (acceptWord("if")) return ifStatement(at, oneLine);
     if (!oneLine) {
@@ -210,12 +222,17 @@ class Parser {
       if (acceptWord("while")) return whileStatement(at);
       if (acceptWord("do")) return doStatement(at);
       if (acceptWord("select")) return selectStatement(at);
+      if (acceptWord("try")) return tryStatement(at);
     }
     if (acceptWord("exit")) return jump(StmtKind::Exit, at, true);
     if (acceptWord("continue")) return jump(StmtKind::Continue, at, false);
     if (acceptWord("return")) return valueStatement(StmtKind::Return, at);
     if (acceptWord("print")) return valueStatement(StmtKind::Print, at);
     if (acceptWord("quit")) return valueStatement(StmtKind::Quit, at);
+    if (acceptWord("raise")) {
+      if (atStatementEnd()) fail("the exception to raise");
+      return valueStatement(StmtKind::Raise, at);
+    }
     if (acceptWord("call")) return expressionStatement(here());
     return expressionStatement(at);
   }
@@ -254,6 +271,52 @@ class Parser {
       }
     } while (acceptSymbol(","));
     return d;
+  }
+
+  StmtPtr constant(Position at) {
+    auto c = std::make_unique<ConstStmt>(at);
+    c->name = name("a constant's name");
+    if (acceptWord("as")) c->type = typeName();
+    expectSymbol("=");
+    c->value = expression();
+    return c;
+  }
+
+  // Catch or Exception: [name [As Class]], then its block up to the next of stops.
+  Handler handler(std::initializer_list<Stop> stops, const char *expected) {
+    Handler h;
+    h.at = here();
+    next();
+    if (!atLineEnd()) {
+      h.variable = name("a variable for the exception");
+      if (acceptWord("as")) h.type = typeName();
+    }
+    endOfStatement();
+    h.body = block(stops, expected);
+    return h;
+  }
+
+  // The handlers (Catch in a Try, Exception at a method's end) and Finally
+  // after a protected block; the block's own end (End Try, End Sub) is next.
+  void handlers(Protected &p, const char *word, const Stop &end, const char *expected) {
+    while (atWord(word) && (std::string(word) != "exception" || atHandler()))
+      p.handlers.push_back(handler({{word, nullptr}, {"finally", nullptr}, end}, expected));
+    if (atWord("finally")) {
+      next();
+      endOfStatement();
+      p.hasFinally = true;
+      p.finally = block({end}, expected);
+    }
+  }
+
+  StmtPtr tryStatement(Position at) {
+    auto t = std::make_unique<TryStmt>(at);
+    endOfStatement();
+    t->guarded.body = block({{"catch", nullptr}, {"finally", nullptr}, {"end", "try"}}, "'End Try'");
+    handlers(t->guarded, "catch", {"end", "try"}, "'End Try'");
+    expectWord("end", "'End Try'");
+    expectWord("try", "'End Try'");
+    return t;
   }
 
   StmtPtr redim(Position at) {
@@ -522,146 +585,80 @@ class Parser {
     endOfStatement();
     const char *kind = m->isFunction ? "function" : "sub";
     const char *closing = m->isFunction ? "'End Function'" : "'End Sub'";
-    m->body = block({{"end", kind}}, closing);
-    next();
-    next();
+    m->body.body = block({{"exception", nullptr}, {"finally", nullptr}, {"end", kind}}, closing);
+    handlers(m->body, "exception", {"end", kind}, closing);
+    expectWord("end", closing);
+    expectWord(kind, closing);
     return m;
   }
 
-  // ---- expressions, from the loosest binding to the tightest:
+  // ---- expressions: precedence climbing over one table, kBinary, whose
+  // levels run from the loosest binding to the tightest:
   //   Or Xor / And / comparisons, Is, IsA / + - / * / \ Mod / Not / unary - / ^ / . ()
+  // Not and a sign are prefixes between * and ^: their operand takes only
+  // the operators that bind tighter than they do. The right side of ^ is a
+  // sign or a postfix (2 ^ -1); every binary level associates to the left.
+
+  struct BinaryOperator {
+    const char *text;
+    bool word;  // a keyword (And), not a symbol (+)
+    Op op;
+    int level;
+    bool isA;   // IsA: a class name on the right, not an expression
+  };
+  static constexpr int kNotLevel = 6, kSignLevel = 7, kPowerLevel = 8;
+  static constexpr BinaryOperator kBinary[] = {
+      {"or", true, Op::Or, 1, false},   {"xor", true, Op::Xor, 1, false}, {"and", true, Op::And, 2, false},
+      {"=", false, Op::Eq, 3, false},   {"<>", false, Op::Ne, 3, false},  {"<", false, Op::Lt, 3, false},
+      {">", false, Op::Gt, 3, false},   {"<=", false, Op::Le, 3, false},  {">=", false, Op::Ge, 3, false},
+      {"is", true, Op::Is, 3, false},   {"isa", true, Op::Is, 3, true},   {"+", false, Op::Add, 4, false},
+      {"-", false, Op::Sub, 4, false},  {"*", false, Op::Mul, 5, false},  {"/", false, Op::Div, 5, false},
+      {"\\", false, Op::IntDiv, 5, false}, {"mod", true, Op::Mod, 5, false}, {"^", false, Op::Pow, kPowerLevel, false},
+  };
+
+  const BinaryOperator *binaryOperator() const {
+    for (const BinaryOperator &o : kBinary)
+      if (o.word ? atWord(o.text) : atSymbol(o.text)) return &o;
+    return nullptr;
+  }
 
   ExprPtr expression() {
     Nesting nesting(*this);
-    return disjunction();
+    return binary(1, true);
   }
 
-  ExprPtr disjunction() {
-    ExprPtr left = conjunction();
+  // An operand and the operators of minLevel and tighter after it; a sign's
+  // operand cannot start with Not.
+  ExprPtr binary(int minLevel, bool mayStartWithNot) {
+    ExprPtr left = operand(mayStartWithNot);
     int operators = 0;
     for (;;) {
       const Position at = here();
-      Op op;
-      if (acceptWord("or")) {
-        op = Op::Or;
-      } else if (acceptWord("xor")) {
-        op = Op::Xor;
-      } else {
-        return left;
-      }
+      const BinaryOperator *o = binaryOperator();
+      if (!o || o->level < minLevel) return left;
+      next();
       chain(operators);
-      left = std::make_unique<BinaryExpr>(at, op, std::move(left), conjunction());
-    }
-  }
-
-  ExprPtr conjunction() {
-    ExprPtr left = comparison();
-    int operators = 0;
-    for (;;) {
-      const Position at = here();
-      if (!acceptWord("and")) return left;
-      chain(operators);
-      left = std::make_unique<BinaryExpr>(at, Op::And, std::move(left), comparison());
-    }
-  }
-
-  ExprPtr comparison() {
-    ExprPtr left = additive();
-    static const std::pair<const char *, Op> kOps[] = {{"=", Op::Eq}, {"<>", Op::Ne}, {"<", Op::Lt},
-                                                       {">", Op::Gt}, {"<=", Op::Le}, {">=", Op::Ge}};
-    int operators = 0;
-    for (;;) {
-      const Position at = here();
-      bool matched = false;
-      if (atSymbol("=") || atSymbol("<>") || atSymbol("<") || atSymbol(">") || atSymbol("<=") || atSymbol(">=") ||
-          atWord("is") || atWord("isa"))
-        chain(operators);
-      for (const auto &o : kOps) {
-        if (acceptSymbol(o.first)) {
-          left = std::make_unique<BinaryExpr>(at, o.second, std::move(left), additive());
-          matched = true;
-          break;
-        }
-      }
-      if (matched) continue;
-      if (acceptWord("is")) {
-        left = std::make_unique<BinaryExpr>(at, Op::Is, std::move(left), additive());
-      } else if (acceptWord("isa")) {
+      if (o->isA) {
         left = std::make_unique<IsAExpr>(at, std::move(left), name("a class name"));
       } else {
-        return left;
+        ExprPtr right = o->level == kPowerLevel ? exponent() : binary(o->level + 1, true);
+        left = std::make_unique<BinaryExpr>(at, o->op, std::move(left), std::move(right));
       }
     }
   }
 
-  ExprPtr additive() {
-    ExprPtr left = multiplicative();
-    int operators = 0;
-    for (;;) {
-      const Position at = here();
-      Op op;
-      if (acceptSymbol("+")) {
-        op = Op::Add;
-      } else if (acceptSymbol("-")) {
-        op = Op::Sub;
-      } else {
-        return left;
-      }
-      chain(operators);
-      left = std::make_unique<BinaryExpr>(at, op, std::move(left), multiplicative());
-    }
-  }
-
-  ExprPtr multiplicative() {
-    ExprPtr left = negation();
-    int operators = 0;
-    for (;;) {
-      const Position at = here();
-      Op op;
-      if (acceptSymbol("*")) {
-        op = Op::Mul;
-      } else if (acceptSymbol("/")) {
-        op = Op::Div;
-      } else if (acceptSymbol("\\")) {
-        op = Op::IntDiv;
-      } else if (acceptWord("mod")) {
-        op = Op::Mod;
-      } else {
-        return left;
-      }
-      chain(operators);
-      left = std::make_unique<BinaryExpr>(at, op, std::move(left), negation());
-    }
-  }
-
-  ExprPtr negation() {
+  ExprPtr operand(bool mayStartWithNot) {
     const Position at = here();
-    if (acceptWord("not")) {
+    if (mayStartWithNot && acceptWord("not")) {
       Nesting nesting(*this);
-      return std::make_unique<UnaryExpr>(at, Op::Not, negation());
+      return std::make_unique<UnaryExpr>(at, Op::Not, binary(kNotLevel, true));
     }
-    return unary();
-  }
-
-  ExprPtr unary() {
-    const Position at = here();
     if (atSymbol("-") || atSymbol("+")) {
       Nesting nesting(*this);
       const Op op = next().isSymbol("-") ? Op::Neg : Op::Plus;
-      return std::make_unique<UnaryExpr>(at, op, unary());
+      return std::make_unique<UnaryExpr>(at, op, binary(kSignLevel, false));
     }
-    return power();
-  }
-
-  ExprPtr power() {
-    ExprPtr left = postfix();
-    int operators = 0;
-    for (;;) {
-      const Position at = here();
-      if (!acceptSymbol("^")) return left;
-      chain(operators);
-      left = std::make_unique<BinaryExpr>(at, Op::Pow, std::move(left), exponent());
-    }
+    return postfix();
   }
 
   // The right side of ^ may carry its own sign: 2 ^ -1.

@@ -9,7 +9,7 @@
 #include <new>
 
 #include "Basic.h"
-#include "Check.h"
+#include "Resolve.h"
 #include "Dictionary.h"
 #include "Interpreter.h"
 #include "NativeStack.h"
@@ -68,7 +68,7 @@ bool parseOrReport(const std::string &name, const std::string &text, Program &pr
                    host::Host *host = nullptr) {
   try {
     program = parse(withoutMark(text));
-    if (host) checkProgram(program, *host);
+    if (host) resolveProgram(program, *host);
     return true;
   } catch (const ParseError &e) {
     err << name << ":" << e.line << ":" << e.column << ": error: " << e.what() << "\n";

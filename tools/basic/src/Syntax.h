@@ -1,5 +1,7 @@
 // The parsed program: expressions, statements and methods, as written. Names
-// stay as written; the interpreter compares them case-insensitively.
+// stay as written and compare case-insensitively; after parsing the resolver
+// (Resolve.h) marks what each name is, once, for the checks and the
+// interpreter alike.
 #pragma once
 
 #include <cstdint>
@@ -40,9 +42,30 @@ struct LiteralExpr : Expr {
   std::string text;  // UTF-8, as the program file holds it
 };
 
+struct Method;
+struct Builtin;
+struct LiteralExpr;
+
+// What a name is where it is used, as the resolver found it.
+enum class NameKind {
+  Unresolved,    // the resolver has not seen it
+  Variable,      // a variable of the blocks around it, a parameter or a global
+  Constant,      // a Const: its folded value
+  Method,        // one of the program's methods
+  Builtin,       // one of the language's functions
+  Class,         // a host class: a cast ClassName(x), or ClassName.Constant
+  Exception,     // one of the language's exception classes
+  Module,        // StdOut, StdErr, Encodings before a member
+  GlobalMethod,  // a global method of the plugins
+};
+
 struct NameExpr : Expr {
   NameExpr(Position p, std::string n) : Expr(ExprKind::Name, p), name(std::move(n)) {}
   std::string name;
+  NameKind resolved = NameKind::Unresolved;
+  const Method *method = nullptr;        // NameKind::Method
+  const Builtin *builtin = nullptr;      // NameKind::Builtin
+  const LiteralExpr *constant = nullptr; // NameKind::Constant, owned by its ConstStmt
 };
 
 // target.name, without arguments.
@@ -95,7 +118,9 @@ struct TypeName {
 
 // ---- Statements
 
-enum class StmtKind { Dim, Redim, Assign, Call, If, For, ForEach, While, Do, Select, Exit, Continue, Return, Print, Quit };
+enum class StmtKind {
+  Dim, Const, Redim, Assign, Call, If, For, ForEach, While, Do, Select, Exit, Continue, Return, Print, Quit, Raise, Try
+};
 
 struct Stmt {
   Stmt(StmtKind k, Position p) : kind(k), at(p) {}
@@ -119,6 +144,15 @@ struct Declarator {
 struct DimStmt : Stmt {
   explicit DimStmt(Position p) : Stmt(StmtKind::Dim, p) {}
   std::vector<Declarator> names;
+};
+
+// Const name [As Type] = value: value folded by the resolver.
+struct ConstStmt : Stmt {
+  explicit ConstStmt(Position p) : Stmt(StmtKind::Const, p) {}
+  std::string name;
+  TypeName type;  // empty name: the value's own type
+  ExprPtr value;
+  std::unique_ptr<LiteralExpr> folded;
 };
 
 struct RedimStmt : Stmt {
@@ -206,10 +240,31 @@ struct JumpStmt : Stmt {
   Target target;
 };
 
-// Return, Print and Quit, each with an optional value.
+// Return, Print, Quit and Raise, each with a value (optional but for Raise).
 struct ValueStmt : Stmt {
   ValueStmt(StmtKind k, Position p) : Stmt(k, p) {}
   ExprPtr value;
+};
+
+// Catch [e As Class] in a Try, or Exception [e As Class] at a method's end.
+struct Handler {
+  Position at;
+  std::string variable;  // empty: catches every exception, unnamed
+  TypeName type;         // empty name: RuntimeException
+  Block body;
+};
+
+// A block with its handlers and the code that runs however it ends.
+struct Protected {
+  Block body;
+  std::vector<Handler> handlers;
+  bool hasFinally = false;
+  Block finally;
+};
+
+struct TryStmt : Stmt {
+  explicit TryStmt(Position p) : Stmt(StmtKind::Try, p) {}
+  Protected guarded;
 };
 
 // ---- Methods and the program
@@ -227,7 +282,7 @@ struct Method {
   bool isFunction = false;
   std::vector<Parameter> params;
   TypeName result;
-  Block body;
+  Protected body;  // its Exception blocks and Finally, when it has them
 };
 
 struct Program {

@@ -60,6 +60,13 @@ Value Value::ofDictionary(std::shared_ptr<DictionaryData> d) {
   return r;
 }
 
+Value Value::ofException(ExceptionRef e) {
+  Value r;
+  r.kind = ValueKind::Exception;
+  r.exception = std::move(e);
+  return r;
+}
+
 std::string Value::describe() const {
   switch (kind) {
     case ValueKind::Nil: return "Nil";
@@ -70,6 +77,7 @@ std::string Value::describe() const {
     case ValueKind::Object: return object.isNil() ? "Nil" : object.className() + " object";
     case ValueKind::Array: return array->element.arrayOf().name() + " array";
     case ValueKind::Dictionary: return "Dictionary object";
+    case ValueKind::Exception: return exception->className + " object";
   }
   return "?";
 }
@@ -96,6 +104,7 @@ Value defaultValue(const DataType &type) {
     case BaseType::AnyObject:
     case BaseType::Class: return Value::ofObject(host::Value());
     case BaseType::Dictionary:
+    case BaseType::Exception:
     case BaseType::Variant: return Value();
   }
   return Value();
@@ -103,7 +112,7 @@ Value defaultValue(const DataType &type) {
 
 Value convert(const Value &v, const DataType &type, const std::string &what) {
   auto mismatch = [&]() -> RuntimeError {
-    return RuntimeError(what + " is " + type.name() + " and cannot hold " + v.describe());
+    return RuntimeError("TypeMismatchException", what + " is " + type.name() + " and cannot hold " + v.describe());
   };
   if (type.array) {
     if (v.kind != ValueKind::Array || !v.array->element.sameAs(type.element())) throw mismatch();
@@ -125,11 +134,15 @@ Value convert(const Value &v, const DataType &type, const std::string &what) {
       break;
     case BaseType::AnyObject:
       if (v.kind == ValueKind::Nil) return Value::ofObject(host::Value());
-      if (v.kind == ValueKind::Object || v.kind == ValueKind::Dictionary) return v;
+      if (v.kind == ValueKind::Object || v.kind == ValueKind::Dictionary || v.kind == ValueKind::Exception) return v;
       break;
     case BaseType::Dictionary:
       if (v.kind == ValueKind::Dictionary) return v;
       if (v.isNilObject()) return Value();
+      break;
+    case BaseType::Exception:
+      if (v.isNilObject()) return Value();
+      if (v.kind == ValueKind::Exception && exceptionIsA(v.exception->className, type.className)) return v;
       break;
     case BaseType::Variant: return v;
     case BaseType::Class:

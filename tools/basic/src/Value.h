@@ -9,6 +9,7 @@
 
 #include "Host.h"
 #include "DataType.h"
+#include "Exceptions.h"
 
 namespace basic {
 
@@ -21,7 +22,7 @@ constexpr size_t kMaxArrayElements = size_t(1) << 22;  // 4,194,304 elements of 
 // Throws RuntimeError when a String of `bytes` that `maker` ("'+'", "Join") makes is past kMaxStringBytes.
 void checkStringSize(const std::string &maker, uint64_t bytes);
 
-enum class ValueKind { Nil, Integer, Double, Boolean, String, Object, Array, Dictionary };
+enum class ValueKind { Nil, Integer, Double, Boolean, String, Object, Array, Dictionary, Exception };
 
 struct ArrayData;
 class DictionaryData;
@@ -36,6 +37,7 @@ struct Value {
   host::Value object;                // Object: the reference this value holds, nil for none
   std::shared_ptr<ArrayData> array;  // arrays are shared, as the host language shares them
   std::shared_ptr<DictionaryData> dictionary;  // and so are Dictionaries, as objects
+  ExceptionRef exception;                      // and exceptions
 
   static Value ofInteger(int32_t v);
   static Value ofDouble(double v);
@@ -44,6 +46,7 @@ struct Value {
   static Value ofObject(host::Value object);
   static Value ofArray(std::shared_ptr<ArrayData> a);
   static Value ofDictionary(std::shared_ptr<DictionaryData> d);
+  static Value ofException(ExceptionRef e);
 
   bool isNumber() const { return kind == ValueKind::Integer || kind == ValueKind::Double; }
   double toDouble() const { return kind == ValueKind::Integer ? integer : number; }

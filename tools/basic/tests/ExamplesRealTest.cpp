@@ -15,6 +15,7 @@
 
 #include "CorpusTables.h"
 #include "FixtureValues.h"
+#include "PlainPdf.h"
 #include "ProgramRun.h"
 #include "tests/support/HostTest.h"
 
@@ -270,9 +271,10 @@ const JobCase kJobs[] = {
      "2 /Im1 8 8 DeviceRGB 8 jpeg 633 (seen on page 1)\n2 /Im2 4 2 DeviceGray 8 raw 8\n2 images\n"},
     {"NoImages", "images", {"@colors.pdf"}, 0, "page name width height color bpc stored bytes\n0 images\n"},
     {"Fonts", "fonts", {"@examples.pdf"}, 0,
-     "name type embedded pages\nHelvetica Type1 no 1,2\nTimes New Roman TrueType no 1\n2 fonts\n"},
+     "name type embedded subset unicode pages\nHelvetica Type1 no no no 1,2\nTimes New Roman TrueType no no no 1\n"
+     "2 fonts\n"},
     {"OneFontOnEveryPage", "fonts", {"@multipage.pdf"}, 0,
-     "name type embedded pages\nHelvetica Type1 no 1,2,3,4,5,6,7,8,9,10,11,12\n1 fonts\n"},
+     "name type embedded subset unicode pages\nHelvetica Type1 no no no 1,2,3,4,5,6,7,8,9,10,11,12\n1 fonts\n"},
     {"Outlines", "outlines", {"@examples.pdf"}, 0,
      "Chapter 1 (page 1)\n  Section 1.1 (page 2)\nChapitre 2 été (page 3)\n"},
     {"NoOutline", "outlines", {"@basic.pdf"}, 0, "(no outline)\n"},
@@ -355,6 +357,95 @@ TEST_F(BasicExamples, ExtractedImagesHoldTheStreamsData) {
   EXPECT_EQ(readFile(folder + "/examples-000.jpg"), jpeg);
   EXPECT_EQ(readFile(folder + "/examples-001.pgm"), "P5\n4 2\n255\n" + std::string(fixtures::kExamplesGrayImage));
   EXPECT_EQ(imageData(host, 2, "Im2"), fixtures::kExamplesGrayImage);
+}
+
+// A document with two files in its name tree (under /Kids, one named to
+// leave the folder, one of no name) and one of an annotation, none given
+// twice; the program lists them all and saves them inside the folder.
+TEST_F(BasicExamples, AttachmentsListedAndSavedInsideTheFolder) {
+  const FreshFolder fresh("attachments");
+  const auto stream = [](const std::string &data) {
+    return "<< /Type /EmbeddedFile /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
+  };
+  const std::string pdf = fixtures::plain::plainPdfOf({
+      "<< /Type /Catalog /Pages 2 0 R /Names << /EmbeddedFiles << /Kids [4 0 R] >> >> >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /Annots [<< /Subtype /FileAttachment /Rect [0 0 1 1] "
+      "/FS << /F (note.txt) /EF << /F 7 0 R >> >> >>] >>",
+      "<< /Names [(a) << /F (../../up.txt) /EF << /F 5 0 R >> >> (b) << /UF () /EF << /F 6 0 R >> >>] >>",
+      stream("up and out"),
+      stream(std::string("\x00\x01\x02", 3)),
+      stream("a note"),
+  });
+  const std::string file = fresh.path() + "/files.pdf";
+  std::ofstream(file, std::ios::binary) << pdf;
+  const std::string folder = fresh.path() + "/out";
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  const Outcome listed = runExample(host, "attachments", {file});
+  EXPECT_EQ(listed.code, 0) << listed.err;
+  EXPECT_EQ(listed.out, "3 embedded files\n1: ../../up.txt\n2: \n3: note.txt\n");
+  const Outcome saved = runExample(host, "attachments", {file, "-o", folder});
+  EXPECT_EQ(saved.code, 0) << saved.err;
+  EXPECT_EQ(saved.out, listed.out + "saved up.txt, 10 bytes\nsaved attachment-2, 3 bytes\nsaved note.txt, 6 bytes\n");
+  EXPECT_EQ(readFile(folder + "/up.txt"), "up and out");
+  EXPECT_EQ(readFile(folder + "/attachment-2"), std::string("\x00\x01\x02", 3));
+  EXPECT_EQ(readFile(folder + "/note.txt"), "a note");
+  // Again: every file is there, and none is replaced.
+  const Outcome again = runExample(host, "attachments", {file, "-o", folder});
+  EXPECT_EQ(again.code, 1);
+  EXPECT_EQ(again.err, folder + "/up.txt: exists, not replaced\n" + folder + "/attachment-2: exists, not replaced\n" +
+                           folder + "/note.txt: exists, not replaced\n");
+}
+
+// Destinations by name, in the catalog's /Dests and in its name tree (names
+// differing only in case), through GoTo actions too; a loop ends with a line.
+TEST_F(BasicExamples, OutlinesFollowNamedDestinations) {
+  const FreshFolder fresh("outlines");
+  const std::string pdf = fixtures::plain::plainPdfOf({
+      "<< /Type /Catalog /Pages 2 0 R /Outlines 5 0 R /Dests << /Old [4 0 R /Fit] >> "
+      "/Names << /Dests << /Kids [6 0 R] >> >> >>",
+      "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 1 1] >>",
+      "<< /Type /Page /Parent 2 0 R >>",
+      "<< /Type /Page /Parent 2 0 R >>",
+      "<< /Type /Outlines /First 7 0 R >>",
+      "<< /Names [(Sec) << /D [3 0 R /Fit] >> (sec) [4 0 R /Fit]] >>",
+      "<< /Title (Old) /Dest /Old /Next 8 0 R >>",
+      "<< /Title (Upper) /A << /S /GoTo /D (Sec) >> /Next 9 0 R >>",
+      "<< /Title (Lower) /Dest (sec) /Next 7 0 R >>",
+  });
+  const std::string file = fresh.path() + "/outline.pdf";
+  std::ofstream(file, std::ios::binary) << pdf;
+  const Outcome o = runExample(host, "outlines", {file});
+  EXPECT_EQ(o.code, 0);
+  EXPECT_EQ(o.out, "Old (page 2)\nUpper (page 1)\nLower (page 2)\n(the outline loops here: each item is shown once)\n");
+  EXPECT_EQ(o.err, "");
+}
+
+// Fonts of a form the page draws (a form naming itself read once), a
+// subset's name, a CFF program and a ToUnicode map.
+TEST_F(BasicExamples, FontsOfFormsSubsetsAndUnicode) {
+  const FreshFolder fresh("fonts");
+  const auto stream = [](const std::string &dictionary, const std::string &data) {
+    return "<< " + dictionary + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
+  };
+  const std::string pdf = fixtures::plain::plainPdfOf({
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /Resources << /Font << /F1 5 0 R >> "
+      "/XObject << /X1 4 0 R >> >> >>",
+      stream("/Subtype /Form /BBox [0 0 1 1] /Resources << /Font << /F2 6 0 R >> /XObject << /X1 4 0 R >> >>", ""),
+      "<< /Type /Font /Subtype /Type1 /BaseFont /ABCDEF+Sub /ToUnicode 8 0 R /FontDescriptor 7 0 R >>",
+      "<< /Type /Font /Subtype /Type1 /BaseFont /ABCDE+NotSub >>",
+      "<< /Type /FontDescriptor /FontFile3 9 0 R >>",
+      stream("", ""),
+      stream("/Subtype /Type1C", "cff"),
+  });
+  const std::string file = fresh.path() + "/fonts.pdf";
+  std::ofstream(file, std::ios::binary) << pdf;
+  const Outcome o = runExample(host, "fonts", {file});
+  EXPECT_EQ(o.code, 0) << o.err;
+  EXPECT_EQ(o.out, "name type embedded subset unicode pages\nABCDEF+Sub Type1/Type1C yes yes yes 1\n"
+                   "ABCDE+NotSub Type1 no no no 1\n2 fonts\n");
 }
 
 TEST_F(BasicExamples, CaptionedThumbnailsOnWhite) {
@@ -441,7 +532,8 @@ TEST_P(BasicExamplesOnCorpus, EndsNormallyAndGivesEverythingBack) {
 INSTANTIATE_TEST_SUITE_P(Corpus, BasicExamplesOnCorpus,
                          ::testing::Values("info", "keys", "tree", "infotext", "thumbnails", "pagesizes",
                                            "boxescsv", "images", "fonts", "outlines", "annotations",
-                                           "objecttypes", "captioned", "content", "extractimages", "pagetext"),
+                                           "objecttypes", "captioned", "content", "extractimages", "attachments",
+                                           "pagetext"),
                          [](const auto &info) { return std::string(info.param); });
 
 }  // namespace

@@ -399,6 +399,11 @@ const FileCase kLost[] = {
     {"Closed", XQV_TEXT "s.Close\nPrint \"never\"\n", "", 1,
      "t.rbs:5: runtime error: IOException: cannot write $DIR/x: File too large\n"},
     {"Flushed", XQV_TEXT "s.Flush\n", "", 1, "t.rbs:5: runtime error: IOException: cannot write $DIR/x: File too large\n"},
+    // Caught as IOException: the stream let go of in a Try, and the one closed in it.
+    {"LetGoOfInATry", XQV_TEXT "Try\n  s = Nil\nCatch e As IOException\n  Print \"caught \" + e.Message\nEnd Try\n",
+     "caught cannot write $DIR/x: File too large, closing the TextOutputStream the program left open\n", 0, ""},
+    {"ClosedInATry", XQV_TEXT "Try\n  s.Close\nCatch e As IOException\n  Print \"caught \" + e.Message\nEnd Try\n",
+     "caught cannot write $DIR/x: File too large\n", 0, ""},
     // Larger than the buffer, the write itself fails; closing then loses nothing more to report.
     {"OneLargeWrite",
      "Dim s As TextOutputStream = GetFolderItem(Args(1)).Child(\"x\").CreateTextFile\nDim d As String = \"0123456789\"\n"

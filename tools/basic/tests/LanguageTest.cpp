@@ -402,8 +402,9 @@ const ProgramCase kStopping[] = {
     {"WrongArgumentTypeForTheHost", "Dim m As MemoryBlock = NewMemoryBlock(2)\nPrint Str(m.Byte(\"x\"))\n", "", 1,
      "t.rbs:2: runtime error: no MemoryBlock.Byte(String \"x\"); declared: Byte(offset as Integer) as Integer; "
      "Byte(offset as Integer, Assigns value as Integer)\n"},
-    {"AssignmentToAStringMethod", "Dim s As String\ns.Left(1) = \"x\"\n", "", 1,
-     "t.rbs:2: runtime error: 'Left' of String \"\" cannot be assigned\n"},
+    // Caught before running: the variable's declared type says it.
+    {"AssignmentToAStringMethod", "Dim s As String\ns.Left(1) = \"x\"\n", "", 2,
+     "t.rbs:2:1: error: 'Left' of a String cannot be assigned\n"},
     {"HostRefusesAnOffset", "Dim m As MemoryBlock = NewMemoryBlock(2)\nPrint Str(m.Byte(2))\n", "", 1,
      "t.rbs:2: runtime error: OutOfBoundsException: MemoryBlock.Byte at offset 2 outside its 2 bytes\n"},
     {"DivisionByZeroNamesTheMethodsLine",
@@ -416,8 +417,11 @@ const ProgramCase kStopping[] = {
      "t.rbs:3: runtime error: ByRef parameter 'a' of 'S' takes a variable, not an expression\n"},
     {"ByRefNeedsItsType", "Sub S(ByRef a As Integer)\nEnd Sub\nDim d As Double\nS d\n", "", 1,
      "t.rbs:4: runtime error: ByRef parameter 'a' of 'S' is Integer; the variable is Double\n"},
-    {"CallOfAScalarVariable", "Dim n As Integer\nPrint Str(n(1))\n", "", 1,
-     "t.rbs:2: runtime error: 'n' is Integer, not an array or a method\n"},
+    {"CallOfAScalarVariable", "Dim n As Integer\nPrint Str(n(1))\n", "", 2,
+     "t.rbs:2:11: error: 'n' is Integer, not an array or a method\n"},
+    // Held in a Variant, the same call is found only as it runs.
+    {"CallOfAScalarInAVariant", "Dim n As Variant = 3\nPrint Str(n(1))\n", "", 1,
+     "t.rbs:2: runtime error: 'n' is Variant, not an array or a method\n"},
     {"RedeclaredInOneBlock", "Dim a As Integer\nDim A As String\n", "", 1,
      "t.rbs:2: runtime error: 'A' is declared already in this block\n"},
     {"PrintTakesNoObject", "Print NewMemoryBlock(1)\n", "", 1,
@@ -553,6 +557,268 @@ Next
 INSTANTIATE_TEST_SUITE_P(CheckedBeforeRunning, BasicProgram, ::testing::ValuesIn(kChecked),
                          [](const auto &info) { return caseName(info.param); });
 
+// ---- one resolution for the checks and the run: a variable that is no
+// array does not hide the built-in of its name, and the built-in's argument
+// count is checked before anything runs, however the call is written.
+
+const ProgramCase kResolvedOnce[] = {
+    {"ShadowedBuiltinAsAStatement", "Dim len As Integer\nPrint \"ran\"\nIf False Then\n  Len \"a\", \"b\", \"c\"\nEnd If\n",
+     "", 2, "t.rbs:4:3: error: Len takes 1 argument, not 3\n"},
+    {"ShadowedBuiltinInAnExpression",
+     "Dim len As Integer\nPrint \"ran\"\nIf False Then\n  Print Str(Len(\"a\", \"b\", \"c\"))\nEnd If\n", "", 2,
+     "t.rbs:4:13: error: Len takes 1 argument, not 3\n"},
+    {"ShadowedBuiltinAsAStringMethod",
+     "Dim len As Integer\nDim s As String = \"a\"\nPrint \"ran\"\nIf False Then\n  Print Str(s.Len(\"b\", \"c\"))\nEnd If\n",
+     "", 2, "t.rbs:5:13: error: Len takes 1 argument, not 3\n"},
+    {"ShadowedBuiltinInAMethodNeverCalled",
+     "Dim len As Integer\nSub Never()\n  Print Str(Len(\"a\", \"b\"))\nEnd Sub\nPrint \"ran\"\n", "", 2,
+     "t.rbs:3:13: error: Len takes 1 argument, not 2\n"},
+    // The shadowed built-in still runs, with its own count.
+    {"ShadowedBuiltinRuns", "Dim len As Integer = 7\nPrint Str(Len(\"abc\")) + \" \" + Str(len) + \" \" + Str(\"ab\".Len)\n",
+     "3 7 2\n", 0, ""},
+    // The declared type before a dot says which members there are.
+    {"MemberAHostClassLacks", "Dim f As FolderItem\nPrint \"ran\"\nIf False Then Print Str(f.Cont)\n", "", 2,
+     "t.rbs:3:25: error: FolderItem has no member 'Cont'\n"},
+    {"MemberOfAFunctionsResult", "Function Here() As FolderItem\n  Return GetFolderItem(\"\")\nEnd Function\n"
+     "If False Then Print Here.Nme\n", "", 2, "t.rbs:4:21: error: FolderItem has no member 'Nme'\n"},
+    {"MethodAStringLacks", "Dim s As String\nIf False Then Print s.Lenn\n", "", 2,
+     "t.rbs:2:21: error: a String has no method 'Lenn'\n"},
+    {"MethodAnArrayLacks", "Dim a() As Integer\nIf False Then a.Add 1\n", "", 2,
+     "t.rbs:2:15: error: an array has no method 'Add'\n"},
+    {"ArrayMethodsCount", "Dim a() As Integer\nIf False Then a.Append 1, 2\n", "", 2,
+     "t.rbs:2:15: error: the array method Append takes 1 argument, not 2\n"},
+    {"MemberAnExceptionLacks", "Try\nCatch e As IOException\n  Print e.Mesage\nEnd Try\n", "", 2,
+     "t.rbs:3:9: error: IOException has no member 'Mesage'\n"},
+};
+INSTANTIATE_TEST_SUITE_P(ResolvedOnce, BasicProgram, ::testing::ValuesIn(kResolvedOnce),
+                         [](const auto &info) { return caseName(info.param); });
+
+// ---- Const: at the main code's level (seen by every method) and in a
+// method, typed or taking its value's type; folded before running.
+
+const ProgramCase kConstants[] = {
+    {"TypedAndUntyped", R"rbs(Const kColumns = 3
+Const kWidth As Double = 2
+Const kTitle As String = "Pages"
+Const kBoth = kColumns * 2 + 1
+Const kOn As Boolean = kColumns > 2
+Const kCount As Integer = 7.9
+Print kTitle + " " + Str(kColumns) + " " + Str(kWidth / 4) + " " + Str(kBoth) + " " + Str(kCount)
+If kOn Then Print "on"
+Sub Show()
+  Const kLocal = "local"
+  Print kLocal + " " + Str(kColumns)
+End Sub
+Show
+)rbs",
+     "Pages 3 0.5 7 7\non\nlocal 3\n", 0, ""},
+    {"UsedByAMethodBeforeItsLine", "Sub Show()\n  Print Str(kLate)\nEnd Sub\nShow\nConst kLate = 5\n", "5\n", 0, ""},
+    {"Assigned", "Const k = 1\nk = 2\n", "", 2, "t.rbs:2:1: error: 'k' is a constant and cannot be assigned\n"},
+    {"AssignedInAMethod", "Const k = 1\nSub S()\n  k = 2\nEnd Sub\n", "", 2,
+     "t.rbs:3:3: error: 'k' is a constant and cannot be assigned\n"},
+    {"CountedByFor", "Const k = 1\nFor k = 1 To 2\nNext\n", "", 2,
+     "t.rbs:2:1: error: 'k' is a constant and cannot be assigned\n"},
+    {"OfAVariable", "Dim n As Integer\nConst k = n + 1\n", "", 2,
+     "t.rbs:2:13: error: the value of Const 'k' is made of literals and other constants only\n"},
+    {"OfACall", "Const k = Len(\"abc\")\n", "", 2,
+     "t.rbs:1:11: error: the value of Const 'k' is made of literals and other constants only\n"},
+    {"OfTheWrongType", "Const k As Integer = \"a\"\n", "", 2,
+     "t.rbs:1:22: error: Const 'k' is Integer and cannot hold String \"a\"\n"},
+    {"OfAClass", "Const k As FolderItem = 1\n", "", 2,
+     "t.rbs:1:12: error: a Const is an Integer, a Double, a Boolean or a String, not FolderItem\n"},
+    {"Twice", "Const k = 1\nConst K = 2\n", "", 2, "t.rbs:2:1: error: 'K' is declared already in this block\n"},
+    {"ThenAVariable", "Const k = 1\nDim k As Integer\n", "", 2, "t.rbs:2:5: error: 'k' is declared already in this block\n"},
+    {"LocalOfAnotherMethod", "Sub A()\n  Const kMine = 1\nEnd Sub\nSub B()\n  Print Str(kMine)\nEnd Sub\n", "", 2,
+     "t.rbs:5:13: error: undeclared identifier 'kMine'\n"},
+    {"FaultInItsValue", "Const k = 1 \\ 0\n", "", 2, "t.rbs:1:13: error: division by zero in '\\'\n"},
+    {"WithoutItsValue", "Const k As Integer\n", "", 2, "t.rbs:1:19: error: expected '=', found the end of the line\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Constants, BasicProgram, ::testing::ValuesIn(kConstants),
+                         [](const auto &info) { return caseName(info.param); });
+
+// ---- exceptions: each class, raised by the runtime error that raises it,
+// caught by its class (and not by another), its Message the error's words.
+
+struct RaisedCase {
+  const char *exceptionClass;
+  const char *setup;      // before the Try
+  const char *statement;  // in it
+  const char *message;
+};
+
+std::string raisedProgram(const RaisedCase &c) {
+  // Caught by its own class, after a handler of another class that must not catch it.
+  const char *other = std::string(c.exceptionClass) == "KeyNotFoundException" ? "IOException" : "KeyNotFoundException";
+  return std::string(c.setup) + "Try\n  " + c.statement + "\n  Print \"not raised\"\nCatch wrong As " + other +
+         "\n  Print \"wrong\"\nCatch e As " + c.exceptionClass + "\n  Print \"" + c.exceptionClass +
+         " \" + e.Message + \" \" + Str(e.ErrorNumber) + \" \" + Str(e IsA RuntimeException)\nFinally\n  Print \"finally\"\nEnd Try\n";
+}
+
+class RaisedByTheRuntime : public FakeHostTest, public ::testing::WithParamInterface<RaisedCase> {};
+
+TEST_P(RaisedByTheRuntime, IsCaughtByItsClass) {
+  const RaisedCase &c = GetParam();
+  const Outcome o = runProgram(host, raisedProgram(c));
+  EXPECT_EQ(o.out, std::string(c.exceptionClass) + " " + c.message + " 0 True\nfinally\n");
+  EXPECT_EQ(o.err, "");
+  EXPECT_EQ(o.code, 0);
+}
+
+const RaisedCase kRaised[] = {
+    {"NilObjectException", "Dim f As FolderItem\n", "Print f.Name", "cannot use 'Name' of Nil"},
+    {"OutOfBoundsException", "Dim a(1) As Integer\n", "a(2) = 0", "index 2 of 'a', which has 0 to 1"},
+    {"OutOfBoundsException", "Dim a() As String\n", "Print a.Pop", "Pop of an empty array"},
+    {"TypeMismatchException", "Dim v As Variant = \"x\"\n", "Dim n As Integer = v", "'n' is Integer and cannot hold String \"x\""},
+    {"TypeMismatchException", "Dim v As Variant = \"x\"\n", "Print Str(v + 1)", "cannot apply '+' to String \"x\" and Integer 1"},
+    {"TypeMismatchException", "Dim v As Variant = 2\n", "Print Left(v, 1)", "Left takes a String as argument 1, not Integer 2"},
+    {"IllegalCastException", "Dim o As Object = NewMemoryBlock(1)\n", "Dim p As Picture = Picture(o)",
+     "MemoryBlock object cast to Picture"},
+    {"KeyNotFoundException", "Dim d As New Dictionary\n", "Print d.Value(\"x\")", "the Dictionary has no key \"x\""},
+    {"IOException", "", "Dim t As TextInputStream = GetFolderItem(\"/nonexistent/x\").OpenAsTextFile",
+     "cannot open /nonexistent/x: No such file or directory"},
+    {"StackOverflowException", "Function F(n As Integer) As Integer\n  Return F(n + 1)\nEnd Function\n", "Print Str(F(0))",
+     "stack overflow: more than 800 nested method calls"},
+    {"UnsupportedFormatException", "Dim code As Integer = 12345\n", "Print ConvertEncoding(\"a\", code)",
+     "ConvertEncoding to an encoding of code 12345, which is none of Encodings"},
+    {"UnsupportedFormatException", "Dim depth As Integer = 8\n", "Dim p As Picture = NewPicture(2, 2, depth)",
+     "NewPicture makes pictures of depth 32, not 8"},
+    {"RuntimeException", "Dim zero As Integer\n", "Print Str(1 \\ zero)", "division by zero in '\\'"},
+};
+INSTANTIATE_TEST_SUITE_P(Exceptions, RaisedByTheRuntime, ::testing::ValuesIn(kRaised),
+                         [](const ::testing::TestParamInfo<RaisedCase> &i) {
+                           return std::string(i.param.exceptionClass) + std::to_string(i.index);
+                         });
+
+const ProgramCase kHandlers[] = {
+    {"FirstHandlerThatFits", R"rbs(Dim f As FolderItem
+Try
+  Print f.Name
+Catch e As IOException
+  Print "io"
+Catch e As RuntimeException
+  Print "runtime: " + e.Message
+Catch
+  Print "any"
+End Try
+Try
+  Print f.Name
+Catch
+  Print "bare catch"
+End Try
+)rbs",
+     "runtime: cannot use 'Name' of Nil\nbare catch\n", 0, ""},
+    {"RaisedByTheProgram", R"rbs(Try
+  Raise New IOException("disk gone", 5)
+Catch e As IOException
+  Print e.Message + " " + Str(e.ErrorNumber)
+End Try
+Dim x As New UnsupportedFormatException
+x.Message = "TIFF"
+x.ErrorNumber = -3
+Try
+  Raise x
+Catch e As UnsupportedFormatException
+  Print e.Message + " " + Str(e.ErrorNumber) + " " + Str(e Is x) + " " + Str(e IsA IOException)
+End Try
+)rbs",
+     "disk gone 5\nTIFF -3 True False\n", 0, ""},
+    {"NestedTryPassesWhatItCannotCatch", R"rbs(Try
+  Try
+    Raise New NilObjectException("inner")
+  Catch e As IOException
+    Print "wrong"
+  Finally
+    Print "inner finally"
+  End Try
+  Print "not reached"
+Catch e As NilObjectException
+  Print "outer " + e.Message
+End Try
+)rbs",
+     "inner finally\nouter inner\n", 0, ""},
+    {"ThroughMethods", R"rbs(Sub Deep(n As Integer)
+  If n = 0 Then Raise New OutOfBoundsException("bottom")
+  Deep n - 1
+End Sub
+Try
+  Deep 5
+Catch e As OutOfBoundsException
+  Print "caught " + e.Message
+End Try
+)rbs",
+     "caught bottom\n", 0, ""},
+    {"FinallyOnEveryWayOut", R"rbs(Function Pick(n As Integer) As String
+  Try
+    If n = 1 Then Return "returned"
+    If n = 2 Then Raise New IOException("raised")
+  Catch e As IOException
+    Return "caught " + e.Message
+  Finally
+    Print "finally " + Str(n)
+  End Try
+  Return "fell through"
+End Function
+Print Pick(0)
+Print Pick(1)
+Print Pick(2)
+For i As Integer = 1 To 3
+  Try
+    If i = 2 Then Exit For
+  Finally
+    Print "loop finally " + Str(i)
+  End Try
+Next
+)rbs",
+     "finally 0\nfell through\nfinally 1\nreturned\nfinally 2\ncaught raised\nloop finally 1\nloop finally 2\n", 0, ""},
+    {"ExceptionBlocksOfAMethod", R"rbs(Function Size(f As FolderItem) As Integer
+  Return f.Length
+Exception e As IOException
+  Return -2
+Exception e As NilObjectException
+  Print "no file: " + e.Message
+  Return -1
+Finally
+  Print "measured"
+End Function
+Sub Fails()
+  Raise New IOException("x")
+Exception
+  Print "swallowed"
+End Sub
+Print Str(Size(Nil))
+Fails
+)rbs",
+     "no file: cannot use 'Length' of Nil\nmeasured\n-1\nswallowed\n", 0, ""},
+    {"ReRaisedUncaughtPrintsTheOriginal", R"rbs(Dim f As FolderItem
+Try
+  Print f.Name
+Catch e As NilObjectException
+  Print "seen"
+  Raise e
+End Try
+)rbs",
+     "seen\n", 1, "t.rbs:6: runtime error: NilObjectException: cannot use 'Name' of Nil\n"},
+    {"UncaughtRaise", "Raise New IOException(\"disk gone\")\n", "", 1, "t.rbs:1: runtime error: IOException: disk gone\n"},
+    {"UncaughtRaiseWithoutMessage", "Raise New RuntimeException\n", "", 1, "t.rbs:1: runtime error: RuntimeException\n"},
+    {"UncaughtRunsFinally", "Try\n  Raise New IOException(\"x\")\nCatch e As NilObjectException\nFinally\n  Print \"f\"\nEnd Try\n",
+     "f\n", 1, "t.rbs:2: runtime error: IOException: x\n"},
+    {"ErrorInAHandlerGoesOn", "Try\n  Raise New IOException(\"first\")\nCatch e\n  Raise New NilObjectException(\"second\")\nEnd Try\n",
+     "", 1, "t.rbs:4: runtime error: NilObjectException: second\n"},
+    {"HandlersVariableIsItsOwn", "Try\nCatch e As IOException\nEnd Try\nPrint e.Message\n", "", 2,
+     "t.rbs:4:7: error: undeclared identifier 'e'\n"},
+    {"RaiseOfNil", "Dim x As RuntimeException\nRaise x\n", "", 1, "t.rbs:2: runtime error: NilObjectException: Raise of Nil\n"},
+    {"RaiseOfAString", "Raise \"oops\"\n", "", 2, "t.rbs:1:7: error: Raise takes an exception, not String\n"},
+    {"HandlerOfAnotherClass", "Try\nCatch e As FolderItem\nEnd Try\n", "", 2,
+     "t.rbs:2:12: error: an exception handler takes an exception class, not 'FolderItem'\n"},
+    {"TryWithoutItsEnd", "Try\n  Print \"x\"\n", "", 2, "t.rbs:3:1: error: expected 'End Try', found the end of the file\n"},
+    {"CatchOutsideATry", "Catch e\n", "", 2, "t.rbs:1:1: error: expected a statement, found 'Catch'\n"},
+    {"RaiseWithoutAnException", "Raise\n", "", 2, "t.rbs:1:6: error: expected the exception to raise, found the end of the line\n"},
+    {"ExceptionNamesAVariableElsewhere", "Dim exception As Integer = 2\nexception = exception + 1\nPrint Str(exception)\n",
+     "3\n", 0, ""},
+};
+INSTANTIATE_TEST_SUITE_P(Handlers, BasicProgram, ::testing::ValuesIn(kHandlers),
+                         [](const auto &info) { return caseName(info.param); });
+
 // ---- limits that keep a program from exhausting the interpreter's own stack
 
 class BasicLimits : public FakeHostTest {};
@@ -572,6 +838,55 @@ TEST_F(BasicLimits, ChainsLongerThan1000AreRefused) {
   EXPECT_EQ(fits.out, "1000\n");
   const Outcome longer = runProgram(host, terms + " + 1 + 1)\n");
   EXPECT_EQ(longer.err, "t.rbs:1:4015: error: expected at most 1000 operators in a row, found the number 1\n");
+}
+
+// Operators bind as the precedence table says, each level to the left; the
+// results are those the parser gave before it read the levels from one table.
+TEST_F(BasicLimits, OperatorsBindByTheirLevels) {
+  const struct {
+    const char *expression, *printed;
+  } cases[] = {
+      {"2 + 3 * 4 - 6 / 2", "11"},
+      {"2 * 3 ^ 2", "18"},
+      {"-2 ^ 2", "-4"},
+      {"2 ^ -1", "0.5"},
+      {"2 ^ 3 ^ 2", "64"},
+      {"-3 * -2", "6"},
+      {"7 \\ 2 * 3", "9"},
+      {"7 Mod 4 * 2", "6"},
+      {"1 + 7 Mod 4", "4"},
+      {"10 - 4 - 3", "3"},
+      {"100 / 10 / 5", "2"},
+      {"1 + 2 = 3", "True"},
+      {"1 < 2 = True", "True"},
+      {"Not 1 = 2", "False"},
+      {"Not True And False", "False"},
+      {"Not (True And False)", "True"},
+      {"True Or False And False", "True"},
+      {"True Xor True Or True", "True"},
+      {"False And True Or True", "True"},
+      {"1 + 2 * 3 > 6 And 2 ^ 2 = 4", "True"},
+      {"Not 5 + 1", "-5"},
+      {"- 3 ^ 2 * 2", "-18"},
+      {"2 * - 3", "-6"},
+      {"1 = 1 = True", "True"},
+      {"\"a\" + \"b\" = \"ab\"", "True"},
+      {"5 And 3 Or 8", "9"},
+      {"5 Xor 1 + 1", "7"},
+      {"Not Not True", "True"},
+      {"3 - -3", "6"},
+      {"2 ^ 2 ^ -1", "0.25"},
+      {"6 \\ 4 Mod 3", "1"},
+      {"1 + 1 < 3 Or 1 / 0 > 1", "True"},
+  };
+  for (const auto &c : cases) {
+    const Outcome o = runProgram(host, std::string("Print Str(") + c.expression + ")\n");
+    EXPECT_EQ(o.out, std::string(c.printed) + "\n") << c.expression;
+    EXPECT_EQ(o.err, "") << c.expression;
+  }
+  // Not takes no sign's place, nor a power's right side.
+  for (const char *misplaced : {"Print Str(- Not True)\n", "Print Str(2 ^ Not 1)\n"})
+    EXPECT_EQ(runProgram(host, misplaced).code, basic::kExitParseError) << misplaced;
 }
 
 // Each method's name is checked against the names before it by a table, not
@@ -656,6 +971,9 @@ TEST_F(BasicLimits, StepsAndTimeAreBounded) {
        "t.rbs:2: runtime error: the program ran past its budget of 100 steps\n"},
       {"Dim i As Integer\nWhile True\n  i = i + 1\nWend\n", 0, 50,
        "t.rbs:3: runtime error: the program ran past its time limit of 50 ms\n"},
+      // A limit is no exception: no handler catches it, no Finally runs.
+      {"Try\n  While True\n  Wend\nCatch e\n  Print \"caught\"\nFinally\n  Print \"finally\"\nEnd Try\n", 1000, 0,
+       "t.rbs:2: runtime error: the program ran past its budget of 1000 steps\n"},
   };
   for (const auto &c : cases) {
     basic::Limits limits;
@@ -663,6 +981,7 @@ TEST_F(BasicLimits, StepsAndTimeAreBounded) {
     limits.milliseconds = c.ms;
     const Outcome o = runProgram(host, c.text, {}, limits);
     EXPECT_EQ(o.err, c.err) << c.text;
+    EXPECT_EQ(o.out, "") << c.text;
     EXPECT_EQ(o.code, basic::kExitRuntimeError) << c.text;
   }
 }

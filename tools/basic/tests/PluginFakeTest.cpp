@@ -170,7 +170,11 @@ Print Join(keys, ",") + " " + Str(list.Value(0).Type)
      "t.rbs:4: runtime error: no CGOpenPDFDocumentXQV(Integer 5); declared: CGOpenPDFDocumentXQV(file as folderitem) "
      "as CGPDFDocumentXQV; CGOpenPDFDocumentXQV(dataprovider as CGDataProviderXQV) as CGPDFDocumentXQV\n"},
 
-    {"UnknownMethod", "doc.Frobnicate 1\n", "", 1, "t.rbs:4: runtime error: no CGPDFDocumentXQV.Frobnicate(Integer 1)\n"},
+    // Caught before running: doc is declared a CGPDFDocumentXQV, whose members are known.
+    {"UnknownMethod", "doc.Frobnicate 1\n", "", 2, "t.rbs:4:1: error: CGPDFDocumentXQV has no member 'Frobnicate'\n"},
+    // Through an Object the class is known only as it runs.
+    {"UnknownMethodOfAnObject", "Dim o As Object = doc\no.Frobnicate 1\n", "", 1,
+     "t.rbs:5: runtime error: no CGPDFDocumentXQV.Frobnicate(Integer 1)\n"},
 
     {"ReadOnlyProperty", "doc.PageCount = 3\n", "", 1,
      "t.rbs:4: runtime error: CGPDFDocumentXQV.PageCount is read-only\n"},
@@ -308,13 +312,70 @@ Print Str(f.Pick(provider)) + Str(f.Pick(file)) + Str(f.Pick(files(0))) + Str(f.
 )rbs",
      "4555\n", 0, ""},
     {"TheOtherArgumentDecides", "Print Str(f.Pick(1, Nil)) + Str(f.Pick(1.5, Nil))\n", "67\n", 0, ""},
-    {"AmbiguousNilNamesEveryCandidate", "Print Str(f.Pick(Nil))\n", "", 1,
-     "t.rbs:4: runtime error: ambiguous call to FolderItem.Pick: could be Pick(s as string) as integer, "
+    {"AmbiguousNilNamesEveryCandidate", "Print Str(f.Pick(Nil))\n", "", 2,
+     "t.rbs:4:11: error: ambiguous call to FolderItem.Pick: could be Pick(s as string) as integer, "
      "Pick(p as CGDataProviderXQV) as integer or Pick(g as FolderItem) as integer\n"},
     {"FewestConversionsWin", "Dim v As Variant\nPrint Str(f.Pick(1, v)) + Str(f.Pick(1.5, v))\n", "67\n", 0, ""},
 };
 INSTANTIATE_TEST_SUITE_P(Choices, BasicOverloadChoice, ::testing::ValuesIn(kChoices),
                          [](const auto &info) { return caseName(info.param); });
+
+// One rule: each set of arguments goes to the overload the host's dispatcher
+// picks when host code calls f.Pick, and to the same one from a program; the
+// interpreter's conversions on top of it (a Double for an Integer) find one
+// where the host's rule alone takes none. 0: none takes them; -1: ambiguous.
+class OneOverloadRule : public BasicOverloadChoice {};
+
+TEST_F(OneOverloadRule, HostAndInterpreterChooseAlike) {
+  // i Integer 1, d Double 1.5, s String "x", b Boolean, n a plain Nil, f the
+  // FolderItem, F a nil FolderItem, p a nil CGDataProviderXQV.
+  const struct {
+    const char *arguments;
+    int host, interpreter;
+  } cases[] = {
+      {"i", 1, 1},  {"d", 2, 2},  {"s", 3, 3},  {"f", 5, 5},   {"F", 5, 5},  {"p", 4, 4},  {"n", -1, -1},
+      {"b", 0, 0},  {"if", 6, 6}, {"is", 7, 7}, {"ds", 7, 7},  {"in", 6, 6}, {"dn", 7, 7}, {"ff", 0, 0},
+      {"df", 0, 6},  // the interpreter's conversion: Pick(n as integer, g as FolderItem), 1.5 as 1
+  };
+  host::Value f = host.folderItem("/docs/a.pdf");
+  for (const auto &c : cases) {
+    std::vector<host::Arg> args;
+    std::string program = "Dim file As FolderItem\nDim provider As CGDataProviderXQV\nDim r As Integer = f.Pick(";
+    for (const char *a = c.arguments; *a; ++a) {
+      if (a != c.arguments) program += ", ";
+      switch (*a) {
+        case 'i': args.emplace_back(1), program += "1"; break;
+        case 'd': args.emplace_back(1.5), program += "1.5"; break;
+        case 's': args.emplace_back("x"), program += "\"x\""; break;
+        case 'b': args.emplace_back(true), program += "True"; break;
+        case 'n': args.emplace_back(nullptr), program += "Nil"; break;
+        case 'f': args.emplace_back(f), program += "f"; break;
+        case 'F': args.push_back(host::Arg::nilOf("FolderItem")), program += "file"; break;
+        case 'p': args.push_back(host::Arg::nilOf("CGDataProviderXQV")), program += "provider"; break;
+      }
+    }
+    program += ")\nPrint Str(r)\n";
+
+    int chosen = 0;
+    try {
+      chosen = f.call("Pick", args).toInt();
+    } catch (const host::NoMatch &) {
+      chosen = 0;
+    } catch (const host::Error &e) {
+      EXPECT_NE(std::string(e.what()).find("ambiguous call"), std::string::npos) << e.what();
+      chosen = -1;
+    }
+    EXPECT_EQ(chosen, c.host) << "host, " << c.arguments;
+
+    const Outcome o = runProgram(host, std::string(kOpening) + program);
+    if (c.interpreter > 0) {
+      EXPECT_EQ(o.out, std::to_string(c.interpreter) + "\n") << "interpreter, " << c.arguments << ": " << o.err;
+    } else {
+      EXPECT_NE(o.err.find(c.interpreter < 0 ? "ambiguous call" : "no FolderItem.Pick("), std::string::npos)
+          << "interpreter, " << c.arguments << ": " << o.err;
+    }
+  }
+}
 
 // An object goes when its last variable does: when a variable is set to Nil,
 // at the end of the block that declared it, and a temporary at the end of

@@ -72,6 +72,14 @@ bool Document::nameEntry(const host::Value &dictionary, const std::string &key, 
   return true;
 }
 
+bool Document::textEntry(const host::Value &dictionary, const std::string &key, std::string &utf8) const {
+  host::Value container;
+  const NodeValue value = readObject(calls, entry(dictionary, key), container);
+  if (value.type != NodeType::String || !value.hasText) return false;
+  utf8 = value.text;
+  return true;
+}
+
 int Document::integerEntry(const host::Value &dictionary, const std::string &key, int otherwise) const {
   if (dictionary.isNil()) return otherwise;
   host::Var v("Integer");
@@ -218,17 +226,10 @@ void Document::forEachAppearance(const DocumentPage &page, const std::function<v
     if (annot.isNil()) continue;
     constexpr int kHidden = 2, kNoView = 32;
     if (integerEntry(annot, "F", 0) & (kHidden | kNoView)) continue;
-    const host::Value appearances = dictionaryEntry(annot, "AP");
     Appearance a;
-    a.path = page.path + "/Annots/" + std::to_string(i) + "/AP/N";
-    a.stream = streamEntry(appearances, "N");
-    if (a.stream.isNil()) {
-      const Operand state = operand(entry(annot, "AS"));
-      if (state.kind != Operand::Kind::Name) continue;
-      a.stream = streamEntry(dictionaryEntry(appearances, "N"), state.text);
-      a.path += "/" + pathComponent(state.text);
-    }
+    a.stream = normalAppearance(annot, a.path);
     if (a.stream.isNil()) continue;
+    a.path = page.path + "/Annots/" + std::to_string(i) + a.path;
     a.dictionary = calls.stream.dictionary.call(a.stream);
     double r[4], b[4];
     if (!numbersEntry(annot, "Rect", r, 4) || !numbersEntry(a.dictionary, "BBox", b, 4)) continue;
@@ -250,6 +251,17 @@ void Document::forEachAppearance(const DocumentPage &page, const std::function<v
     a.matrix = m.then(Matrix{sx, 0, 0, sy, rx0 - xMin * sx, ry0 - yMin * sy});
     draw(a);
   }
+}
+
+host::Value Document::normalAppearance(const host::Value &annotation, std::string &path) const {
+  const host::Value appearances = dictionaryEntry(annotation, "AP");
+  path = "/AP/N";
+  host::Value stream = streamEntry(appearances, "N");
+  if (!stream.isNil()) return stream;
+  const Operand state = operand(entry(annotation, "AS"));
+  if (state.kind != Operand::Kind::Name) return host::Value();
+  path += "/" + pathComponent(state.text);
+  return streamEntry(dictionaryEntry(appearances, "N"), state.text);
 }
 
 std::vector<TreeRoot> Document::roots() const {
@@ -300,6 +312,60 @@ void Document::walkPageTree() const {
   }
 }
 
+int Document::placed(const host::Value &dictionary, std::string path, int parent, bool keepDictionary) const {
+  const auto [found, added] = placedOfHandle_.try_emplace(calls.handle(NodeType::Dictionary, dictionary), 0);
+  if (added) {
+    found->second = static_cast<int>(nodes_.size());
+    nodes_.push_back(TreeNode{keepDictionary ? dictionary : host::Value(), std::move(path), parent});
+  }
+  return found->second;
+}
+
+bool Document::descendTo(int n, DocumentPage &page) const {
+  if (!descending_) return false;
+  descending_ = false;  // until the way down is found
+  const host::Value top = dictionaryEntry(document_.call("Catalog"), "Pages");
+  if (top.isNil()) return false;
+  int at = placed(top, "/Catalog/Pages", -1, true);
+  long long index = n - 1;
+  std::vector<int> way;
+  for (int level = 1; level <= kDeepestPageTree; ++level) {
+    const TreeNode &node = nodes_[static_cast<size_t>(at)];
+    if (std::find(way.begin(), way.end(), at) != way.end()) return false;
+    way.push_back(at);
+    const host::Value kids = arrayEntry(node.dictionary, "Kids");
+    if (kids.isNil()) return false;
+    auto counts = counted_.find(at);
+    if (counts == counted_.end()) {
+      const int count = integerEntry(node.dictionary, "Count", -1);
+      if (count < 0) return false;
+      counts = counted_.emplace(at, xqv_common::KidCounts(static_cast<size_t>(calls.array.count.call(kids).toInt()), count)).first;
+    }
+    if (index >= counts->second.count()) return false;
+    auto pagesOf = [&](size_t k) -> long long {
+      const host::Value kid = dictionaryItem(kids, static_cast<int32_t>(k));
+      if (kid.isNil()) return -1;
+      return arrayEntry(kid, "Kids").isNil() ? 1 : integerEntry(kid, "Count", -1);
+    };
+    size_t kid;
+    long long within;
+    if (!counts->second.locate(index, pagesOf, kid, within)) return false;
+    const host::Value next = dictionaryItem(kids, static_cast<int32_t>(kid));
+    std::string path = node.path + "/Kids/" + std::to_string(kid);
+    if (arrayEntry(next, "Kids").isNil()) {
+      if (within != 0 || calls.handle(NodeType::Dictionary, next) != calls.handle(NodeType::Dictionary, page.dictionary))
+        return false;
+      page.node = placed(next, std::move(path), at, false);
+      page.path = nodes_[static_cast<size_t>(page.node)].path;
+      descending_ = true;
+      return true;
+    }
+    at = placed(next, std::move(path), at, true);
+    index = within;
+  }
+  return false;
+}
+
 DocumentPage Document::page(int n) const {
   DocumentPage page;
   page.number = n;
@@ -308,13 +374,27 @@ DocumentPage Document::page(int n) const {
     if (!pageObject.isNil()) page.dictionary = pageObject.call("Dictionary");
   }
   page.path = "/Page " + std::to_string(n);
-  if (page.dictionary.isNil()) return page;
+  if (page.dictionary.isNil() || descendTo(n, page)) return page;
   walkPageTree();
   const auto found = nodeOfHandle_.find(calls.handle(NodeType::Dictionary, page.dictionary));
   if (found == nodeOfHandle_.end()) return page;
   page.node = found->second;
   page.path = nodes_[static_cast<size_t>(page.node)].path;
   return page;
+}
+
+int Document::pageNumberOf(const host::Value &pageDictionary) const {
+  if (pageDictionary.isNil()) return 0;
+  if (pageOfHandle_.empty()) {
+    const int count = pageCount();
+    for (int n = count; n >= 1; --n) {  // the first page wins where pages share a dictionary
+      const DocumentPage p = page(n);
+      if (!p.dictionary.isNil()) pageOfHandle_[calls.handle(NodeType::Dictionary, p.dictionary)] = n;
+    }
+    if (pageOfHandle_.empty()) pageOfHandle_[0] = 0;  // walked: no page has a dictionary
+  }
+  const auto found = pageOfHandle_.find(calls.handle(NodeType::Dictionary, pageDictionary));
+  return found != pageOfHandle_.end() ? found->second : 0;
 }
 
 PageEntry Document::inheritedDictionary(const DocumentPage &page, const std::string &key) const {

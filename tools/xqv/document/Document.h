@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ContentOperand.h"
+#include "KidCounts.h"
 #include "Host.h"
 #include "Matrix.h"
 #include "ObjectTree.h"
@@ -68,6 +69,9 @@ class Document {
   host::Value arrayEntry(const host::Value &dictionary, const std::string &key) const;
   host::Value streamEntry(const host::Value &dictionary, const std::string &key) const;
   bool nameEntry(const host::Value &dictionary, const std::string &key, std::string &name) const;
+  // A text string's entry as UTF-8 (UTF-16 or UTF-8 by its byte order
+  // mark, else PDFDocEncoding); false when it is no string or gives no text.
+  bool textEntry(const host::Value &dictionary, const std::string &key, std::string &utf8) const;
   // An integer entry, a real truncated; `otherwise` when it is neither or no int holds it.
   int integerEntry(const host::Value &dictionary, const std::string &key, int otherwise) const;
   // An entry that is an array of exactly `count` numbers, into `out`.
@@ -104,6 +108,9 @@ class Document {
   int pageCount() const;
   // Page `n` (from 1; the caller checks the range).
   DocumentPage page(int n) const;
+  // The number (from 1) of the page whose dictionary this is; 0 when it is
+  // none of the document's pages.
+  int pageNumberOf(const host::Value &pageDictionary) const;
   // The page's own dictionary entry `key`, or else the nearest one of the
   // nodes that list it, up the page tree (as far as 1000 levels): a page
   // inherits from the node whose /Kids lists it, whatever its /Parent says.
@@ -116,6 +123,10 @@ class Document {
   // several), in /Annots order, but for hidden ones and those without a
   // /Rect and /BBox of four numbers.
   void forEachAppearance(const DocumentPage &page, const std::function<void(const Appearance &)> &draw) const;
+  // An annotation's normal appearance: /AP /N, or the state of /N that /AS
+  // names; nil when it has none. `path` gets its path below the annotation's
+  // ("/AP/N", "/AP/N/On").
+  host::Value normalAppearance(const host::Value &annotation, std::string &path) const;
 
  private:
   struct TreeNode {
@@ -126,12 +137,23 @@ class Document {
   // The page tree's nodes, depth first from /Catalog/Pages through /Kids in
   // order, each node once (by handle) at the first place it is met.
   void walkPageTree() const;
+  // Page n's place found by going down from /Catalog/Pages by the nodes'
+  // /Count, the nodes on the way kept in nodes_: false (and the page tree
+  // walked from then on) where that way does not lead to page.dictionary.
+  bool descendTo(int n, DocumentPage &page) const;
+  // A node of nodes_ going down, by the handle of its dictionary.
+  int placed(const host::Value &dictionary, std::string path, int parent, bool keepDictionary) const;
 
   host::Value document_;
   std::string file_;
   mutable bool walked_ = false;
   mutable std::vector<TreeNode> nodes_;
   mutable std::map<int32_t, int> nodeOfHandle_;
+  // Going down: the nodes placed, by handle; each node's kids as counted.
+  mutable bool descending_ = true;
+  mutable std::map<int32_t, int> placedOfHandle_;
+  mutable std::map<int, xqv_common::KidCounts> counted_;
+  mutable std::map<int32_t, int> pageOfHandle_;  // filled on the first pageNumberOf
 };
 
 }  // namespace xqv_tool

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "PlainPdf.h"
 #include "XqvRun.h"
 
 namespace xqv_test {
@@ -21,14 +20,11 @@ TEST_F(XqvFailureLines, EveryCommandNamesTheFileOnOneLine) {
   const std::string notPdf = scratch.file("not\ta pdf\x80.pdf");
   std::ofstream(notPdf) << "plain text, not a PDF\n";
   const std::string missing = scratch.file("gone\n.pdf");
-  // A page tree that lists itself among its kids: why it is refused comes
-  // from qpdf, through the platform's console.
-  const std::string loop = scratch.file("loop.pdf");
-  std::ofstream(loop, std::ios::binary) << fixtures::plain::plainPdfOf({
-      "<< /Type /Catalog /Pages 2 0 R >>",
-      "<< /Type /Pages /Kids [3 0 R 2 0 R] /Count 1 >>",
-      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >>",
-  });
+  // A trailer that names no catalog: why it is refused comes from qpdf,
+  // through the platform's console.
+  const std::string rootless = scratch.file("rootless.pdf");
+  std::ofstream(rootless, std::ios::binary)
+      << "%PDF-1.4\n1 0 obj\n<< /Type /Catalog >>\nendobj\ntrailer\n<< /Size 2 >>\n%%EOF\n";
   // The names as the line shows them.
   const std::string shown = "line\\nbreak \xC3\xBF\xC3\xBE.pdf";
   const struct {
@@ -47,7 +43,7 @@ TEST_F(XqvFailureLines, EveryCommandNamesTheFileOnOneLine) {
       {{"stream", name, "--path", "/Catalog/Odd\nKey", "--info"}, 7, shown + ": /Catalog/Odd\\nKey: no such object"},
       {{"images", name, "--pages", "9", "--list"}, 6, shown + ": page 9 out of range 1..4"},
       {{"info", notPdf}, 4, "not\\ta pdf\xC2\x80.pdf: not a PDF (neither obj nor trailer occurs in it)"},
-      {{"info", loop}, 4, "loop.pdf: not a PDF (qpdf: Loop detected in /Pages structure (getAllPages))"},
+      {{"info", rootless}, 4, "rootless.pdf: not a PDF (qpdf: unable to find /Root dictionary)"},
       {{"images", missing, "--list"}, 3, "gone\\n.pdf: no such file"},
   };
   for (const auto &c : cases) {

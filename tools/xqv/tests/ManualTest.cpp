@@ -116,6 +116,9 @@ TEST_F(XqvManual, ManPageListsTheOptionsOfEveryHelp) {
       {{"draw", "--help"}, "xqv draw"},
       {{"stream", "--help"}, "xqv stream"},
       {{"images", "--help"}, "xqv images"},
+      {{"fonts", "--help"}, "xqv fonts"},
+      {{"attachments", "--help"}, "xqv attachments"},
+      {{"outline", "--help"}, "xqv outline"},
       {{"run", "--help"}, "xqv run"},
       {{"classes", "--help"}, "xqv classes"},
   };

@@ -4,6 +4,7 @@
 // --path name the same image at the same path.
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Json.h"
@@ -96,6 +97,68 @@ TEST_F(XqvPageTree, InheritedFromTheNodeThatListsThePage) {
     ASSERT_TRUE(std::regex_search(theirs.out, m, std::regex(R"(\n\s*1\s+0\s+image\s+(\d+)\s+(\d+))"))) << theirs.out;
     EXPECT_EQ(m[1], std::to_string(c.side));
     EXPECT_EQ(m[2], std::to_string(c.side));
+  }
+}
+
+// A page's place in the tree and what it inherits come from the way down to
+// it by the nodes' /Count, in a process that asks for that page alone or for
+// all in order; where the way down does not lead to the page the plugin gives,
+// from a walk of the tree. Every page draws image Im1 from the resources of
+// the node that lists it.
+TEST_F(XqvPageTree, EachPagePlacedWhereTheTreeListsIt) {
+  const struct {
+    const char *what;
+    std::string shape;
+    std::vector<std::tuple<std::size_t, std::string, std::string>> edits;
+    int pages;  // those a walk finds
+  } cases[] = {
+      {"uneven", "[p[pp[p]]p]", {}, 5},
+      {"deep", "[[[[p]]]pp]", {}, 3},
+      {"wide", "[pppppppp]", {}, 8},
+      {"wide nodes", "[[ppp][ppp][ppp]]", {}, 9},
+      // Walked on opening, by the plugin and by xqv.
+      {"root without /Count", "[p[pp]p]", {{2, "/Count 4", ""}}, 4},
+      // The plugin walks when it meets page 2; xqv's way down finds the page all the same.
+      {"a page without /Type", "[ppp]", {{4, "/Type /Page", ""}}, 3},
+      // Found out going down to page 2, which the walk finds in the root.
+      {"a node listing the root", "[[p]p]",
+       {{3, "/Kids [4 0 R", "/Kids [4 0 R 2 0 R"}, {3, "/Count 1", "/Count 3"}, {2, "/Count 2", "/Count 4"}}, 2},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    fixtures::plain::PageTree tree = fixtures::plain::pageTreeOf(c.shape);
+    for (const auto &[object, from, to] : c.edits) ASSERT_TRUE(fixtures::plain::replaceIn(tree.objects, object, from, to));
+    const std::string content = std::to_string(tree.objects.size() + 1) + " 0 R";
+    const std::string image = std::to_string(tree.objects.size() + 2) + " 0 R";
+    for (std::string &object : tree.objects) {
+      if (object.find(" /Tag ") != std::string::npos)
+        object.insert(object.size() - 3, " /MediaBox [0 0 100 100] /Contents " + content);
+      else if (object.rfind("<< /Type /Pages", 0) == 0 || object.find("/Kids") != std::string::npos)
+        object.insert(2, " /Resources << /XObject << /Im1 " + image + " >> >>");
+    }
+    tree.objects.push_back(kContent);
+    tree.objects.push_back(grayImage(2));
+    const std::string file = write("tree.pdf", fixtures::plain::plainPdfOf(tree.objects));
+    for (int n = 1; n <= c.pages; ++n) {
+      SCOPED_TRACE("page " + std::to_string(n));
+      const std::string &path = tree.paths[static_cast<size_t>(n - 1)];
+      const std::string image = tree.parents[static_cast<size_t>(n - 1)] + "/Resources/XObject/Im1";
+      const RunResult placed = run({"tree", file, "--page", std::to_string(n), "--depth", "0"});
+      EXPECT_EQ(placed.exitCode, 0) << placed.err;
+      EXPECT_EQ(placed.out.substr(0, path.size() + 1), path + ":") << placed.out;
+      const RunResult inherited = run({"stream", file, "--page", std::to_string(n), "--resource", "Im1", "--info"});
+      EXPECT_EQ(inherited.exitCode, 0) << inherited.err;
+      EXPECT_EQ(inherited.out, image + ": raw, 4 bytes\n");
+    }
+    // All pages in one process, in order.
+    const RunResult listed = run({"images", file, "--json"});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err;
+    const Json rows = Json::parse(listed.out)["images"];
+    ASSERT_EQ(rows.items().size(), static_cast<size_t>(c.pages)) << listed.out;
+    for (int n = 1; n <= c.pages; ++n)
+      EXPECT_EQ(rows[static_cast<size_t>(n - 1)]["path"].string(),
+                tree.parents[static_cast<size_t>(n - 1)] + "/Resources/XObject/Im1")
+          << "page " << n;
   }
 }
 
