@@ -1,6 +1,8 @@
-# Every file of one category of the shared corpus on both targets: `xqv info`
-# and `xqv tree --json --data`, without a password and with each password the
-# manifest gives. Prints "no corpus at" and stops when the corpus is absent.
+# Every file of one category of the shared corpus on both targets: `xqv info`,
+# `xqv tree --json --data`, `xqv images --json`, `xqv fonts --json`, `xqv
+# outline --json`, `xqv attachments --json` and `xqv text --json`, without a
+# password and with each password the manifest gives. Prints "no corpus at"
+# and stops when the corpus is absent.
 #   cmake -DPPC_XQV= -DEMULATOR= -DI686_XQV= -DCORPUS= -DCATEGORY= -DWORK= -P CompareCorpus.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/CompareTargets.cmake)
 if(NOT EXISTS "${CORPUS}/MANIFEST.tsv")
@@ -31,7 +33,7 @@ foreach(line IN LISTS lines)
     continue()
   endif()
   set(runs "info|FILE" "tree|FILE|--json|--data" "images|FILE|--json" "fonts|FILE|--json" "outline|FILE|--json"
-    "attachments|FILE|--json")
+    "attachments|FILE|--json" "text|FILE|--json")
   foreach(password IN ITEMS "${user}" "${owner}")
     if(NOT password STREQUAL "" AND NOT password MATCHES "[|;]")
       list(APPEND runs "info|FILE|--password|${password}" "tree|FILE|--json|--data|--password|${password}")

@@ -87,7 +87,7 @@ std::string passwordFromFile(const std::string &path) {
 
 Options &of(ParseState &s) { return s.options; }
 
-enum Group { kNoGroup, kPasswordGroup, kPageSelection, kImageSize, kTreeStart };
+enum Group { kNoGroup, kPasswordGroup, kPageSelection, kImageSize, kTreeStart, kTextForm };
 
 // The pages of the command that selects pages.
 std::vector<PageRange> &pagesOf(ParseState &s) {
@@ -96,6 +96,7 @@ std::vector<PageRange> &pagesOf(ParseState &s) {
     case Command::Draw: return o.draw.pages;
     case Command::Images: return o.images.pages;
     case Command::Fonts: return o.fonts.pages;
+    case Command::Text: return o.text.pages;
     default: return o.info.pages;
   }
 }
@@ -317,6 +318,21 @@ const OptionRow kOutlineJson = XQV_FLAG("--json", outline.json,
                                         "the items as one JSON document: title, level, kids, open, page and the name "
                                         "of a named destination");
 
+const OptionRow kTextOutput = {"--output", "-o", "OUT", ValueKind::File, 0, 0, nullptr, "a file name", kNoGroup,
+                               "the file to write (made whole or not at all); - or none for standard output",
+                               [](ParseState &s, const std::string &, const std::string &v) { of(s).text.output = v; },
+                               false};
+const OptionRow kTextLayout = {"--layout", nullptr, nullptr, ValueKind::None, 0, 0, nullptr, nullptr, kTextForm,
+                               "keep the physical layout, as pdftotext -layout does: lines across the page, words "
+                               "at their columns",
+                               [](ParseState &s, const std::string &, const std::string &) { of(s).text.layout = true; },
+                               false};
+const OptionRow kTextJson = {"--json", nullptr, nullptr, ValueKind::None, 0, 0, nullptr, nullptr, kTextForm,
+                             "each word as JSON, in reading order: its page, text, box [x0, y0, x1, y1] (points "
+                             "from the top left of the page as shown, as pdftotext -bbox gives it), font and size",
+                             [](ParseState &s, const std::string &, const std::string &) { of(s).text.json = true; },
+                             false};
+
 const OptionRow kClassesHost = XQV_FLAG("--host", classes.hostClasses,
                                           "also the host's own classes and the language's own framework");
 const OptionRow kClassesMarkdown = XQV_FLAG("--markdown", classes.markdown, "the same as a Markdown document");
@@ -331,6 +347,7 @@ const char *groupMessage(int group) {
     case kPageSelection: return "give only one of --page and --pages";
     case kImageSize: return "give only one of --width, --height and --dpi";
     case kTreeStart: return "give only one of --path and --page";
+    case kTextForm: return "give only one of --layout and --json";
     default: return "";
   }
 }
@@ -427,6 +444,22 @@ const std::vector<CommandRow> &commandTable() {
        "with the page it leads to (page N, or no page where its destination names none) and [closed] for an "
        "item whose kids a viewer first hides. An outline that loops is shown once, with a warning.",
        {&kOutlineJson}, true, "Options:", "xqv outline report.pdf\nxqv outline --json report.pdf", true},
+      {Command::Text, "text", "the text of the pages, as pdftotext gives it",
+       "FILE.pdf... [--pages RANGE] [-o OUT|-] [--layout | --json]",
+       "The text the pages show, as pdftotext gives it: in reading order, column by column, each page ended by a "
+       "form feed; with --layout kept in its physical layout, as pdftotext -layout gives it. Text in forms and in "
+       "annotations' appearances is read with the page's. Characters come from each font's /ToUnicode CMap, or "
+       "else from its encoding's glyph names (standard, WinAnsi, MacRoman, Symbol and ZapfDingbats encodings with "
+       "/Differences, the Adobe Glyph List) or a composite font's character collection (the predefined CMaps "
+       "Debian's poppler-data installs); a glyph name's ligature is given as its letters, an accent drawn over "
+       "a letter is one character with it, and a word hyphenated at a line's end is joined again. A code that "
+       "maps to no character is given as U+FFFD, and their count is one line on standard error for each "
+       "file.\n\n"
+       "The text goes to standard output unless -o names a file (pdftotext writes FILE.txt: xqv writes standard "
+       "output, as its other commands do). With several files, each file's text follows a line File: NAME, or "
+       "(--json) each file is one JSON document a line.",
+       {&kImagesPages, &kOnePage, &kFirstPage, &kLastPage, &kTextOutput, &kTextLayout, &kTextJson}, true, "Options:",
+       "xqv text report.pdf --pages 2\nxqv text report.pdf --layout -o report.txt", true},
       {Command::Run, "run", "a host-language program (xqv run PROGRAM.rbs [ARGS...])", "PROGRAM.rbs [ARGS...]",
        "Runs a program in the host language against the plugins: every call goes through the host by the "
        "declarations the plugins registered. Its Args() are PROGRAM.rbs and ARGS. The exit code is 0, 1 after a "
@@ -631,6 +664,8 @@ void checkCommand(ParseState &state, const std::string &word, const std::vector<
       throw usageError("xqv attachments saves from one file, not " + std::to_string(files.size()) +
                        " (--list and --json read several)");
   }
+  if (o.command == Command::Text && !o.text.output.empty() && o.text.output != "-" && files.size() > 1)
+    throw usageError("xqv text -o reads one file, not " + std::to_string(files.size()));
   if (o.command == Command::Stream) {
     const StreamOptions &st = o.stream;
     const bool byPath = !st.path.empty(), byResource = !st.resource.empty() || st.startPage;

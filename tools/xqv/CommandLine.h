@@ -12,7 +12,7 @@
 
 namespace xqv_tool {
 
-enum class Command { None, Info, Tree, Draw, Stream, Run, Classes, Images, Completion, Fonts, Attachments, Outline };
+enum class Command { None, Info, Tree, Draw, Stream, Run, Classes, Images, Completion, Fonts, Attachments, Outline, Text };
 
 enum class ImageFormat { Png, Jpeg };
 enum class DrawnBox { Media, Crop };
@@ -81,6 +81,13 @@ struct OutlineOptions : DocumentOptions {
   bool json = false;
 };
 
+struct TextOptions : DocumentOptions {
+  std::vector<PageRange> pages;  // empty: every page
+  std::string output;            // empty or "-": standard output
+  bool layout = false;           // kept in its physical layout
+  bool json = false;             // each word with its box and font
+};
+
 struct ClassesOptions {
   std::string className;  // the one class or global method to show (empty: all)
   bool hostClasses = false;
@@ -107,6 +114,7 @@ struct Options {
   DrawOptions draw;
   StreamOptions stream;
   ImagesOptions images;
+  TextOptions text;
   ClassesOptions classes;
   FontsOptions fonts;
   AttachmentsOptions attachments;

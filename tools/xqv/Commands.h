@@ -16,5 +16,6 @@ void runImages(host::Host &host, const ImagesOptions &options);
 void runFonts(host::Host &host, const FontsOptions &options);
 void runAttachments(host::Host &host, const AttachmentsOptions &options);
 void runOutline(host::Host &host, const OutlineOptions &options);
+void runText(host::Host &host, const TextOptions &options);
 
 }  // namespace xqv_tool

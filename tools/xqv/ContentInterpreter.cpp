@@ -230,9 +230,12 @@ class Interpreter {
     while (at < size) {
       const char c = data[at++];
       if (c == '\\') {
-        if (at < size) {  // the escape is not decoded: only its end matters here
-          if (out) out->push_back(data[at]);
-          ++at;
+        if (at < size) {
+          if (out) {
+            at = escape(at, *out);
+          } else {
+            ++at;  // only the string's end matters here
+          }
         }
         continue;
       }
@@ -241,6 +244,35 @@ class Interpreter {
       if (out) out->push_back(c);
     }
     at_ = at;
+  }
+
+  // The escape whose character (after the backslash) is at `at`, decoded
+  // into `out`: \n \r \t \b \f, up to three octal digits, a line end
+  // continuing the string (nothing), any other character as itself. Where
+  // the escape ends.
+  size_t escape(size_t at, std::string &out) const {
+    const char c = s_[at];
+    switch (c) {
+      case 'n': out.push_back('\n'); return at + 1;
+      case 'r': out.push_back('\r'); return at + 1;
+      case 't': out.push_back('\t'); return at + 1;
+      case 'b': out.push_back('\b'); return at + 1;
+      case 'f': out.push_back('\f'); return at + 1;
+      case '\r': return at + 1 < s_.size() && s_[at + 1] == '\n' ? at + 2 : at + 1;
+      case '\n': return at + 1;
+      default: break;
+    }
+    if (c >= '0' && c <= '7') {
+      int value = 0, digits = 0;
+      while (digits < 3 && at < s_.size() && s_[at] >= '0' && s_[at] <= '7') {
+        value = value * 8 + (s_[at++] - '0');
+        ++digits;
+      }
+      out.push_back(static_cast<char>(value & 0xFF));
+      return at;
+    }
+    out.push_back(c);
+    return at + 1;
   }
 
   // A hex string's bytes into `out` (passed over when null).

@@ -38,6 +38,11 @@ constexpr std::size_t kMostImageUses = std::size_t{1} << 20;
 constexpr std::size_t kMostBytesRead = std::size_t{1} << 30;
 constexpr const char *kMostBytesReadText = "1 GiB";
 
+// Characters of one page read for its text (a dense page shows a few
+// thousand); past them the page's text is not read further.
+constexpr std::size_t kMostCharacters = std::size_t{1} << 20;
+constexpr const char *kMostCharactersText = "1,048,576";
+
 // Findings of forms kept for their next use: the inline images' bytes.
 constexpr std::size_t kMostKeptInlineBytes = std::size_t{64} << 20;
 

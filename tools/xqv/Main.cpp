@@ -71,6 +71,7 @@ int runCommand(host::Host &host, const Options &options) {
     case Command::Fonts: runFonts(host, readingOptions(options.fonts, options)); break;
     case Command::Attachments: runAttachments(host, readingOptions(options.attachments, options)); break;
     case Command::Outline: runOutline(host, readingOptions(options.outline, options)); break;
+    case Command::Text: runText(host, readingOptions(options.text, options)); break;
     case Command::Run: return basic::run(host, options.file, options.programArgs, std::cout, std::cerr);
     case Command::Completion:
     case Command::None: break;
@@ -104,6 +105,7 @@ int runEach(host::Host &host, const Options &options) {
     case Command::Fonts: json = options.fonts.json; break;
     case Command::Attachments: json = options.attachments.json; break;
     case Command::Outline: json = options.outline.json; break;
+    case Command::Text: json = options.text.json; break;
     default: break;
   }
   int worst = 0;

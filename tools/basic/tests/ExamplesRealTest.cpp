@@ -312,6 +312,10 @@ const JobCase kJobs[] = {
     {"ContentStream", "content", {"@examples.pdf"}, 0,
      "BT /F1 24 Tf 72 720 Td (Hello) Tj ET\nBT /F2 12 Tf 72 690 Td (World) Tj ET\nq 64 0 0 64 72 520 cm /Im1 Do Q\n"},
     {"ContentOfAnotherPage", "content", {"@examples.pdf", "3"}, 0, "0.5 g 10 10 280 380 re f\n"},
+    {"PageText", "pagetext", {"@examples.pdf"}, 0, "Hello\nWorld\n"},
+    {"PageTextOfAPageWithout", "pagetext", {"@examples.pdf", "3"}, 0, ""},
+    {"PageTextOfNoPage", "pagetext", {"@examples.pdf", "0"}, 6, "",
+     XQV_FIXTURE_DIR "/examples.pdf: no page 0 (the document has 3)\n"},
     {"ContentOfNoPage", "content", {"@examples.pdf", "4"}, 6, "",
      XQV_FIXTURE_DIR "/examples.pdf: no page 4 (the document has 3)\n"},
     {"ExtractWithoutFolder", "extractimages", {"@examples.pdf", "/nonexistent-xqv"}, 3, "",
@@ -631,7 +635,8 @@ TEST_P(BasicExamplesOnCorpus, EndsNormallyAndGivesEverythingBack) {
   // What each example takes between the file and the password.
   const std::map<std::string, std::vector<std::string>> kMiddle = {
       {"thumbnails", {folder, "16"}}, {"captioned", {folder, "16"}}, {"extractimages", {folder}},
-      {"boxescsv", {folder + "/boxes.csv"}}, {"content", {"1"}}, {"contactsheet", {folder + "/sheet.jpg", "4", "16"}}};
+      {"boxescsv", {folder + "/boxes.csv"}}, {"content", {"1"}}, {"contactsheet", {folder + "/sheet.jpg", "4", "16"}},
+      {"pagetext", {"1"}}};
   const auto middle = kMiddle.find(name);
   const std::vector<CorpusFile> files = corpusFiles(corpus);
   ASSERT_FALSE(files.empty());
@@ -641,7 +646,9 @@ TEST_P(BasicExamplesOnCorpus, EndsNormallyAndGivesEverythingBack) {
     if (!file.password.empty()) args.push_back(file.password);
     const Outcome o = runExample(host, name, args);
     // A document without pages has no page 1 to show the content of.
-    if (name == "content" && o.code == 6 && o.err.find("(the document has 0)") != std::string::npos) continue;
+    if ((name == "content" || name == "pagetext") && o.code == 6 &&
+        o.err.find("(the document has 0)") != std::string::npos)
+      continue;
     EXPECT_EQ(o.code, 0) << file.path << ":\n" << o.out << o.err;
     EXPECT_EQ(o.err, "") << file.path;
     EXPECT_EQ(host.liveObjects(), 0) << file.path;
@@ -654,7 +661,7 @@ INSTANTIATE_TEST_SUITE_P(Corpus, BasicExamplesOnCorpus,
                          ::testing::Values("info", "keys", "tree", "infotext", "thumbnails", "pagesizes",
                                            "boxescsv", "images", "fonts", "outlines", "annotations",
                                            "objecttypes", "captioned", "content", "extractimages", "attachments",
-                                           "contactsheet"),
+                                           "contactsheet", "pagetext"),
                          [](const auto &info) { return std::string(info.param); });
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The content interpreter as a text listener hears it: every text operator
 // with its operands (strings' bytes and TJ's items kept) and the text state
 // and matrices after the operator, the text state saved by q and restored
-// by Q; and a listener that asks for no text hears none.
+// by Q; strings' escapes decoded; and a listener that asks for no text
+// hears none.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -87,6 +88,27 @@ TEST(ContentInterpreter, TextOperatorsReachTheListenerWithTheTextState) {
   EXPECT_EQ(r.heard[13].state.text.rise, 1);
   EXPECT_EQ(r.heard[13].state.text.render, 2);
   EXPECT_EQ(r.drawn, std::vector<std::string>{"Im"});
+}
+
+TEST(ContentInterpreter, LiteralStringsEscapesAreDecoded) {
+  const struct {
+    const char *content, *bytes;
+  } cases[] = {
+      {"(a\\nb) Tj", "a\nb"},
+      {"(\\r\\t\\b\\f) Tj", "\r\t\b\f"},
+      {"(\\(x\\) \\\\) Tj", "(x) \\"},
+      {"(\\101\\0617\\7) Tj", "A17\a"},                 // up to three octal digits
+      {"(\\4011) Tj", "\x01" "1"},                         // \401 is 257: what passes a byte is dropped
+      {"(one\\\ntwo\\\r\nthree) Tj", "onetwothree"},  // a line end continues the string
+      {"(\\q) Tj", "q"},                                  // an unknown escape is its character
+      {"(nested (parens) kept) Tj", "nested (parens) kept"},
+  };
+  for (const auto &c : cases) {
+    Recorder r(true);
+    interpretContent(c.content, Matrix{}, r);
+    ASSERT_EQ(r.heard.size(), 1u) << c.content;
+    EXPECT_EQ(r.heard[0].operands.back().text, c.bytes) << c.content;
+  }
 }
 
 TEST(ContentInterpreter, NoTextForAListenerThatAsksForNone) {

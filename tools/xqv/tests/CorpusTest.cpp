@@ -1,10 +1,15 @@
 // xqv on the shared corpus of real PDF files written by others: good files
 // give valid JSON whose refs lead somewhere, encrypted ones open with the
 // listed password, damaged ones end in an answer or a clean refusal, what
-// qpdf refuses is refused; every run with nothing left alive.
+// qpdf refuses is refused; the text of the good files agrees with
+// pdftotext's; every run with nothing left alive.
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -109,6 +114,71 @@ TEST_F(XqvCorpus, FilesQpdfRefusesAreNoPdf) {
     EXPECT_EQ(r.exitCode, lockedAway ? 5 : 4) << r.err;
     EXPECT_EQ(r.errLines().size(), 1u) << r.err;
   }
+}
+
+// Each page's words (runs of non-space) of text whose pages end in form feeds.
+std::vector<std::vector<std::string>> pagesOfWords(const std::string &text) {
+  std::vector<std::vector<std::string>> pages(1);
+  for (size_t at = 0; at < text.size();) {
+    if (text[at] == '\f') {
+      pages.emplace_back();
+      ++at;
+      continue;
+    }
+    if (std::isspace(static_cast<unsigned char>(text[at]))) {
+      ++at;
+      continue;
+    }
+    size_t end = at;
+    while (end < text.size() && text[end] != '\f' && !std::isspace(static_cast<unsigned char>(text[end]))) ++end;
+    pages.back().push_back(text.substr(at, end - at));
+    at = end;
+  }
+  if (pages.back().empty()) pages.pop_back();
+  return pages;
+}
+
+size_t commonWords(const std::vector<std::string> &a, const std::vector<std::string> &b) {
+  std::map<std::string, long> counts;
+  for (const std::string &w : a) ++counts[w];
+  size_t common = 0;
+  for (const std::string &w : b)
+    if (counts[w]-- > 0) ++common;
+  return common;
+}
+
+size_t commonSubsequence(const std::vector<std::string> &a, const std::vector<std::string> &b) {
+  std::vector<size_t> row(b.size() + 1, 0), next(b.size() + 1, 0);
+  for (size_t i = 0; i < a.size(); ++i) {
+    for (size_t j = 0; j < b.size(); ++j)
+      next[j + 1] = a[i] == b[j] ? row[j] + 1 : std::max(row[j + 1], next[j]);
+    std::swap(row, next);
+  }
+  return row[b.size()];
+}
+
+// Word for word with pdftotext on every page of the good files: the words
+// both give, as multisets, and in the same order, against the longer side.
+TEST_F(XqvCorpus, TextAgreesWithPdftotext) {
+  if (!onPath("pdftotext")) GTEST_SKIP() << "no pdftotext";
+  size_t longest = 0, same = 0, ordered = 0;
+  for (const real::ManifestRow &f : corpusFiles()) {
+    if (f.category != "good" || !f.password().empty()) continue;
+    const RunResult theirs = runProgram({"pdftotext", "-q", f.file, "-"}, scratch);
+    if (theirs.exitCode != 0) continue;
+    const RunResult ours = run({"text", f.file});
+    EXPECT_EQ(ours.exitCode, 0) << f.file << ": " << ours.err;
+    const auto theirPages = pagesOfWords(theirs.out), ourPages = pagesOfWords(ours.out);
+    for (size_t n = 0; n < theirPages.size(); ++n) {
+      const std::vector<std::string> none, &our = n < ourPages.size() ? ourPages[n] : none;
+      longest += std::max(theirPages[n].size(), our.size());
+      same += commonWords(theirPages[n], our);
+      ordered += commonSubsequence(theirPages[n], our);
+    }
+  }
+  ASSERT_GT(longest, 10000u);
+  EXPECT_GE(100.0 * static_cast<double>(same) / static_cast<double>(longest), 98.0);
+  EXPECT_GE(100.0 * static_cast<double>(ordered) / static_cast<double>(longest), 95.0);
 }
 
 }  // namespace
