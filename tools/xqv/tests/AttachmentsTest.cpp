@@ -16,11 +16,9 @@
 namespace xqv_test {
 namespace {
 
-class XqvAttachments : public XqvTest {};
+using fixtures::plain::streamObject;
 
-std::string stream(const std::string &dictionary, const std::string &data) {
-  return "<< " + dictionary + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
-}
+class XqvAttachments : public XqvTest {};
 
 struct Attached {
   std::string spec;  // the file specification's entries but /EF
@@ -47,13 +45,13 @@ const std::vector<std::pair<std::string, Attached>> &treeFiles() {
 }
 
 std::string attachmentsPdf(bool withMissing) {
-  std::vector<std::string> o = {"", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>", "", stream("", "")};
+  std::vector<std::string> o = {"", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>", "", streamObject("", "")};
   auto add = [&](const std::string &body) {
     o.push_back(body);
     return std::to_string(o.size()) + " 0 R";
   };
   auto spec = [&](const Attached &a) {
-    const std::string ef = a.data.empty() ? "" : " /EF << /F " + add(stream("/Type /EmbeddedFile /Filter /ASCIIHexDecode /Params << /Size " + std::to_string(a.data.size()) + " /ModDate (D:20240102) >>", [&] {
+    const std::string ef = a.data.empty() ? "" : " /EF << /F " + add(streamObject("/Type /EmbeddedFile /Filter /ASCIIHexDecode /Params << /Size " + std::to_string(a.data.size()) + " /ModDate (D:20240102) >>", [&] {
       static const char digits[] = "0123456789abcdef";
       std::string hex;
       for (const char c : a.data) hex += {digits[static_cast<unsigned char>(c) >> 4], digits[c & 15]};

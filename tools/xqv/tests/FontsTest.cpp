@@ -12,11 +12,9 @@
 namespace xqv_test {
 namespace {
 
-class XqvFonts : public XqvTest {};
+using fixtures::plain::streamObject;
 
-std::string stream(const std::string &dictionary, const std::string &data) {
-  return "<< " + dictionary + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
-}
+class XqvFonts : public XqvTest {};
 
 // A bare CFF with one name and one top DICT of `top` (no more: no reader
 // takes a built-in encoding from it).
@@ -123,19 +121,19 @@ std::vector<FontCase> fontCases() {
 // A one-page document whose /Font dictionary holds the cases' fonts as F000, F001, ...
 std::string fontsPdf(const std::vector<FontCase> &cases) {
   std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-                                      "", stream("", "")};
+                                      "", streamObject("", "")};
   std::string fonts;
   for (size_t i = 0; i < cases.size(); ++i) {
     const FontCase &c = cases[i];
     std::string dictionary = c.dictionary;
     // 999 0 R: a stream, for /ToUnicode and /Encoding.
     for (size_t at; (at = dictionary.find("999 0 R")) != std::string::npos;) {
-      objects.push_back(stream("", "junk"));
+      objects.push_back(streamObject("", "junk"));
       dictionary.replace(at, 3, std::to_string(objects.size()));
     }
     std::string descriptor;
     if (!c.fileKey.empty()) {
-      objects.push_back(stream(c.fileSubtype.empty() ? "" : "/Subtype /" + c.fileSubtype, c.fileData));
+      objects.push_back(streamObject(c.fileSubtype.empty() ? "" : "/Subtype /" + c.fileSubtype, c.fileData));
       objects.push_back("<< /Type /FontDescriptor /Flags 32 /" + c.fileKey + " " + std::to_string(objects.size()) +
                         " 0 R >>");
       descriptor = "/FontDescriptor " + std::to_string(objects.size()) + " 0 R";
@@ -216,20 +214,20 @@ TEST_F(XqvFonts, PagesFormsPatternsAndAnnotationsInOrder) {
   // font whose own resources (font E) are not read; three annotations: one
   // shown (G), one hidden (H, listed all the same), one of two states (/AS
   // /Off: K). Page 2 inherits resources naming A again and I.
-  std::vector<std::string> o = {"<< /Type /Catalog /Pages 2 0 R >>", "", stream("", "")};
+  std::vector<std::string> o = {"<< /Type /Catalog /Pages 2 0 R >>", "", streamObject("", "")};
   auto add = [&](const std::string &body) {
     o.push_back(body);
     return std::to_string(o.size()) + " 0 R";
   };
   auto font = [&](const std::string &name) { return add("<< /Type /Font /Subtype /Type1 /BaseFont /" + name + " >>"); };
   auto form = [&](const std::string &resources) {
-    return add(stream("/Type /XObject /Subtype /Form /BBox [0 0 1 1] /Resources << " + resources + " >>", ""));
+    return add(streamObject("/Type /XObject /Subtype /Form /BBox [0 0 1 1] /Resources << " + resources + " >>", ""));
   };
   const std::string a = font("A"), b = font("B"), c = font("C"), d = font("D"), e = font("E"), g = font("G"),
                     h = font("H"), i = font("I"), j = font("J"), k = font("K");
   const std::string x2 = form("/Font << /F3 " + c + " >>");
   const std::string x1 = form("/Font << /F2 " + b + " >> /XObject << /X2 " + x2 + " >>");
-  const std::string p1 = add(stream("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 1 1] /XStep 1 /YStep 1 "
+  const std::string p1 = add(streamObject("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 1 1] /XStep 1 /YStep 1 "
                                     "/Resources << /Font << /F4 " + d + " >> >>", ""));
   const std::string t3 = add("<< /Type /Font /Subtype /Type3 /FontMatrix [1 0 0 1 0 0] /CharProcs << >> "
                              "/Resources << /Font << /F5 " + e + " >> >> >>");
@@ -287,9 +285,9 @@ TEST_F(XqvFonts, FormsThatNameThemselvesEndAndManyFilesGoOn) {
       "<< /Type /Catalog /Pages 2 0 R >>",
       "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 1 1] /Contents 4 0 R /Resources << /XObject << /X 5 0 R >> >> >>",
-      stream("", ""),
-      stream("/Subtype /Form /BBox [0 0 1 1] /Resources << /XObject << /X 5 0 R /Y 6 0 R >> /Font << /F 7 0 R >> >>", ""),
-      stream("/Subtype /Form /BBox [0 0 1 1] /Resources << /XObject << /X 5 0 R >> >>", ""),
+      streamObject("", ""),
+      streamObject("/Subtype /Form /BBox [0 0 1 1] /Resources << /XObject << /X 5 0 R /Y 6 0 R >> /Font << /F 7 0 R >> >>", ""),
+      streamObject("/Subtype /Form /BBox [0 0 1 1] /Resources << /XObject << /X 5 0 R >> >>", ""),
       "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>",
   });
   const std::string file = write("self.pdf", pdf);

@@ -18,6 +18,8 @@
 namespace xqv_test {
 namespace {
 
+using fixtures::plain::streamObject;
+
 // A run that goes on this long is taken to hang (the sanitized build
 // included; every case ends in a few seconds).
 constexpr int kLimitSeconds = 60;
@@ -97,13 +99,9 @@ class RepeatDeflater {
   int count_ = 0;
 };
 
-std::string stream(const std::string &dictionary, const std::string &data) {
-  return "<< " + dictionary + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
-}
-
 std::string flateStream(const std::string &pattern, std::uint64_t times, const std::string &dictionary = "",
                         const std::string &prefix = "", const std::string &suffix = "") {
-  return stream(dictionary + " /Filter /FlateDecode", RepeatDeflater::deflate(pattern, times, prefix, suffix));
+  return streamObject(dictionary + " /Filter /FlateDecode", RepeatDeflater::deflate(pattern, times, prefix, suffix));
 }
 
 // A form drawing an inline image of `bytes` bytes of ASCIIHex data.
@@ -113,7 +111,7 @@ std::string inlineImageForm(std::uint64_t bytes) {
 }
 
 const std::string kGrayImage =
-    stream("/Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8", "ab");
+    streamObject("/Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8", "ab");
 
 // A document of one page whose content is object 4 and whose resources
 // are `resources`; `more` are objects 5 on.
@@ -144,7 +142,7 @@ std::vector<std::string> formLadder(int levels, const std::string &leaf, int lea
         last ? (leafObject ? "<< /XObject << /" + leaf + " " + std::to_string(leafObject) + " 0 R" + selfEntry + " >> >>"
                            : "<< /XObject << " + selfEntry + " >> >>")
              : "<< /XObject << /N " + next + selfEntry + " >> >>";
-    forms.push_back(stream("/Type /XObject /Subtype /Form /BBox [0 0 1 1] /Resources " + resources, content));
+    forms.push_back(streamObject("/Type /XObject /Subtype /Form /BBox [0 0 1 1] /Resources " + resources, content));
   }
   return forms;
 }
@@ -158,7 +156,7 @@ std::vector<std::string> formLattice(int levels) {
     const bool last = i + 1 == levels;
     const std::string a = std::to_string(7 + 2 * i) + " 0 R", b = std::to_string(8 + 2 * i) + " 0 R";
     for (int form = 0; form < 2; ++form)
-      forms.push_back(stream("/Type /XObject /Subtype /Form /BBox [0 0 1 1] /Resources " +
+      forms.push_back(streamObject("/Type /XObject /Subtype /Form /BBox [0 0 1 1] /Resources " +
                                  (last ? std::string("<< >>") : "<< /XObject << /A " + a + " /B " + b + " >> >>"),
                              last ? "/Missing Do" : "/Missing Do /A Do /B Do"));
   }
@@ -171,7 +169,7 @@ using XqvImagesBounds = XqvTest;
 // writing's): its exit code, its rows, and its one line on standard error
 // when a bound was passed.
 TEST_F(XqvImagesBounds, HostileFilesEndInTimeWithClearLines) {
-  const std::string content72 = stream("", "72 0 0 72 0 0 cm /Im Do");
+  const std::string content72 = streamObject("", "72 0 0 72 0 0 cm /Im Do");
 
   // A form of 40 MiB (more than is kept decoded) drawing one image, drawn 50 times.
   std::string fiftyUses;
@@ -188,7 +186,7 @@ TEST_F(XqvImagesBounds, HostileFilesEndInTimeWithClearLines) {
     const std::string name = "/I" + std::to_string(i);
     sharedResources += " " + name + " " + std::to_string(7 + i) + " 0 R";
     sharedContent += " " + name + " Do " + name + " Do";
-    shared.push_back(stream("/Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace 5 0 R /BitsPerComponent 8",
+    shared.push_back(streamObject("/Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace 5 0 R /BitsPerComponent 8",
                             "\x00\x01"));
   }
   sharedResources += " >> >>";
@@ -207,24 +205,24 @@ TEST_F(XqvImagesBounds, HostileFilesEndInTimeWithClearLines) {
   } cases[] = {
       {"an Indexed space whose base is itself",
        onePage("<< /XObject << /Im 5 0 R >> >>", content72,
-               {stream("/Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace 6 0 R /BitsPerComponent 8", "ab"),
+               {streamObject("/Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace 6 0 R /BitsPerComponent 8", "ab"),
                 "[/Indexed 6 0 R 1 <000000ffffff>]"}),
        {"--list"}, 0, 1, ""},
       {"Indexed spaces each the other's base",
        onePage("<< /XObject << /Im 5 0 R >> >>", content72,
-               {stream("/Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace 6 0 R /BitsPerComponent 8", "ab"),
+               {streamObject("/Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace 6 0 R /BitsPerComponent 8", "ab"),
                 "[/Indexed 7 0 R 1 <000000ffffff>]", "[/Indexed 6 0 R 1 <000000ffffff>]"}),
        {"--list"}, 0, 1, ""},
       {"31 levels of forms drawing the next twice, no image",
-       onePage("<< /XObject << /N 5 0 R >> >>", stream("", "/N Do"), formLadder(31, "", 0)), {"--list"}, 0, 0, ""},
+       onePage("<< /XObject << /N 5 0 R >> >>", streamObject("", "/N Do"), formLadder(31, "", 0)), {"--list"}, 0, 0, ""},
       {"31 levels of forms drawing the next twice and themselves",
-       onePage("<< /XObject << /N 5 0 R >> >>", stream("", "/N Do"), formLadder(31, "", 0, true)), {"--list"}, 0, 0,
+       onePage("<< /XObject << /N 5 0 R >> >>", streamObject("", "/N Do"), formLadder(31, "", 0, true)), {"--list"}, 0, 0,
        "page 1: draws forms more than 1048576 times; the rest are not drawn"},
       {"forms two a level, 24 levels, each path its own resources",
-       onePage("<< /XObject << /A 5 0 R /B 6 0 R >> >>", stream("", "/A Do /B Do"), formLattice(24)), {"--list"}, 0, 0,
+       onePage("<< /XObject << /A 5 0 R /B 6 0 R >> >>", streamObject("", "/A Do /B Do"), formLattice(24)), {"--list"}, 0, 0,
        "page 1: reads more than 16384 forms; the rest are not drawn"},
       {"an inline image of 48 MiB in a form drawn 4096 times",
-       onePage("<< /XObject << /N 5 0 R >> >>", stream("", "/N Do"),
+       onePage("<< /XObject << /N 5 0 R >> >>", streamObject("", "/N Do"),
                [] {
                  std::vector<std::string> more = formLadder(13, "Leaf", 18);
                  more.push_back(inlineImageForm(48u << 20));
@@ -232,7 +230,7 @@ TEST_F(XqvImagesBounds, HostileFilesEndInTimeWithClearLines) {
                }()),
        {"--list"}, 0, 4096, ""},
       {"an inline image of 80 MiB (too large to keep) in a form drawn 100 times",
-       onePage("<< /XObject << /F 5 0 R >> >>", stream("", [] {
+       onePage("<< /XObject << /F 5 0 R >> >>", streamObject("", [] {
                  std::string uses;
                  for (int i = 0; i < 100; ++i) uses += "/F Do ";
                  return uses;
@@ -240,47 +238,47 @@ TEST_F(XqvImagesBounds, HostileFilesEndInTimeWithClearLines) {
                {inlineImageForm(80u << 20)}),
        {"--list"}, 0, 13, "page 1: reads more than 1 GiB of content; the rest is not read"},
       {"a form of 40 MiB drawn 50 times",
-       onePage("<< /XObject << /F 5 0 R >> >>", stream("", fiftyUses), {largeForm, kGrayImage}), {"--list"}, 0, 50, ""},
+       onePage("<< /XObject << /F 5 0 R >> >>", streamObject("", fiftyUses), {largeForm, kGrayImage}), {"--list"}, 0, 50, ""},
       {"25 million q", onePage("<< >>", flateStream("q\n", 25000000), {}), {"--list"}, 0, 0,
        "page 1: graphics states nested deeper than 65536 (q)"},
       {"an inline image of RunLength data past 256 MiB decoded",
-       onePage("<< >>", stream("", "BI /W 8 /H 8 /CS /G /BPC 8 /F /RL ID"),
-               {flateStream(std::string("\x81\x00", 2), 2200000), stream("", "EI")}, "[4 0 R 5 0 R 6 0 R]"),
+       onePage("<< >>", streamObject("", "BI /W 8 /H 8 /CS /G /BPC 8 /F /RL ID"),
+               {flateStream(std::string("\x81\x00", 2), 2200000), streamObject("", "EI")}, "[4 0 R 5 0 R 6 0 R]"),
        {"-o", "PREFIX"}, 1, 0, "not written: its inline data decodes to more than 256 MiB (RL)"},
       {"an inline image of ASCII85 data past 256 MiB decoded",
-       onePage("<< >>", stream("", "BI /W 8 /H 8 /CS /G /BPC 8 /F /A85 ID"),
-               {flateStream("z", 70000000), stream("", "~> EI")}, "[4 0 R 5 0 R 6 0 R]"),
+       onePage("<< >>", streamObject("", "BI /W 8 /H 8 /CS /G /BPC 8 /F /A85 ID"),
+               {flateStream("z", 70000000), streamObject("", "~> EI")}, "[4 0 R 5 0 R 6 0 R]"),
        {"-o", "PREFIX"}, 1, 0, "not written: its inline data decodes to more than 256 MiB (A85)"},
       {"an inline image of Flate data past 256 MiB decoded",
-       onePage("<< >>", stream("", "BI /W 8 /H 8 /CS /G /BPC 8 /F [/AHx /Fl] ID " +
+       onePage("<< >>", streamObject("", "BI /W 8 /H 8 /CS /G /BPC 8 /F [/AHx /Fl] ID " +
                                        inline_encoding::asciiHex(inline_encoding::flate("", std::uint64_t{257} << 20)) +
                                        " EI"),
                {}),
        {"-o", "PREFIX"}, 1, 0, "not written: its inline data decodes to more than 256 MiB (Fl)"},
       {"an inline image of LZW data past 256 MiB decoded",
-       onePage("<< >>", stream("", "BI /W 8 /H 8 /CS /G /BPC 8 /F [/AHx /LZW] ID " +
+       onePage("<< >>", streamObject("", "BI /W 8 /H 8 /CS /G /BPC 8 /F [/AHx /LZW] ID " +
                                        inline_encoding::asciiHex(inline_encoding::lzw("", 1, std::uint64_t{257} << 20)) +
                                        " EI"),
                {}),
        {"-o", "PREFIX"}, 1, 0, "not written: its inline data decodes to more than 256 MiB (LZW)"},
-      {"64 content streams of 5 MiB each", onePage("<< >>", stream("", ""), {flateStream(" ", 5u << 20)}, sixtyFour),
+      {"64 content streams of 5 MiB each", onePage("<< >>", streamObject("", ""), {flateStream(" ", 5u << 20)}, sixtyFour),
        {"--list"}, 1, 0, "page 1: its content streams decode to more than 256 MiB together"},
-      {"one Indexed table of 64 MiB for 100 images", onePage(sharedResources, stream("", sharedContent), shared),
+      {"one Indexed table of 64 MiB for 100 images", onePage(sharedResources, streamObject("", sharedContent), shared),
        {"--list"}, 0, 200, ""},
       {"an image of 2147483647 x 2147483647",
        onePage("<< /XObject << /Im 5 0 R >> >>", content72,
-               {stream("/Type /XObject /Subtype /Image /Width 2147483647 /Height 2147483647 /ColorSpace /DeviceRGB"
+               {streamObject("/Type /XObject /Subtype /Image /Width 2147483647 /Height 2147483647 /ColorSpace /DeviceRGB"
                        " /BitsPerComponent 8",
                        "abc")}),
        {"--list"}, 0, 1, ""},
       {"an inline ICC image of 2^20 x 2^52",
        onePage("<< /ColorSpace << /C0 [/ICCBased 5 0 R] >> >>",
-               stream("", "72 0 0 72 0 0 cm BI /W 1048576 /H 4503599627370496 /CS /C0 /BPC 8 ID abc EI"),
-               {stream("/N 3", "")}),
+               streamObject("", "72 0 0 72 0 0 cm BI /W 1048576 /H 4503599627370496 /CS /C0 /BPC 8 ID abc EI"),
+               {streamObject("/N 3", "")}),
        {"--list"}, 0, 0, "page 1: an inline image of 1048576 x 4503599627370496 pixels, past 2147483647 a side"},
       {"an image 2^40 wide",
        onePage("<< /XObject << /Im 5 0 R >> >>", content72,
-               {stream("/Type /XObject /Subtype /Image /Width 1099511627776 /Height 1 /ColorSpace /DeviceGray"
+               {streamObject("/Type /XObject /Subtype /Image /Width 1099511627776 /Height 1 /ColorSpace /DeviceGray"
                        " /BitsPerComponent 8",
                        "a")}),
        {"--list"}, 0, 0, "page 1: image Im of 1099511627776 x 1 pixels, past 2147483647 a side: not listed"},
@@ -317,7 +315,7 @@ TEST_F(XqvImagesBounds, HostileFilesEndInTimeWithClearLines) {
 // lead there; the forms after the first use of each are not read again.
 TEST_F(XqvImagesBounds, DagOfFormsListsEveryPath) {
   constexpr int kLevels = 12;  // 2^11 paths
-  const std::string pdf = onePage("<< /XObject << /N 5 0 R >> >>", stream("", "/N Do"),
+  const std::string pdf = onePage("<< /XObject << /N 5 0 R >> >>", streamObject("", "/N Do"),
                                   [&] {
                                     std::vector<std::string> more = formLadder(kLevels, "Leaf", 5 + kLevels);
                                     more.push_back(kGrayImage);

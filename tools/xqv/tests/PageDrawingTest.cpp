@@ -20,6 +20,8 @@
 namespace xqv_tool {
 namespace {
 
+using fixtures::plain::streamObject;
+
 struct Shown {
   std::string op, text, font;
   double a, e;  // the transformation's x scale and x offset on the page
@@ -44,10 +46,6 @@ class TextHeard : public DrawingListener {
   std::vector<std::string> fonts;
 };
 
-std::string stream(const std::string &dictionary, const std::string &data) {
-  return "<< " + dictionary + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
-}
-
 TEST(PageDrawing, TextOfThePageAndItsFormsOnThePage) {
   const std::string pdf = fixtures::plain::plainPdfOf({
       "<< /Type /Catalog /Pages 2 0 R >>",
@@ -55,10 +53,10 @@ TEST(PageDrawing, TextOfThePageAndItsFormsOnThePage) {
       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 7 0 R >>",
       "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
       "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>",
-      stream("/Type /XObject /Subtype /Form /BBox [0 0 10 10] /Matrix [2 0 0 2 1 0]"
+      streamObject("/Type /XObject /Subtype /Form /BBox [0 0 10 10] /Matrix [2 0 0 2 1 0]"
              " /Resources << /Font << /F1 5 0 R >> >>",
              "BT /F1 9 Tf (inside) Tj ET"),
-      stream("", "BT /F1 12 Tf (page) Tj ET q 3 0 0 3 10 0 cm /Fm Do Q /Fm Do"),
+      streamObject("", "BT /F1 12 Tf (page) Tj ET q 3 0 0 3 10 0 cm /Fm Do Q /Fm Do"),
   });
   xqv_test::ScratchFolder scratch;
   const std::string file = scratch.file("text.pdf");
