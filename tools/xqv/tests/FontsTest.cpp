@@ -144,7 +144,7 @@ std::string fontsPdf(const std::vector<FontCase> &cases) {
     else
       dictionary += " " + descriptor;
     objects.push_back("<< /Type /Font " + dictionary + " >>");
-    char key[8];
+    char key[16];
     std::snprintf(key, sizeof key, "F%03zu", i);
     fonts += std::string(" /") + key + " " + std::to_string(objects.size()) + " 0 R";
   }

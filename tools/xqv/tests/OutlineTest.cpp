@@ -96,10 +96,14 @@ TEST_F(XqvOutline, ItemsWithTheirPages) {
   ASSERT_EQ(theirs.size(), items.items().size());
   for (size_t i = 0; i < theirs.size(); ++i) {
     SCOPED_TRACE(theirs[i].first);
-    if (!items[i]["title"].isNull()) EXPECT_EQ(items[i]["title"].string(), theirs[i].first);
+    if (!items[i]["title"].isNull()) {
+      EXPECT_EQ(items[i]["title"].string(), theirs[i].first);
+    }
     // qpdf takes no page from a page's number (2), nor from a named
     // destination that is a dictionary with /D (5).
-    if (i != 2 && i != 5) EXPECT_EQ(items[i]["page"].isNull() ? 0 : static_cast<int>(items[i]["page"].number()), theirs[i].second);
+    if (i != 2 && i != 5) {
+      EXPECT_EQ(items[i]["page"].isNull() ? 0 : static_cast<int>(items[i]["page"].number()), theirs[i].second);
+    }
   }
 }
 

@@ -69,7 +69,7 @@ TEST_F(XqvText, EveryRouteFromCodesToCharacters) {
   const struct {
     const char *what;
     std::string font, strings, expected;
-    std::vector<std::string> more;
+    std::vector<std::string> more = {};  // the objects after the font
   } cases[] = {
       {"WinAnsi", kHelvetica, "(caf\\351 \\200) Tj", "caf\xC3\xA9 \xE2\x82\xAC"},
       {"MacRoman", "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /MacRomanEncoding >>",

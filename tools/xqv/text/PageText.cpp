@@ -93,7 +93,7 @@ void PageText::show(const std::string &bytes, const TextFont &font, const Graphi
     // A no-break space parts words as a space does.
     c.space = g.wordSpace || (g.text.size() == 1 && (g.text[0] == U' ' || g.text[0] == 0xA0));
     if (g.text.empty()) {
-      c.text = U"\uFFFD";
+      c.text.assign(1, U'\uFFFD');
       ++unmapped_;
     } else {
       c.text = g.text;
