@@ -12,17 +12,29 @@ spread() {
     printf "%.0f", (m > 0) ? 50 * (v[NR] - v[1]) / m : 0 }'
 }
 
-# make_pages SOURCE PAGES OUT: SOURCE's pages repeated by qpdf and cut to
-# PAGES; kept when OUT exists.
+# make_pages SOURCE PAGES OUT: PAGES pages made of copies of SOURCE, each copy
+# a distinct set of objects, as a document of that many pages is: qpdf is
+# given every copy under a name of its own (a link to SOURCE), since one name
+# repeated makes pages that share their content, fonts and images. The last
+# copy is cut to the pages still wanted. Kept when OUT exists.
 make_pages() {
-  local source=$1 pages=$2 out=$3 have copies list=()
+  local source=$1 pages=$2 out=$3 have copies rest links target list=() i
   [ -f "$out" ] && return
   have=$(qpdf --show-npages "$source")
   copies=$(((pages + have - 1) / have))
-  for ((i = 0; i < copies; i++)); do list+=("$source"); done
-  qpdf --empty --pages "${list[@]}" -- "$out.whole"
-  qpdf --empty --pages "$out.whole" "1-$pages" -- "$out"
-  rm -f "$out.whole"
+  rest=$((pages - (copies - 1) * have))
+  links=$out.copies
+  target=$(realpath "$source")
+  rm -rf "$links"
+  mkdir -p "$links"
+  for ((i = 1; i <= copies; i++)); do
+    ln -s "$target" "$links/$i.pdf"
+    list+=("$links/$i.pdf")
+  done
+  [ "$rest" -lt "$have" ] && list+=("1-$rest")
+  qpdf --empty --pages "${list[@]}" -- "$out.part"
+  rm -rf "$links"
+  mv "$out.part" "$out"
 }
 
 # peak_and_time LOG CMD...: "kilobytes seconds" of one run of CMD (its output
