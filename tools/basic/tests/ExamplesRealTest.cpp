@@ -643,7 +643,11 @@ TEST_P(BasicExamplesOnCorpus, EndsNormallyAndGivesEverythingBack) {
   for (const CorpusFile &file : files) {
     std::vector<std::string> args{corpus + "/" + file.path};
     if (middle != kMiddle.end()) args.insert(args.end(), middle->second.begin(), middle->second.end());
-    if (!file.password.empty()) args.push_back(file.password);
+    if (name == "comparedocs") {
+      args.push_back(args[0]);  // each document against itself: the same
+    } else if (!file.password.empty()) {
+      args.push_back(file.password);
+    }
     const Outcome o = runExample(host, name, args);
     // A document without pages has no page 1 to show the content of.
     if ((name == "content" || name == "pagetext") && o.code == 6 &&
@@ -661,7 +665,7 @@ INSTANTIATE_TEST_SUITE_P(Corpus, BasicExamplesOnCorpus,
                          ::testing::Values("info", "keys", "tree", "infotext", "thumbnails", "pagesizes",
                                            "boxescsv", "images", "fonts", "outlines", "annotations",
                                            "objecttypes", "captioned", "content", "extractimages", "attachments",
-                                           "contactsheet", "pagetext"),
+                                           "contactsheet", "pagetext", "comparedocs"),
                          [](const auto &info) { return std::string(info.param); });
 
 }  // namespace
