@@ -9,10 +9,10 @@ namespace xqv_tool {
 
 namespace {
 
-// The file specification `object` (a CGPDFObjectXQV) describes; false when it is neither a dictionary nor a string.
-bool readSpecification(const Document &document, const host::Value &object, EmbeddedFile &file) {
-  host::Value spec;
-  const NodeValue value = readObject(document.calls, object, spec);
+// The file `object` (a CGPDFObjectXQV: a file dictionary or a string) names; false when it is neither a dictionary nor a string.
+bool readFileEntry(const Document &document, const host::Value &object, EmbeddedFile &file) {
+  host::Value fileEntry;
+  const NodeValue value = readObject(document.calls, object, fileEntry);
   if (value.type == NodeType::String) {
     file.hasName = value.hasText;
     file.name = value.text;
@@ -20,9 +20,9 @@ bool readSpecification(const Document &document, const host::Value &object, Embe
   }
   if (value.type != NodeType::Dictionary) return false;
   for (const char *key : {"UF", "F", "DOS", "Mac", "Unix"})
-    if ((file.hasName = document.textEntry(spec, key, file.name))) break;
-  file.hasDescription = document.textEntry(spec, "Desc", file.description);
-  const host::Value files = document.dictionaryEntry(spec, "EF");
+    if ((file.hasName = document.textEntry(fileEntry, key, file.name))) break;
+  file.hasDescription = document.textEntry(fileEntry, "Desc", file.description);
+  const host::Value files = document.dictionaryEntry(fileEntry, "EF");
   file.stream = document.streamEntry(files, "F");
   if (file.stream.isNil()) file.stream = document.streamEntry(files, "UF");
   if (file.stream.isNil()) return true;
@@ -48,7 +48,7 @@ std::vector<EmbeddedFile> embeddedFiles(const Document &document) {
   for (const NameTreeEntry &e : entries) {
     EmbeddedFile file;
     file.key = e.key;
-    if (readSpecification(document, e.value, file)) files.push_back(std::move(file));
+    if (readFileEntry(document, e.value, file)) files.push_back(std::move(file));
   }
   for (int n = 1; n <= document.pageCount(); ++n) {
     const DocumentPage page = document.page(n);
@@ -59,12 +59,12 @@ std::vector<EmbeddedFile> embeddedFiles(const Document &document) {
       const host::Value annot = document.dictionaryItem(annots, i);
       std::string subtype;
       if (!document.nameEntry(annot, "Subtype", subtype) || subtype != "FileAttachment") continue;
-      const host::Value spec = document.entry(annot, "FS");
-      if (spec.isNil()) continue;
+      const host::Value fileEntry = document.entry(annot, "FS");
+      if (fileEntry.isNil()) continue;
       EmbeddedFile file;
       file.page = n;
       file.path = page.path + "/Annots/" + std::to_string(i) + "/FS";
-      if (readSpecification(document, spec, file)) files.push_back(std::move(file));
+      if (readFileEntry(document, fileEntry, file)) files.push_back(std::move(file));
     }
   }
   return files;

@@ -11,8 +11,8 @@
 namespace xqv_tool {
 
 struct EmbeddedFile {
-  // The file specification's /UF, else /F (else /DOS, /Mac, /Unix), as UTF-8;
-  // a specification that is a string is that string.
+  // The file dictionary's /UF, else /F (else /DOS, /Mac, /Unix), as UTF-8;
+  // a file named by a string alone is that string.
   std::string name;
   bool hasName = false;
   std::string description;  // /Desc
@@ -24,7 +24,7 @@ struct EmbeddedFile {
   host::Value stream;   // /EF /F (else /EF /UF); nil when the file has no data here
   std::string key;      // the name tree's key (its bytes), for a file of the tree
   int page = 0;         // the annotation's page; 0 for the name tree's
-  std::string path;     // the annotation's file specification, as xqv tree names it ("" for the tree's)
+  std::string path;     // the annotation's file dictionary, as xqv tree names it ("" for the tree's)
 };
 
 std::vector<EmbeddedFile> embeddedFiles(const Document &document);

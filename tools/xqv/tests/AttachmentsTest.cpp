@@ -21,7 +21,7 @@ using fixtures::plain::streamObject;
 class XqvAttachments : public XqvTest {};
 
 struct Attached {
-  std::string spec;  // the file specification's entries but /EF
+  std::string entries;  // the file dictionary's entries but /EF
   std::string data;  // "" : no /EF
   std::string saved;  // the name it is saved under ("" : not saved)
 };
@@ -50,22 +50,22 @@ std::string attachmentsPdf(bool withMissing) {
     o.push_back(body);
     return std::to_string(o.size()) + " 0 R";
   };
-  auto spec = [&](const Attached &a) {
+  auto fileDictionary = [&](const Attached &a) {
     const std::string ef = a.data.empty() ? "" : " /EF << /F " + add(streamObject("/Type /EmbeddedFile /Filter /ASCIIHexDecode /Params << /Size " + std::to_string(a.data.size()) + " /ModDate (D:20240102) >>", [&] {
       static const char digits[] = "0123456789abcdef";
       std::string hex;
       for (const char c : a.data) hex += {digits[static_cast<unsigned char>(c) >> 4], digits[c & 15]};
       return hex + ">";
     }())) + " >>";
-    return add("<< /Type /Filespec " + a.spec + ef + " >>");
+    return add("<< /Type /Filespec " + a.entries + ef + " >>");
   };
   std::string first, second;
   const auto &files = treeFiles();
   for (size_t i = 0; i < files.size(); ++i)
-    (i < 4 ? first : second) += " (" + files[i].first + ") " + spec(files[i].second);
+    (i < 4 ? first : second) += " (" + files[i].first + ") " + fileDictionary(files[i].second);
   const std::string tree = add("<< /Kids [" + add("<< /Names [" + first + "] >>") + " " + add("<< /Names [" + second + "] >>") + "] >>");
   o[0] = "<< /Type /Catalog /Pages 2 0 R /Names << /EmbeddedFiles " + tree + " >> >>";
-  std::string annots = "<< /Subtype /FileAttachment /Rect [0 0 1 1] /FS " + spec({"/F (annot.bin)", "annotation's", ""}) + " >>";
+  std::string annots = "<< /Subtype /FileAttachment /Rect [0 0 1 1] /FS " + fileDictionary({"/F (annot.bin)", "annotation's", ""}) + " >>";
   if (withMissing) annots += " << /Subtype /FileAttachment /Rect [0 0 1 1] /FS (nodata.txt) >>";
   o[2] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 1 1] /Contents 4 0 R /Annots [" + annots + "] >>";
   return fixtures::plain::plainPdfOf(o);
