@@ -1,10 +1,9 @@
 #include "FontDescription.h"
 
-#include <sys/stat.h>
-
 #include <cstring>
 
 #include "FontProgram.h"
+#include "text/PredefinedCMaps.h"
 
 namespace xqv_tool {
 
@@ -31,9 +30,6 @@ const char *kindName(Kind kind) {
 }
 
 bool isComposite(Kind kind) { return kind >= Kind::Cid0; }
-
-// Where the predefined CMaps are, a folder for each character collection.
-constexpr const char *kPredefinedCMaps = "/usr/share/poppler/cMap";
 
 // The names readers take for one of the 14 standard fonts, spaces left out
 // ("Times New Roman" is TimesNewRoman), and the encoding that font has of
@@ -176,14 +172,7 @@ std::string simpleEncoding(const Document &document, const host::Value &font, Ki
 // Whether the CMap of that name is one a reader has for the collection
 // ("Adobe-Japan1"): the identity ones, or those Debian's poppler-data ships.
 bool isPredefinedCMap(const std::string &collection, const std::string &name) {
-  if (name == "Identity-H" || name == "Identity-V") return true;
-  // The names come from the file: only plain names are looked up.
-  for (const std::string *part : {&collection, &name})
-    if (part->empty() || (*part)[0] == '.' || part->find_first_of(std::string("/\0", 2)) != std::string::npos)
-      return false;
-  const std::string path = std::string(kPredefinedCMaps) + "/" + collection + "/" + name;
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return name == "Identity-H" || name == "Identity-V" || predefinedCMapInstalled(collection, name);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "PredefinedCMaps.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <map>
@@ -53,6 +54,13 @@ std::string predefinedCMap(const std::string &name) {
   }
   closedir(dir);
   return text;
+}
+
+bool predefinedCMapInstalled(const std::string &collection, const std::string &name) {
+  if (!plainName(collection) || !plainName(name)) return false;
+  const std::string path = std::string(kPopplerData) + "/cMap/" + collection + "/" + name;
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 const std::vector<char32_t> &collectionUnicode(const std::string &collection) {

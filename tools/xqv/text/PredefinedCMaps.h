@@ -13,6 +13,10 @@ namespace xqv_tool {
 // name could not be a CMap's: a path of its own, a dot first).
 std::string predefinedCMap(const std::string &name);
 
+// Whether the CMap `name` of the collection "Adobe-Japan1" and the like is
+// installed (a plain name, as predefinedCMap looks up).
+bool predefinedCMapInstalled(const std::string &collection, const std::string &name);
+
 // Each CID's character in the collection "Adobe-Japan1" and the like (0: none);
 // empty when it is not installed. Read once a process.
 const std::vector<char32_t> &collectionUnicode(const std::string &collection);
