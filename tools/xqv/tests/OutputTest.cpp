@@ -266,6 +266,11 @@ TEST_F(XqvOutput, ReadOnlyFoldersAndFilesAreRefused) {
   if (::geteuid() == 0) {
     if (::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "running as root without setpriv to be another user";
     prefix = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    // The build tree must be open to nobody, which a checkout in a private
+    // folder (mktemp -d makes one 0700) is not: then xqv cannot even start.
+    std::vector<std::string> started = prefix;
+    started.insert(started.end(), {xqvProgram(), "--version"});
+    if (runProgram(started, scratch).exitCode != 0) GTEST_SKIP() << "nobody cannot run " << xqvProgram();
   }
   ASSERT_EQ(::chmod(scratch.path().c_str(), 0755), 0);
   const std::string locked = folder("locked"), open = folder("open");
